@@ -1,0 +1,143 @@
+#include "contest_error.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "score_contest.h"
+
+namespace {
+
+// The whole report for a contest file with a mistake.
+std::string reportFor(const std::string& contest) {
+  std::istringstream in(contest);
+  std::ostringstream out;
+  std::optional<ContestError> error = scoreContest(in, out);
+  if (!error) return "no mistake";
+  in.clear();
+  return describeContestError(in, *error, "contest-scorer", "corvanta.dat");
+}
+
+TEST(DescribeContestError, ShowsTheLineTheWordAndAdviceWhereTheCauseIsClear) {
+  struct Case {
+    std::string contest;
+    const char* report;
+  } cases[] = {
+      {"2\nMary Ann 9 8 7 6 5\nLee 5 5 5 5 5\n",
+       "contest-scorer: corvanta.dat:2: contestant 1 (\"Mary\"): score 1 of 5 is \"Ann\", which is "
+       "not a number\n"
+       "    2 | Mary Ann 9 8 7 6 5\n"
+       "      |      ^~~\n"
+       "hint: a name is one word: if \"Mary Ann\" is one name, write it without the space, as "
+       "\"Mary_Ann\"\n"},
+      {"1\nDana 9 8,5 7 6 5\n",
+       "contest-scorer: corvanta.dat:2: contestant 1 (\"Dana\"): score 2 of 5 is \"8,5\", which is "
+       "not a number\n"
+       "    2 | Dana 9 8,5 7 6 5\n"
+       "      |        ^~~\n"
+       "hint: write the decimal mark as a point: 8.5\n"},
+      {"2\nDana 9 8 7 6\nLee 5 5 5 5 5\n",
+       "contest-scorer: corvanta.dat:3: contestant 1 (\"Dana\"): score 5 of 5 is \"Lee\", which is "
+       "not a number\n"
+       "    3 | Lee 5 5 5 5 5\n"
+       "      | ^~~\n"
+       "hint: each contestant needs five scores, and \"Dana\" has only 4 before \"Lee\"\n"},
+      // No advice where the cause is not clear.
+      {"1\nDana 9 5B 7 6 5\n",
+       "contest-scorer: corvanta.dat:2: contestant 1 (\"Dana\"): score 2 of 5 is \"5B\", which is "
+       "not a number\n"
+       "    2 | Dana 9 5B 7 6 5\n"
+       "      |        ^~\n"},
+      {"1\nDana inf 7 6 5 4\n",
+       "contest-scorer: corvanta.dat:2: contestant 1 (\"Dana\"): score 1 of 5 is \"inf\", which is "
+       "not a number\n"
+       "    2 | Dana inf 7 6 5 4\n"
+       "      |      ^~~\n"},
+      {"3\nDana 9.5 8 7 6.5 10\n\n",
+       "contest-scorer: corvanta.dat:2: the file ends after 1 of the 3 contestants it announces\n"
+       "    2 | Dana 9.5 8 7 6.5 10\n"
+       "      |                    ^\n"
+       "hint: the first number says 3 contestants but only 1 are complete: correct the count or "
+       "add the missing records\n"},
+      {"2\nDana 9.5 8 7 6.5 10\nLee 5\n5",
+       "contest-scorer: corvanta.dat:4: the file ends at contestant 2 (\"Lee\"): score 3 of 5\n"
+       "    4 | 5\n"
+       "      |  ^\n"
+       "hint: the first number says 2 contestants but only 1 are complete: correct the count or "
+       "add the missing records\n"},
+      {"3.0\nDana 9.5 8 7 6.5 10\n",
+       "contest-scorer: corvanta.dat:1: the number of contestants must be a whole number, not "
+       "\"3.0\"\n"
+       "    1 | 3.0\n"
+       "      | ^~~\n"
+       "hint: the file must start with the number of contestants as a whole number, such as 3\n"},
+      {"\xEF\xBB\xBF"
+       "Contestants: 3\r\n",
+       "contest-scorer: corvanta.dat:1: the number of contestants must be a whole number, not "
+       "\"Contestants:\"\n"
+       "    1 | Contestants: 3\n"
+       "      | ^~~~~~~~~~~~\n"
+       "hint: the file must start with the number of contestants as a whole number, such as 3\n"},
+      {"-2\n",
+       "contest-scorer: corvanta.dat:1: the number of contestants cannot be negative, as in "
+       "\"-2\"\n"
+       "    1 | -2\n"
+       "      | ^~\n"
+       "hint: the file must start with the number of contestants as a whole number, such as 3\n"},
+      {"99999999999\n",
+       "contest-scorer: corvanta.dat:1: the number of contestants \"99999999999\" is too large (at "
+       "most 2147483647)\n"
+       "    1 | 99999999999\n"
+       "      | ^~~~~~~~~~~\n"},
+      {"",
+       "contest-scorer: corvanta.dat:1: the file is empty\n"
+       "hint: the file must start with the number of contestants as a whole number, such as 3\n"},
+      // Windows line ends and tabs; bytes that do not print are escaped.
+      {"1\r\nDana\t9 x\x01 7 6 5\r\n",
+       "contest-scorer: corvanta.dat:2: contestant 1 (\"Dana\"): score 2 of 5 is \"x\x01\", which "
+       "is not a number\n"
+       "    2 | Dana\\t9 x\\x01 7 6 5\n"
+       "      |         ^~~~~\n"},
+      // UTF-8 takes one column a character.
+      {"1\nZo\xC3\xAB 9 x 7 6 5\n",
+       "contest-scorer: corvanta.dat:2: contestant 1 (\"Zo\xC3\xAB\"): score 2 of 5 is \"x\", "
+       "which is not a number\n"
+       "    2 | Zo\xC3\xAB 9 x 7 6 5\n"
+       "      |       ^\n"},
+      // A long line is shortened around the word, and a long word is too.
+      {"30 " + std::string() +
+           [] {
+             std::string records;
+             for (int i = 0; i < 29; ++i) records += "A 1 2 3 4 5 ";
+             return records;
+           }() +
+           "B 1 2 Z 4 5\n",
+       "contest-scorer: corvanta.dat:1: contestant 30 (\"B\"): score 3 of 5 is \"Z\", which is not "
+       "a number\n"
+       "    1 | ...1 2 3 4 5 A 1 2 3 4 5 A 1 2 3 4 5 B 1 2 Z 4 5\n"
+       "      |                                            ^\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.contest);
+    EXPECT_EQ(reportFor(c.contest), c.report);
+  }
+}
+
+TEST(DescribeContestError, ShortensALongWord) {
+  std::string word(100, 'x');
+  std::string report = reportFor("1\nDana " + word + " 1 2 3 4\n");
+  std::string expected = "    2 | Dana " + std::string(80, 'x') + "...\n" + "      |      ^" +
+                         std::string(39, '~') + "\n";
+  EXPECT_NE(report.find(expected), std::string::npos) << report;
+}
+
+TEST(DescribeContestError, LeavesOutTheLineWhenTheStreamCannotSeek) {
+  struct NoSeek : std::stringbuf {
+    pos_type seekpos(pos_type, std::ios_base::openmode) override { return pos_type(-1); }
+  } buffer;
+  std::istream in(&buffer);
+  ContestError error{5, "x", "what is wrong", ""};
+  EXPECT_EQ(describeContestError(in, error, "p", "f"), "p: f: what is wrong\n");
+}
+
+}  // namespace

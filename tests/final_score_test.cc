@@ -1,0 +1,73 @@
+#include "final_score.h"
+
+#include <gtest/gtest.h>
+
+#include <iomanip>
+#include <sstream>
+
+namespace {
+
+TEST(LowestAndHighestOfFive, FindTheExtremesWherever) {
+  EXPECT_EQ(lowestOfFive(3, 1, 4, 1, 5), 1);
+  EXPECT_EQ(highestOfFive(3, 1, 4, 1, 5), 5);
+  EXPECT_EQ(lowestOfFive(0, 9, 9, 9, 9), 0);
+  EXPECT_EQ(highestOfFive(9, 9, 9, 9, 10), 10);
+  EXPECT_EQ(lowestOfFive(7, 7, 7, 7, 7), 7);
+  EXPECT_EQ(highestOfFive(7, 7, 7, 7, 7), 7);
+}
+
+std::string lineFor(const std::string& name, double s1, double s2, double s3, double s4,
+                    double s5) {
+  std::ostringstream out;
+  writeFinalScore(out, name, s1, s2, s3, s4, s5);
+  return out.str();
+}
+
+TEST(WriteFinalScore, Table) {
+  struct Case {
+    const char* name;
+    double scores[5];
+    const char* line;
+  } cases[] = {
+      // The worked examples, after validation.
+      {"Dana", {9.5, 8, 7, 6.5, 10}, "Dana 8.17\n"},
+      {"Lee", {5, 5, 5, 5, 5}, "Lee 5.00\n"},
+      {"Kai", {0, 9, 9, 9, 9}, "Kai 9.00\n"},
+      {"Max", {10, 10, 10, 10, 10}, "Max 10.00\n"},
+      {"Eve", {0, 0, 0, 0, 10}, "Eve 0.00\n"},
+      {"Ray", {0, 0, 3, 4, 5}, "Ray 2.33\n"},
+      {"Ana", {8.3, 8.4, 8.5, 9, 2}, "Ana 8.40\n"},
+      // Only one of two equal extremes is dropped.
+      {"Two", {9, 9, 5, 5, 5}, "Two 6.33\n"},
+      {"", {1, 2, 3, 4, 5}, " 3.00\n"},
+      // Exact binary ties round to even, as printf does: 0.125 and 0.375.
+      {"Tie", {0.125, 0.125, 0.125, 0, 10}, "Tie 0.12\n"},
+      {"Up", {0.375, 0.375, 0.375, 0, 10}, "Up 0.38\n"},
+      // The fixed order of the arithmetic shows: the total of all five less
+      // the extremes is 1.0050000000000001 (1.01), where the mean of the
+      // middle three would be 1.005, a little below the tie (1.00).
+      {"Near", {1.005, 1.005, 1.005, 0, 10}, "Near 1.01\n"},
+      {"Five", {2.675, 2.675, 2.675, 2.675, 2.675}, "Five 2.67\n"},
+      {"Sum", {0.1, 0.2, 0.3, 0, 10}, "Sum 0.20\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    const double* s = c.scores;
+    EXPECT_EQ(lineFor(c.name, s[0], s[1], s[2], s[3], s[4]), c.line);
+  }
+}
+
+TEST(WriteFinalScore, NameIsWrittenByteForByte) {
+  std::string name("Zo\xC3\xAB\0\x7f", 6);
+  EXPECT_EQ(lineFor(name, 1, 1, 1, 1, 1), name + " 1.00\n");
+}
+
+TEST(WriteFinalScore, IgnoresTheStreamsFormatting) {
+  std::ostringstream out;
+  out << std::scientific << std::setprecision(9) << std::showpos;
+  out.width(20);
+  writeFinalScore(out, "Dana", 9.5, 8, 7, 6.5, 10);
+  EXPECT_EQ(out.str(), "Dana 8.17\n");
+}
+
+}  // namespace

@@ -1,0 +1,51 @@
+// Running the built program in a scratch directory, for end-to-end tests.
+#ifndef CONTEST_SCORER_TESTS_RUN_PROGRAM_H_
+#define CONTEST_SCORER_TESTS_RUN_PROGRAM_H_
+
+#include <sys/types.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+// A new empty directory, removed with everything in it on destruction.
+class ScratchDirectory {
+ public:
+  ScratchDirectory();
+  ~ScratchDirectory();
+  ScratchDirectory(const ScratchDirectory&) = delete;
+  ScratchDirectory& operator=(const ScratchDirectory&) = delete;
+  const std::string& path() const { return path_; }
+  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+  // The names in the directory, sorted.
+  std::vector<std::string> names() const;
+
+ private:
+  std::string path_;
+};
+
+void writeFile(const std::string& path, const std::string& contents);
+std::string readFile(const std::string& path);  // "<missing>" if it cannot be read
+
+struct RunOptions {
+  std::vector<std::string> arguments;
+  std::vector<std::string> environment;  // NAME=value, added to the test's own
+  long fileSizeLimit = -1;               // RLIMIT_FSIZE in bytes, with SIGXFSZ ignored
+  // Called in the parent once the child runs; may signal it.
+  std::function<void(pid_t)> whileRunning;
+};
+
+struct RunResult {
+  int exitStatus = -1;  // -1 if ended by a signal
+  int signal = 0;       // the signal that ended it, or 0
+  std::string out;
+  std::string err;
+};
+
+// Runs the scorer in `directory` with standard input from /dev/null.
+RunResult runScorer(const std::string& directory, const RunOptions& options = {});
+
+// Writes a contest of `count` contestants, about 26 bytes each.
+std::string largeContest(int count);
+
+#endif  // CONTEST_SCORER_TESTS_RUN_PROGRAM_H_

@@ -3,8 +3,9 @@
 #ifndef CONTEST_SCORER_FINAL_SCORE_H_
 #define CONTEST_SCORER_FINAL_SCORE_H_
 
-#include <ostream>
 #include <string>
+
+#include "results_stream.h"
 
 // Returns the lowest of the five scores.
 double lowestOfFive(double score1, double score2, double score3, double score4, double score5);
@@ -14,9 +15,9 @@ double highestOfFive(double score1, double score2, double score3, double score4,
 
 // Writes the line "name final-score" to outFile, where the final score is the
 // mean of the five scores less one lowest and one highest, in fixed notation
-// with two decimals. The line is not flushed.
-// REQUIRES: the scores are finite (readScore's hold 0 to 10).
-void writeFinalScore(std::ostream& outFile, std::string name, double score1, double score2,
+// with two decimals (see ResultsStream::writeLine).
+// REQUIRES: the scores are finite (readScore's are 0 to 10).
+void writeFinalScore(ResultsStream& outFile, std::string name, double score1, double score2,
                      double score3, double score4, double score5);
 
 #endif  // CONTEST_SCORER_FINAL_SCORE_H_

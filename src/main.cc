@@ -8,10 +8,11 @@
 #include <iostream>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "contest_error.h"
+#include "contest_stream.h"
 #include "key_press_wait.h"
+#include "results_stream.h"
 #include "safe_replace.h"
 #include "score_contest.h"
 
@@ -23,9 +24,6 @@ constexpr char kResultsFile[] = "results.dat";
 constexpr char kCompletionMessage[] =
     "Calculates scores saved to results.dat, please check by opening it through a text editor "
     "(eg. Notepad)";
-
-// Large reads: the contest file is read once, front to back.
-constexpr std::size_t kReadBufferSize = 1 << 18;
 
 void reportError(const char* file, const std::string& what) {
   std::cerr << kProgram << ": " << file << ": " << what << std::endl;
@@ -39,13 +37,10 @@ std::string contestFileProblem(int error) {
 
 // Scores the contest and replaces results.dat; returns the exit status.
 int scoreContestFile() {
-  std::vector<char> readBuffer(kReadBufferSize);
-  std::ifstream inFile;
-  inFile.rdbuf()->pubsetbuf(readBuffer.data(), static_cast<std::streamsize>(readBuffer.size()));
   // Binary, so that offsets in error reports are byte offsets; the reader
   // takes a carriage return for whitespace.
-  inFile.open(kContestFile, std::ios::in | std::ios::binary);
-  if (!inFile.is_open()) {
+  std::ifstream contestFile(kContestFile, std::ios::in | std::ios::binary);
+  if (!contestFile.is_open()) {
     reportError(kContestFile, contestFileProblem(errno));
     return 1;
   }
@@ -55,18 +50,20 @@ int scoreContestFile() {
     return 1;
   }
 
-  ReplacementFile outFile(kResultsFile);
-  if (!outFile.error().empty()) {
-    reportError(kResultsFile, outFile.error());
+  ReplacementFile results(kResultsFile);
+  if (!results.error().empty()) {
+    reportError(kResultsFile, results.error());
     return 1;
   }
-  if (std::optional<ContestError> mistake = scoreContest(inFile, outFile.stream())) {
+  ContestStream inFile(*contestFile.rdbuf());
+  ResultsStream outFile(results.buffer());
+  if (std::optional<ContestError> mistake = scoreContest(inFile, outFile)) {
     inFile.clear();
     std::cerr << describeContestError(inFile, *mistake, kProgram, kContestFile) << std::flush;
     return 1;
   }
-  inFile.close();
-  std::string writeProblem = outFile.commit();
+  contestFile.close();
+  std::string writeProblem = results.commit();
   if (!writeProblem.empty()) {
     reportError(kResultsFile, writeProblem);
     return 1;

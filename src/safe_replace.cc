@@ -135,7 +135,6 @@ ReplacementFile::ReplacementFile(std::string path) : path_(std::move(path)) {
   umask(mask);
   fchmod(fd_, 0666 & ~mask);
   buffer_ = std::make_unique<Buffer>(fd_);
-  stream_.rdbuf(buffer_.get());
 }
 
 ReplacementFile::~ReplacementFile() { removeTemporary(); }

@@ -6,7 +6,6 @@
 #define CONTEST_SCORER_SAFE_REPLACE_H_
 
 #include <memory>
-#include <ostream>
 #include <streambuf>
 #include <string>
 #include <vector>
@@ -26,8 +25,8 @@ class ReplacementFile {
   // "cannot create a temporary file: Permission denied".
   const std::string& error() const { return error_; }
 
-  // The stream that writes the new contents. REQUIRES: error() is empty.
-  std::ostream& stream() { return stream_; }
+  // The buffer that writes the new contents. REQUIRES: error() is empty.
+  std::streambuf& buffer() { return *buffer_; }
 
   // Writes out what is buffered, syncs it to disk and renames the file over
   // the path. Returns an empty string on success, else why it failed, as
@@ -62,7 +61,6 @@ class ReplacementFile {
   int fd_ = -1;
   std::string error_;
   std::unique_ptr<Buffer> buffer_;
-  std::ostream stream_{nullptr};
 };
 
 #endif  // CONTEST_SCORER_SAFE_REPLACE_H_

@@ -9,20 +9,16 @@
 
 namespace {
 
-std::streamoff position(std::istream& inFile) {
-  return inFile.rdbuf()->pubseekoff(0, std::ios::cur, std::ios::in);
-}
-
 // A mistake in the word just read, which ends at the current position.
-ContestError wordError(std::istream& inFile, const std::string& token, std::string message,
+ContestError wordError(ContestStream& inFile, const std::string& token, std::string message,
                        std::string advice = "") {
-  return {position(inFile) - static_cast<std::streamoff>(token.size()), token, std::move(message),
+  return {inFile.offset() - static_cast<std::streamoff>(token.size()), token, std::move(message),
           std::move(advice)};
 }
 
 // A mistake found at the end of the input: something is missing.
-ContestError endError(std::istream& inFile, std::string message, std::string advice) {
-  return {position(inFile), "", std::move(message), std::move(advice)};
+ContestError endError(ContestStream& inFile, std::string message, std::string advice) {
+  return {inFile.offset(), "", std::move(message), std::move(advice)};
 }
 
 std::string quoted(const std::string& text) { return "\"" + text + "\""; }
@@ -35,16 +31,16 @@ bool isPlainWord(const std::string& word) {
 
 // True if the next five words are numbers: then the word before them is
 // surely a name. Reads on, so only for use once the mistake is found.
-bool fiveScoresFollow(std::istream& inFile) {
+bool fiveScoresFollow(ContestStream& inFile) {
   std::string word;
   for (int i = 0; i < 5; ++i) {
-    if (!readWord(inFile, word) || !isDecimalNumber(word)) return false;
+    if (!inFile.readWord(word) || !isDecimalNumber(word)) return false;
   }
   return true;
 }
 
 // Advice for a score that is not a number, where the cause is clear.
-std::string scoreAdvice(std::istream& inFile, const std::string& token, const std::string& name,
+std::string scoreAdvice(ContestStream& inFile, const std::string& token, const std::string& name,
                         int scoreNumber) {
   std::string::size_type comma = token.find(',');
   if (comma != std::string::npos) {
@@ -68,7 +64,7 @@ std::string missingAdvice(std::int32_t numContestants, std::int32_t complete) {
 
 }  // namespace
 
-std::optional<ContestError> scoreContest(std::istream& inFile, std::ostream& outFile) {
+std::optional<ContestError> scoreContest(ContestStream& inFile, ResultsStream& outFile) {
   const std::string countAdvice =
       "the file must start with the number of contestants as a whole number, such as 3";
   std::string token;

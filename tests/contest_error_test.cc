@@ -10,8 +10,10 @@ namespace {
 
 // The whole report for a contest file with a mistake.
 std::string reportFor(const std::string& contest) {
-  std::istringstream in(contest);
-  std::ostringstream out;
+  std::istringstream text(contest);
+  ContestStream in(*text.rdbuf());
+  std::ostringstream results;
+  ResultsStream out(*results.rdbuf());
   std::optional<ContestError> error = scoreContest(in, out);
   if (!error) return "no mistake";
   in.clear();

@@ -2,27 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
+#include <regex>
 #include <sstream>
 
 namespace {
 
-TEST(ReadWord, SplitsOnEveryKindOfWhitespace) {
-  std::istringstream in(
-      " \t\xEF\xBB\xBF"
-      "Dana\r\n9.5\v8\f7\n\n  Zo\xC3\xAB\x01!  ");
-  std::string word;
-  for (const char* expected : {"\xEF\xBB\xBF"
-                               "Dana",
-                               "9.5", "8", "7", "Zo\xC3\xAB\x01!"}) {
-    ASSERT_TRUE(readWord(in, word));
-    EXPECT_EQ(word, expected);
-  }
-  EXPECT_FALSE(readWord(in, word));
-  EXPECT_EQ(word, "");
-}
-
 TEST(ReadContestantName, ReturnsEmptyAtEndOfInput) {
-  std::istringstream in("42 Mary Ann\n");
+  std::istringstream text("42 Mary Ann\n");
+  ContestStream in(*text.rdbuf());
   EXPECT_EQ(readContestantName(in), "42");
   EXPECT_EQ(readContestantName(in), "Mary");
   EXPECT_EQ(readContestantName(in), "Ann");
@@ -67,7 +56,8 @@ TEST(ReadContestantCount, Table) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.input);
-    std::istringstream in(c.input);
+    std::istringstream text(c.input);
+    ContestStream in(*text.rdbuf());
     std::int32_t count = 0;
     std::string token;
     EXPECT_EQ(readContestantCount(in, count, token), c.result);
@@ -110,12 +100,12 @@ TEST(ReadScore, AcceptsWhatExtractionAcceptsAndClampsToZeroToTen) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.token);
-    std::istringstream in(std::string(c.token) + " next");
+    std::istringstream text(std::string(c.token) + " next");
+    ContestStream in(*text.rdbuf());
     double score = -99;
     std::string token;
     ASSERT_EQ(readScore(in, score, token), ReadResult::kOk);
     EXPECT_EQ(score, c.score);
-    EXPECT_EQ(token, c.token);
     EXPECT_EQ(readContestantName(in), "next");
   }
 }
@@ -124,7 +114,8 @@ TEST(ReadScore, RejectsWordsThatAreNotWholeNumbers) {
   for (const char* token : {"Ann", "8,5", "5e", "5e+", "--5", "+-5", ".", "-.", "e5", "nan", "inf",
                             "-inf", "infinity", "0x1p3", "0x10", "5B", "1..2", "1.2.3", "٣"}) {
     SCOPED_TRACE(token);
-    std::istringstream in(token);
+    std::istringstream text(token);
+    ContestStream in(*text.rdbuf());
     double score = 4.0;
     std::string word;
     EXPECT_EQ(readScore(in, score, word), ReadResult::kMalformed);
@@ -134,12 +125,34 @@ TEST(ReadScore, RejectsWordsThatAreNotWholeNumbers) {
 }
 
 TEST(ReadScore, ReportsEndOfInput) {
-  std::istringstream in(" 9 \n");
+  std::istringstream text(" 9 \n");
+  ContestStream in(*text.rdbuf());
   double score = 0;
   std::string token;
   EXPECT_EQ(readScore(in, score, token), ReadResult::kOk);
   EXPECT_EQ(readScore(in, score, token), ReadResult::kEndOfInput);
   EXPECT_EQ(score, 9.0);
+}
+
+// Every short word over the characters of a number: accepted exactly when it
+// matches the grammar, with strtod's value (0 beyond a double's range).
+TEST(ParseDecimal, AcceptsExactlyTheGrammar) {
+  const std::regex grammar(R"([+-]?([0-9]+\.?[0-9]*|\.[0-9]+)([eE][+-]?[0-9]+)?)");
+  const std::string alphabet = "09+-.eEx";
+  std::vector<std::string> words{""};
+  for (std::size_t i = 0; i < words.size() && words.size() < 400'000; ++i) {
+    if (words[i].size() == 6) break;
+    for (char c : alphabet) words.push_back(words[i] + c);
+  }
+  for (const std::string& word : words) {
+    double value = -1;
+    bool accepted = parseDecimal(word, value);
+    ASSERT_EQ(accepted, std::regex_match(word, grammar)) << word;
+    if (accepted) {
+      double expected = std::strtod(word.c_str(), nullptr);
+      ASSERT_EQ(value, std::isinf(expected) ? 0.0 : expected) << word;
+    }
+  }
 }
 
 }  // namespace

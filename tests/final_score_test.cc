@@ -18,9 +18,10 @@ TEST(LowestAndHighestOfFive, FindTheExtremesWherever) {
 
 std::string lineFor(const std::string& name, double s1, double s2, double s3, double s4,
                     double s5) {
-  std::ostringstream out;
+  std::ostringstream text;
+  ResultsStream out(*text.rdbuf());
   writeFinalScore(out, name, s1, s2, s3, s4, s5);
-  return out.str();
+  return text.str();
 }
 
 TEST(WriteFinalScore, Table) {
@@ -63,11 +64,12 @@ TEST(WriteFinalScore, NameIsWrittenByteForByte) {
 }
 
 TEST(WriteFinalScore, IgnoresTheStreamsFormatting) {
-  std::ostringstream out;
+  std::ostringstream text;
+  ResultsStream out(*text.rdbuf());
   out << std::scientific << std::setprecision(9) << std::showpos;
   out.width(20);
   writeFinalScore(out, "Dana", 9.5, 8, 7, 6.5, 10);
-  EXPECT_EQ(out.str(), "Dana 8.17\n");
+  EXPECT_EQ(text.str(), "Dana 8.17\n");
 }
 
 }  // namespace

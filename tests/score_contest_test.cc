@@ -12,11 +12,13 @@ struct Outcome {
 };
 
 Outcome score(const std::string& contest) {
-  std::istringstream in(contest);
-  std::ostringstream out;
+  std::istringstream text(contest);
+  ContestStream in(*text.rdbuf());
+  std::ostringstream results;
+  ResultsStream out(*results.rdbuf());
   Outcome outcome;
   outcome.error = scoreContest(in, out);
-  outcome.results = out.str();
+  outcome.results = results.str();
   return outcome;
 }
 

@@ -1,0 +1,57 @@
+// The contest file as an input stream that hands out whole words.
+#ifndef CONTEST_SCORER_CONTEST_STREAM_H_
+#define CONTEST_SCORER_CONTEST_STREAM_H_
+
+#include <ios>
+#include <istream>
+#include <streambuf>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Reads its source in large blocks and finds each word by scanning the block,
+// where reading through std::streambuf's public interface costs a call per
+// byte. It can seek, so that an error report can go back to the offending line.
+class ContestStream : public std::istream {
+ public:
+  // Reads from `source`, from its current position. REQUIRES: `source`
+  // outlives the stream and is read through it alone.
+  explicit ContestStream(std::streambuf& source);
+
+  // Reads the next word into `word`: skips whitespace (space, tab, line feed,
+  // vertical tab, form feed, carriage return), then takes the bytes up to the
+  // next whitespace, which is left unread. Returns false at end of input.
+  bool readWord(std::string& word);
+
+  // Reads the next word as readWord does, but returns it as a view: into the
+  // stream's block when the word lies whole in it, which saves a copy, else
+  // into `spill`. The view is valid until the next read or until `spill`
+  // changes. Returns an empty view at end of input.
+  std::string_view readWordView(std::string& spill) { return buffer_.readWordView(spill); }
+
+  // The offset in bytes of the next byte to be read.
+  std::streamoff offset() const { return buffer_.offset(); }
+
+ private:
+  class Buffer : public std::streambuf {
+   public:
+    explicit Buffer(std::streambuf& source);
+    std::string_view readWordView(std::string& spill);
+    std::streamoff offset() const { return blockStart_ + (gptr() - eback()); }
+
+   protected:
+    int_type underflow() override;
+    pos_type seekoff(off_type offset, std::ios_base::seekdir direction,
+                     std::ios_base::openmode which) override;
+    pos_type seekpos(pos_type position, std::ios_base::openmode which) override;
+
+   private:
+    std::streambuf& source_;
+    std::vector<char> block_;
+    std::streamoff blockStart_ = 0;  // the offset of block_[0]
+  };
+
+  Buffer buffer_;
+};
+
+#endif  // CONTEST_SCORER_CONTEST_STREAM_H_

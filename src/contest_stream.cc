@@ -4,18 +4,19 @@ namespace {
 
 constexpr std::size_t kBlockSize = 1 << 18;
 
-bool isSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-
 }  // namespace
 
 ContestStream::ContestStream(std::streambuf& source) : std::istream(nullptr), buffer_(source) {
   rdbuf(&buffer_);
 }
 
-ContestStream::Buffer::Buffer(std::streambuf& source) : source_(source), block_(kBlockSize) {
+// One byte more than a block, for a space after the bytes read: the scan for
+// the end of a word then stops at it without checking for the block's end.
+ContestStream::Buffer::Buffer(std::streambuf& source) : source_(source), block_(kBlockSize + 1) {
   std::streamoff start = source.pubseekoff(0, std::ios_base::cur, std::ios_base::in);
   blockStart_ = start < 0 ? 0 : start;
   setg(block_.data(), block_.data(), block_.data());
+  block_[0] = ' ';
 }
 
 bool ContestStream::readWord(std::string& word) {
@@ -24,20 +25,20 @@ bool ContestStream::readWord(std::string& word) {
   return !view.empty();
 }
 
-std::string_view ContestStream::Buffer::readWordView(std::string& spill) {
+std::string_view ContestStream::Buffer::readWordAcrossBlocks(std::string& spill) {
   for (;;) {
     if (gptr() == egptr() && traits_type::eq_int_type(underflow(), traits_type::eof())) {
       spill.clear();
       return spill;
     }
     char* p = gptr();
-    while (p < egptr() && isSpace(*p)) ++p;
+    while (isSpace(*p) && p < egptr()) ++p;
     setg(eback(), p, egptr());
     if (p < egptr()) break;
   }
   char* start = gptr();
   char* p = start;
-  while (p < egptr() && !isSpace(*p)) ++p;
+  while (!isSpace(*p)) ++p;
   setg(eback(), p, egptr());
   if (p < egptr()) return std::string_view(start, static_cast<std::size_t>(p - start));
 
@@ -46,7 +47,7 @@ std::string_view ContestStream::Buffer::readWordView(std::string& spill) {
   while (!traits_type::eq_int_type(underflow(), traits_type::eof())) {
     start = gptr();
     p = start;
-    while (p < egptr() && !isSpace(*p)) ++p;
+    while (!isSpace(*p)) ++p;
     spill.append(start, p);
     setg(eback(), p, egptr());
     if (p < egptr()) break;
@@ -57,8 +58,10 @@ std::string_view ContestStream::Buffer::readWordView(std::string& spill) {
 ContestStream::Buffer::int_type ContestStream::Buffer::underflow() {
   if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
   blockStart_ += egptr() - eback();
-  std::streamsize got = source_.sgetn(block_.data(), static_cast<std::streamsize>(block_.size()));
-  setg(block_.data(), block_.data(), block_.data() + (got > 0 ? got : 0));
+  std::streamsize got = source_.sgetn(block_.data(), static_cast<std::streamsize>(kBlockSize));
+  if (got < 0) got = 0;
+  block_[static_cast<std::size_t>(got)] = ' ';
+  setg(block_.data(), block_.data(), block_.data() + got);
   return got > 0 ? traits_type::to_int_type(*gptr()) : traits_type::eof();
 }
 
@@ -77,5 +80,6 @@ ContestStream::Buffer::pos_type ContestStream::Buffer::seekpos(pos_type position
   if (source_.pubseekpos(position, std::ios_base::in) != position) return pos_type(off_type(-1));
   blockStart_ = position;
   setg(block_.data(), block_.data(), block_.data());
+  block_[0] = ' ';
   return position;
 }

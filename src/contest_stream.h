@@ -36,7 +36,17 @@ class ContestStream : public std::istream {
   class Buffer : public std::streambuf {
    public:
     explicit Buffer(std::streambuf& source);
-    std::string_view readWordView(std::string& spill);
+    std::string_view readWordView(std::string& spill) {
+      // Inline for a word that lies whole in the block, as nearly all do.
+      char* p = gptr();
+      while (isSpace(*p) && p < egptr()) ++p;
+      char* start = p;
+      while (!isSpace(*p)) ++p;
+      if (p == egptr()) return readWordAcrossBlocks(spill);
+      setg(eback(), p, egptr());
+      return std::string_view(start, static_cast<std::size_t>(p - start));
+    }
+    std::string_view readWordAcrossBlocks(std::string& spill);
     std::streamoff offset() const { return blockStart_ + (gptr() - eback()); }
 
    protected:
@@ -46,6 +56,8 @@ class ContestStream : public std::istream {
     pos_type seekpos(pos_type position, std::ios_base::openmode which) override;
 
    private:
+    static bool isSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
     std::streambuf& source_;
     std::vector<char> block_;
     std::streamoff blockStart_ = 0;  // the offset of block_[0]

@@ -90,11 +90,8 @@ bool parseDecimal(std::string_view word, double& value) {
   if (word.empty() || !(isDigit(word[0]) || word[0] == '.')) return false;
   double magnitude = 0.0;
   auto [parsed, ec] = std::from_chars(word.data(), end, magnitude, std::chars_format::general);
-  if (parsed != end) return false;
-  if (ec == std::errc::result_out_of_range)
-    magnitude = 0.0;
-  else if (ec != std::errc())
-    return false;
+  if (parsed != end || (ec != std::errc() && ec != std::errc::result_out_of_range)) return false;
+  if (ec == std::errc::result_out_of_range) magnitude = 0.0;
   value = negative ? -magnitude : magnitude;
   return true;
 }

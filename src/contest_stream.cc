@@ -21,8 +21,9 @@ ContestStream::Buffer::Buffer(std::streambuf& source) : source_(source), block_(
 
 bool ContestStream::readWord(std::string& word) {
   std::string_view view = readWordView(word);
+  bool found = !view.empty();
   if (view.data() != word.data()) word.assign(view);
-  return !view.empty();
+  return found;
 }
 
 std::string_view ContestStream::Buffer::readWordAcrossBlocks(std::string& spill) {

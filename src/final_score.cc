@@ -16,8 +16,11 @@ double highestOfFive(double score1, double score2, double score3, double score4,
   return highest;
 }
 
-void writeFinalScore(ResultsStream& outFile, std::string name, double score1, double score2,
-                     double score3, double score4, double score5) {
+// The name comes by value, as the caller has no more use for it.
+void writeFinalScore(ResultsStream& outFile,
+                     // cppcheck-suppress passedByValue
+                     std::string name,  // NOLINT(performance-unnecessary-value-param)
+                     double score1, double score2, double score3, double score4, double score5) {
   // The order of the operations is part of the result: floating-point
   // arithmetic is not associative.
   double total = score1 + score2 + score3 + score4 + score5;

@@ -151,9 +151,8 @@ std::string ReplacementFile::commit() {
   std::string result;
   if (buffer_->pubsync() != 0 || buffer_->writeError() != 0) {
     result = failure("cannot write", buffer_->writeError());
-  } else if (fsync(fd_) != 0) {
-    result = failure("cannot write", errno);
-  } else if (close(std::exchange(fd_, -1)) != 0) {
+  } else if (fsync(fd_) != 0 || close(std::exchange(fd_, -1)) != 0) {
+    // A full disk may show only here, on file systems that allocate late.
     result = failure("cannot write", errno);
   } else {
     SignalBlock block;

@@ -109,6 +109,14 @@ std::string excerpt(std::streambuf& buffer, const Location& where) {
 
 }  // namespace
 
+std::string quotedWord(std::string_view text) {
+  constexpr std::size_t kLongest = 60;
+  std::string shown = "\"";
+  for (char c : text.substr(0, kLongest)) appendShown(shown, static_cast<unsigned char>(c));
+  if (text.size() > kLongest) shown += "...";
+  return shown + "\"";
+}
+
 std::string describeContestError(std::istream& inFile, const ContestError& error,
                                  std::string_view program, std::string_view fileName) {
   std::string report(program);

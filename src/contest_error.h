@@ -14,6 +14,12 @@ struct ContestError {
   std::string advice;         // how to fix it, only where the cause is clear; may be empty
 };
 
+// Returns `text` in double quotes as a message shows a word of the file: bytes
+// that do not print (control bytes, DEL) escaped as \xNN and a tab as \t, so
+// that the file cannot upset the terminal, and a word of over 60 bytes cut
+// short with "...".
+std::string quotedWord(std::string_view text);
+
 // Returns the report for stderr, each line ending in '\n': first
 // "program: fileName:LINE: message", then the offending line of inFile with a
 // caret line under the word (for a missing word, just past the last one), then

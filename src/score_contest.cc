@@ -21,8 +21,6 @@ ContestError endError(ContestStream& inFile, std::string message, std::string ad
   return {inFile.offset(), "", std::move(message), std::move(advice)};
 }
 
-std::string quoted(const std::string& text) { return "\"" + text + "\""; }
-
 // True if a word holds no digit at all, so it was not meant as a number.
 bool isPlainWord(const std::string& word) {
   if (word == "nan" || word == "inf" || word == "infinity") return false;
@@ -50,11 +48,11 @@ std::string scoreAdvice(ContestStream& inFile, const std::string& token, const s
   }
   if (!isPlainWord(token) || !fiveScoresFollow(inFile)) return "";
   if (scoreNumber == 1) {
-    return "a name is one word: if " + quoted(name + " " + token) +
-           " is one name, write it without the space, as " + quoted(name + "_" + token);
+    return "a name is one word: if " + quotedWord(name + " " + token) +
+           " is one name, write it without the space, as " + quotedWord(name + "_" + token);
   }
-  return "each contestant needs five scores, and " + quoted(name) + " has only " +
-         std::to_string(scoreNumber - 1) + " before " + quoted(token);
+  return "each contestant needs five scores, and " + quotedWord(name) + " has only " +
+         std::to_string(scoreNumber - 1) + " before " + quotedWord(token);
 }
 
 std::string missingAdvice(std::int32_t numContestants, std::int32_t complete) {
@@ -76,16 +74,16 @@ std::optional<ContestError> scoreContest(ContestStream& inFile, ResultsStream& o
       return endError(inFile, "the file is empty", countAdvice);
     case ReadResult::kMalformed:
       return wordError(inFile, token,
-                       "the number of contestants must be a whole number, not " + quoted(token),
+                       "the number of contestants must be a whole number, not " + quotedWord(token),
                        countAdvice);
     case ReadResult::kTooLarge:
       return wordError(
           inFile, token,
-          "the number of contestants " + quoted(token) + " is too large (at most 2147483647)");
+          "the number of contestants " + quotedWord(token) + " is too large (at most 2147483647)");
   }
   if (numContestants < 0) {
     return wordError(inFile, token,
-                     "the number of contestants cannot be negative, as in " + quoted(token),
+                     "the number of contestants cannot be negative, as in " + quotedWord(token),
                      countAdvice);
   }
 
@@ -102,14 +100,14 @@ std::optional<ContestError> scoreContest(ContestStream& inFile, ResultsStream& o
     for (int i = 0; i < 5; ++i) {
       ReadResult result = readScore(inFile, *scores[i], token);
       if (result == ReadResult::kOk) continue;
-      std::string which = "contestant " + std::to_string(contestant + 1) + " (" + quoted(name) +
+      std::string which = "contestant " + std::to_string(contestant + 1) + " (" + quotedWord(name) +
                           "): score " + std::to_string(i + 1) + " of 5";
       if (result == ReadResult::kEndOfInput) {
         return endError(inFile, "the file ends at " + which,
                         missingAdvice(numContestants, contestant));
       }
       ContestError error =
-          wordError(inFile, token, which + " is " + quoted(token) + ", which is not a number");
+          wordError(inFile, token, which + " is " + quotedWord(token) + ", which is not a number");
       error.advice = scoreAdvice(inFile, token, name, i + 1);
       return error;
     }

@@ -96,7 +96,7 @@ TEST(DescribeContestError, ShowsTheLineTheWordAndAdviceWhereTheCauseIsClear) {
        "hint: the file must start with the number of contestants as a whole number, such as 3\n"},
       // Windows line ends and tabs; bytes that do not print are escaped.
       {"1\r\nDana\t9 x\x01 7 6 5\r\n",
-       "contest-scorer: corvanta.dat:2: contestant 1 (\"Dana\"): score 2 of 5 is \"x\x01\", which "
+       "contest-scorer: corvanta.dat:2: contestant 1 (\"Dana\"): score 2 of 5 is \"x\\x01\", which "
        "is not a number\n"
        "    2 | Dana\\t9 x\\x01 7 6 5\n"
        "      |         ^~~~~\n"},
@@ -140,6 +140,21 @@ TEST(DescribeContestError, LeavesOutTheLineWhenTheStreamCannotSeek) {
   std::istream in(&buffer);
   ContestError error{5, "x", "what is wrong", ""};
   EXPECT_EQ(describeContestError(in, error, "p", "f"), "p: f: what is wrong\n");
+}
+
+TEST(QuotedWord, EscapesWhatDoesNotPrintAndCutsLongWords) {
+  struct Case {
+    std::string text;
+    const char* shown;
+  } cases[] = {
+      {"Dana", "\"Dana\""},
+      {"", "\"\""},
+      {"Zo\xC3\xAB", "\"Zo\xC3\xAB\""},
+      {"a\tb\x1b[31m\x7f", "\"a\\tb\\x1b[31m\\x7f\""},
+      {std::string("nul\0x", 5), "\"nul\\x00x\""},
+      {std::string(61, 'x'), "\"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx...\""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(quotedWord(c.text), c.shown);
 }
 
 }  // namespace

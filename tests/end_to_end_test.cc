@@ -143,6 +143,21 @@ TEST(EndToEnd, ErrorsLoseNothing) {
   }
 }
 
+TEST(EndToEnd, AMistakeShowsItsLineAndAHintOnStderrOnly) {
+  ScratchDirectory dir;
+  writeFile(dir / "corvanta.dat", "2\r\nMary Ann 9 8 7 6 5\r\nLee 5 5 5 5 5\r\n");
+  RunResult run = runScorer(dir.path());
+  EXPECT_EQ(run.exitStatus, 1);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err,
+            "contest-scorer: corvanta.dat:2: contestant 1 (\"Mary\"): score 1 of 5 is \"Ann\", "
+            "which is not a number\n"
+            "    2 | Mary Ann 9 8 7 6 5\n"
+            "      |      ^~~\n"
+            "hint: a name is one word: if \"Mary Ann\" is one name, write it without the space, "
+            "as \"Mary_Ann\"\n");
+}
+
 TEST(EndToEnd, EveryMalformedScoreIsAnError) {
   for (const char* token : {"Ann", "8,5", "5e", "--5", ".", "nan", "inf", "0x1p3", "5B"}) {
     SCOPED_TRACE(token);

@@ -50,7 +50,8 @@ int scoreContestFile() {
     return 1;
   }
 
-  ReplacementFile results(kResultsFile);
+  ReplacementFile results(kResultsFile, std::string(kProgram) + ": interrupted; " + kResultsFile +
+                                            " is left as it was");
   if (!results.error().empty()) {
     reportError(kResultsFile, results.error());
     return 1;

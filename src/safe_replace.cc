@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <utility>
 
@@ -13,15 +14,21 @@ namespace {
 
 constexpr std::size_t kBufferSize = 1 << 20;
 
-// The temporary file that a signal handler removes: the only state shared
-// with a handler, so a plain array and a flag.
+// The temporary file that a signal handler removes, and the line it writes
+// to stderr then: the only state shared with a handler, so plain arrays and a
+// flag.
 char gTempPath[4096];
+char gInterruptedNote[256];
 volatile std::sig_atomic_t gTempExists = 0;
 
 constexpr int kCleanupSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
 extern "C" void removeTempAndDie(int signal) {
-  if (gTempExists) unlink(gTempPath);
+  if (gTempExists) {
+    unlink(gTempPath);
+    ssize_t ignored = write(STDERR_FILENO, gInterruptedNote, std::strlen(gInterruptedNote));
+    (void)ignored;
+  }
   // SA_RESETHAND restored the default action; raising again ends the process
   // as the signal would have, once this handler returns.
   raise(signal);
@@ -33,6 +40,10 @@ void installCleanupHandlers() {
   action.sa_flags = SA_RESETHAND;
   sigemptyset(&action.sa_mask);
   for (int signal : kCleanupSignals) sigaction(signal, &action, nullptr);
+}
+
+void restoreDefaultHandlers() {
+  for (int signal : kCleanupSignals) std::signal(signal, SIG_DFL);
 }
 
 // Blocks the cleanup signals while a file appears or moves, so the handler
@@ -111,7 +122,9 @@ int ReplacementFile::Buffer::sync() {
   return ok ? 0 : -1;
 }
 
-ReplacementFile::ReplacementFile(std::string path) : path_(std::move(path)) {
+ReplacementFile::ReplacementFile(std::string path, const std::string& interruptedNote)
+    : path_(std::move(path)) {
+  std::snprintf(gInterruptedNote, sizeof gInterruptedNote, "%s\n", interruptedNote.c_str());
   tempPath_ = path_ + ".XXXXXX";
   if (tempPath_.size() >= sizeof gTempPath) {
     error_ = failure("cannot create a temporary file", ENAMETOOLONG);
@@ -145,6 +158,7 @@ void ReplacementFile::removeTemporary() {
   SignalBlock block;
   if (gTempExists) unlink(tempPath_.c_str());
   gTempExists = 0;
+  restoreDefaultHandlers();
 }
 
 std::string ReplacementFile::commit() {

@@ -13,9 +13,10 @@
 class ReplacementFile {
  public:
   // Creates the temporary file beside `path`, with the permissions a newly
-  // created file gets. SIGINT, SIGTERM and SIGHUP remove it until commit().
-  // At most one ReplacementFile may exist at a time.
-  explicit ReplacementFile(std::string path);
+  // created file gets. Until commit(), SIGINT, SIGTERM and SIGHUP remove it,
+  // write `interruptedNote` and a line end to stderr, and end the process as
+  // the signal would. At most one ReplacementFile may exist at a time.
+  ReplacementFile(std::string path, const std::string& interruptedNote);
   // Removes the temporary file unless commit() succeeded.
   ~ReplacementFile();
   ReplacementFile(const ReplacementFile&) = delete;

@@ -259,6 +259,7 @@ TEST(EndToEnd, AnInterruptedRunLosesNothing) {
     RunResult run = runScorer(dir.path(), options);
     EXPECT_EQ(run.signal, signal);
     EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "contest-scorer: interrupted; results.dat is left as it was\n");
     EXPECT_EQ(readFile(dir / "results.dat"), kOldResults);
     EXPECT_EQ(dir.names(), (Names{"corvanta.dat", "results.dat"}));
   }

@@ -1,5 +1,6 @@
 #include "score_contest.h"
 
+#include <cctype>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -21,9 +22,12 @@ ContestError endError(ContestStream& inFile, std::string message, std::string ad
   return {inFile.offset(), "", std::move(message), std::move(advice)};
 }
 
-// True if a word holds no digit at all, so it was not meant as a number.
+// True if a word holds no digit at all and is no spelling of "nan" or "inf",
+// so it was not meant as a number.
 bool isPlainWord(const std::string& word) {
-  if (word == "nan" || word == "inf" || word == "infinity") return false;
+  std::string lower = word;
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (lower == "nan" || lower == "inf" || lower == "infinity") return false;
   return word.find_first_of("0123456789") == std::string::npos;
 }
 

@@ -50,7 +50,8 @@ std::int32_t announcedCount(const std::string& input) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string input(reinterpret_cast<const char*>(data), size);
   std::istringstream text(input);
-  ContestStream in(*text.rdbuf());
+  // Small blocks, so that words often run across them.
+  ContestStream in(*text.rdbuf(), 1 + size % 16);
   std::ostringstream results;
   ResultsStream out(*results.rdbuf());
   std::optional<ContestError> error = scoreContest(in, out);

@@ -1,18 +1,14 @@
 #include "contest_stream.h"
 
-namespace {
-
-constexpr std::size_t kBlockSize = 1 << 18;
-
-}  // namespace
-
-ContestStream::ContestStream(std::streambuf& source) : std::istream(nullptr), buffer_(source) {
+ContestStream::ContestStream(std::streambuf& source, std::size_t blockSize)
+    : std::istream(nullptr), buffer_(source, blockSize) {
   rdbuf(&buffer_);
 }
 
 // One byte more than a block, for a space after the bytes read: the scan for
 // the end of a word then stops at it without checking for the block's end.
-ContestStream::Buffer::Buffer(std::streambuf& source) : source_(source), block_(kBlockSize + 1) {
+ContestStream::Buffer::Buffer(std::streambuf& source, std::size_t blockSize)
+    : source_(source), blockSize_(blockSize), block_(blockSize + 1) {
   std::streamoff start = source.pubseekoff(0, std::ios_base::cur, std::ios_base::in);
   blockStart_ = start < 0 ? 0 : start;
   setg(block_.data(), block_.data(), block_.data());
@@ -59,7 +55,7 @@ std::string_view ContestStream::Buffer::readWordAcrossBlocks(std::string& spill)
 ContestStream::Buffer::int_type ContestStream::Buffer::underflow() {
   if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
   blockStart_ += egptr() - eback();
-  std::streamsize got = source_.sgetn(block_.data(), static_cast<std::streamsize>(kBlockSize));
+  std::streamsize got = source_.sgetn(block_.data(), static_cast<std::streamsize>(blockSize_));
   if (got < 0) got = 0;
   block_[static_cast<std::size_t>(got)] = ' ';
   setg(block_.data(), block_.data(), block_.data() + got);

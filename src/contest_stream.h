@@ -14,9 +14,10 @@
 // byte. It can seek, so that an error report can go back to the offending line.
 class ContestStream : public std::istream {
  public:
-  // Reads from `source`, from its current position. REQUIRES: `source`
-  // outlives the stream and is read through it alone.
-  explicit ContestStream(std::streambuf& source);
+  // Reads from `source`, from its current position, `blockSize` bytes at a
+  // time. REQUIRES: `source` outlives the stream and is read through it
+  // alone; blockSize > 0.
+  explicit ContestStream(std::streambuf& source, std::size_t blockSize = 1 << 18);
 
   // Reads the next word into `word`: skips whitespace (space, tab, line feed,
   // vertical tab, form feed, carriage return), then takes the bytes up to the
@@ -35,7 +36,7 @@ class ContestStream : public std::istream {
  private:
   class Buffer : public std::streambuf {
    public:
-    explicit Buffer(std::streambuf& source);
+    Buffer(std::streambuf& source, std::size_t blockSize);
     std::string_view readWordView(std::string& spill) {
       // Inline for a word that lies whole in the block, as nearly all do.
       char* p = gptr();
@@ -59,6 +60,7 @@ class ContestStream : public std::istream {
     static bool isSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
     std::streambuf& source_;
+    std::size_t blockSize_;
     std::vector<char> block_;
     std::streamoff blockStart_ = 0;  // the offset of block_[0]
   };

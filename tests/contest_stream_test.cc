@@ -31,25 +31,28 @@ TEST(ContestStream, MatchesAPlainSplitAcrossBlocks) {
   std::string text;
   std::vector<std::string> words;
   const char spaces[] = " \t\n\v\f\r";
-  while (text.size() < 3'000'000) {
+  while (text.size() < 1'500'000) {
     std::size_t length = random() % 4 == 0 ? random() % 300'000 : 1 + random() % 12;
     std::string word(std::max<std::size_t>(length, 1), 'a' + random() % 26);
     words.push_back(word);
     text += word;
     for (std::size_t n = 1 + random() % 3; n > 0; --n) text += spaces[random() % 6];
   }
-  std::istringstream source(text);
-  ContestStream in(*source.rdbuf());
-  std::string word;
-  std::size_t end = 0;
-  for (const std::string& expected : words) {
-    ASSERT_TRUE(in.readWord(word));
-    ASSERT_EQ(word, expected);
-    end = text.find(expected, end) + expected.size();
-    ASSERT_EQ(in.offset(), static_cast<std::streamoff>(end));
+  for (std::size_t blockSize : {std::size_t{1}, std::size_t{7}, std::size_t{1} << 18}) {
+    SCOPED_TRACE(blockSize);
+    std::istringstream source(text);
+    ContestStream in(*source.rdbuf(), blockSize);
+    std::string word;
+    std::size_t end = 0;
+    for (const std::string& expected : words) {
+      ASSERT_TRUE(in.readWord(word));
+      ASSERT_EQ(word, expected);
+      end = text.find(expected, end) + expected.size();
+      ASSERT_EQ(in.offset(), static_cast<std::streamoff>(end));
+    }
+    EXPECT_FALSE(in.readWord(word));
+    EXPECT_EQ(in.offset(), static_cast<std::streamoff>(text.size()));
   }
-  EXPECT_FALSE(in.readWord(word));
-  EXPECT_EQ(in.offset(), static_cast<std::streamoff>(text.size()));
 }
 
 TEST(ContestStream, SeeksBackForReports) {

@@ -76,9 +76,16 @@ def main():
     if not os.access(SCORER, os.X_OK):
         sys.exit("no scorer at %s: build it first (cmake --preset default && "
                  "cmake --build --preset default)" % SCORER)
-    print("%12s %9s %9s %9s %14s %9s" % ("contestants", "MB", "seconds", "MB/s",
-                                          "contestants/s", "peak MiB"))
     with tempfile.TemporaryDirectory() as scratch:
+        # What a run costs before it reads a contestant: starting, opening,
+        # syncing and renaming. Time above it should grow linearly.
+        empty = os.path.join(scratch, "empty")
+        os.mkdir(empty)
+        generate(os.path.join(empty, "corvanta.dat"), 0)
+        baseline = timed([SCORER], empty)
+        print("an empty contest takes %.4f s" % baseline)
+        print("%12s %9s %9s %9s %14s %9s %16s" % ("contestants", "MB", "seconds", "MB/s",
+                                                "contestants/s", "peak MiB", "us/contestant*"))
         for count in SIZES:
             directory = os.path.join(scratch, str(count))
             os.mkdir(directory)
@@ -87,8 +94,9 @@ def main():
             megabytes = os.path.getsize(contest) / 1e6
             seconds = timed([SCORER], directory)
             peak = peak_memory([SCORER], directory)
-            print("%12d %9.1f %9.3f %9.1f %14.0f %9.1f" % (
-                count, megabytes, seconds, megabytes / seconds, count / seconds, peak))
+            print("%12d %9.1f %9.3f %9.1f %14.0f %9.1f %16.3f" % (
+                count, megabytes, seconds, megabytes / seconds, count / seconds, peak,
+                (seconds - baseline) / count * 1e6))
 
         # The largest contest, against word splitting alone and against awk.
         results = os.path.join(directory, "results.dat")
@@ -99,6 +107,7 @@ def main():
             run(["awk", "-f", AWK, contest], directory, stdout=awk_out)
         with open(results, "rb") as ours, open(awk_results, "rb") as theirs:
             same = ours.read() == theirs.read()
+        print("* microseconds per contestant above the empty contest: flat when time is linear")
         print()
         print("on %d contestants: contest-scorer %.3f s, wc -w %.3f s, awk %.3f s" % (
             count, seconds, wc_seconds, awk_seconds))

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "run_program.h"
+#include "sample_contest.h"
 
 namespace {
 
@@ -17,22 +18,17 @@ const char kMessage[] =
     "Calculates scores saved to results.dat, please check by opening it through a text editor "
     "(eg. Notepad)\n";
 
-const char kSample[] =
-    "7\n"
-    "Dana 9.5 8 7 6.5 10\n"
-    "Lee 5 5 5 5 5\n"
-    "Kai 11 9 9 9 9\n"
-    "Max 10 10 10 10 10\n"
-    "Eve 0 0 0 0 10\n"
-    "Ray -1 12 3 4 5\n"
-    "Ana 8.3 8.4 8.5 9 2\n";
-
-const char kSampleResults[] =
-    "Dana 8.17\nLee 5.00\nKai 9.00\nMax 10.00\nEve 0.00\nRay 2.33\nAna 8.40\n";
-
 const char kOldResults[] = "Old 1.00\nresults of an earlier run\n";
 
 std::string firstLine(const std::string& text) { return text.substr(0, text.find('\n') + 1); }
+
+// The error line expected in `dir`: DIR in `error` stands for its path.
+std::string errorLine(const char* error, const ScratchDirectory& dir) {
+  std::string expected = error;
+  std::string::size_type at = expected.find("DIR");
+  if (at != std::string::npos) expected.replace(at, 3, dir.path());
+  return expected + "\n";
+}
 
 using Names = std::vector<std::string>;
 
@@ -133,10 +129,7 @@ TEST(EndToEnd, ErrorsLoseNothing) {
       RunResult run = runScorer(dir.path());
       EXPECT_EQ(run.exitStatus, 1);
       EXPECT_EQ(run.out, "");
-      std::string expected = c.error;
-      std::string::size_type at = expected.find("DIR");
-      if (at != std::string::npos) expected.replace(at, 3, dir.path());
-      EXPECT_EQ(firstLine(run.err), expected + "\n");
+      EXPECT_EQ(firstLine(run.err), errorLine(c.error, dir));
       EXPECT_EQ(readFile(dir / "results.dat"), hadResults ? kOldResults : "<missing>");
       EXPECT_EQ(dir.names(), before);
     }
@@ -216,10 +209,7 @@ TEST(EndToEnd, UnusableFilesAreErrors) {
     RunResult run = runScorer(dir.path());
     EXPECT_EQ(run.exitStatus, 1);
     EXPECT_EQ(run.out, "");
-    std::string expected = c.error;
-    std::string::size_type at = expected.find("DIR");
-    if (at != std::string::npos) expected.replace(at, 3, dir.path());
-    EXPECT_EQ(run.err, expected + "\n");
+    EXPECT_EQ(run.err, errorLine(c.error, dir));
     EXPECT_EQ(readFile(dir / "results.dat"), oldResults);
     EXPECT_EQ(dir.names(), before);
   }

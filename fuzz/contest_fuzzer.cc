@@ -19,14 +19,12 @@ void check(bool condition) {
   if (!condition) std::abort();
 }
 
-bool isSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-
 // "name score\n", the name one or more bytes without whitespace, the score
 // 0.00 to 10.00 with two decimals.
 void checkLine(const std::string& line) {
   std::string::size_type space = line.rfind(' ');
   check(space != std::string::npos && space > 0);
-  for (std::string::size_type i = 0; i < space; ++i) check(!isSpace(line[i]));
+  for (std::string::size_type i = 0; i < space; ++i) check(!ContestStream::isSpace(line[i]));
   std::string score = line.substr(space + 1);
   check(score.size() >= 4 && score[score.size() - 3] == '.');
   for (std::string::size_type i = 0; i < score.size(); ++i) {

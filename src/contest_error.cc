@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <streambuf>
 
+#include "contest_stream.h"
+
 namespace {
 
 // How much of a long line is shown on each side of the offending word, and
@@ -12,10 +14,6 @@ constexpr std::streamoff kContext = 40;
 constexpr std::streamoff kLongestWord = 40;
 
 constexpr int kEof = std::char_traits<char>::eof();
-
-bool isSpace(int c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
 
 // Where the report points: a line, and a span of bytes in it.
 struct Location {
@@ -38,7 +36,7 @@ bool locate(std::streambuf& buffer, const ContestError& error, Location& where) 
     if (c == '\n') {
       ++line;
       lineStart = p + 1;
-    } else if (!isSpace(c)) {
+    } else if (!ContestStream::isSpace(static_cast<char>(c))) {
       last = {line, lineStart, p + 1, 1};
     }
   }

@@ -33,6 +33,10 @@ class ContestStream : public std::istream {
   // The offset in bytes of the next byte to be read.
   std::streamoff offset() const { return buffer_.offset(); }
 
+  // True for the bytes that separate words: space, tab, line feed, vertical
+  // tab, form feed, carriage return.
+  static bool isSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
  private:
   class Buffer : public std::streambuf {
    public:
@@ -57,8 +61,6 @@ class ContestStream : public std::istream {
     pos_type seekpos(pos_type position, std::ios_base::openmode which) override;
 
    private:
-    static bool isSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-
     std::streambuf& source_;
     std::size_t blockSize_;
     std::vector<char> block_;

@@ -2,12 +2,11 @@
 // writing a result line. Build with -DCONTEST_SCORER_BENCH=ON.
 #include <benchmark/benchmark.h>
 
-#include <sstream>
-
+#include "contest_file.h"
 #include "contest_reader.h"
-#include "contest_stream.h"
 #include "final_score.h"
-#include "results_stream.h"
+#include "replacement_file.h"
+#include "results_writer.h"
 
 namespace {
 
@@ -15,12 +14,12 @@ void BM_ReadScore(benchmark::State& state) {
   std::string text;
   const char* scores[] = {"9.5", "8", "7.25", "6.5", "10", "11", "0.75", "3"};
   for (int i = 0; i < 100000; ++i) text += std::string(scores[i % 8]) + " ";
-  std::string token;
   double score = 0;
+  ContestError mistake;
   for (auto _ : state) {
-    std::istringstream source(text);
-    ContestStream in(*source.rdbuf());
-    while (readScore(in, score, token) == ReadResult::kOk) benchmark::DoNotOptimize(score);
+    StringSource source(text);
+    ContestReader in(source);
+    while (readScore(in, score, &mistake)) benchmark::DoNotOptimize(score);
   }
   state.SetItemsProcessed(state.iterations() * 100000);
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
@@ -28,12 +27,16 @@ void BM_ReadScore(benchmark::State& state) {
 BENCHMARK(BM_ReadScore);
 
 void BM_WriteFinalScore(benchmark::State& state) {
-  std::stringbuf sink;
-  ResultsStream out(sink);
+  StringSink sink;
+  ResultsWriter out(sink);
   int i = 0;
   for (auto _ : state) {
     writeFinalScore(out, "Dana", 9.5, 8, 7 + (i++ % 100) / 100.0, 6.5, 10);
-    if (i % 100000 == 0) sink.str("");
+    if (i % 100000 == 0) {
+      std::string err;
+      benchmark::DoNotOptimize(out.flush(&err));
+      sink.bytes.clear();
+    }
   }
   state.SetItemsProcessed(state.iterations());
 }

@@ -8,9 +8,10 @@
 #include <string>
 
 #include "contest_error.h"
+#include "contest_file.h"
 #include "contest_reader.h"
-#include "contest_stream.h"
-#include "results_stream.h"
+#include "replacement_file.h"
+#include "results_writer.h"
 #include "score_contest.h"
 
 namespace {
@@ -24,7 +25,7 @@ void check(bool condition) {
 void checkLine(const std::string& line) {
   std::string::size_type space = line.rfind(' ');
   check(space != std::string::npos && space > 0);
-  for (std::string::size_type i = 0; i < space; ++i) check(!ContestStream::isSpace(line[i]));
+  for (std::string::size_type i = 0; i < space; ++i) check(!ContestReader::isSpace(line[i]));
   std::string score = line.substr(space + 1);
   check(score.size() >= 4 && score[score.size() - 3] == '.');
   for (std::string::size_type i = 0; i < score.size(); ++i) {
@@ -35,11 +36,11 @@ void checkLine(const std::string& line) {
 }
 
 std::int32_t announcedCount(const std::string& input) {
-  std::istringstream text(input);
-  ContestStream in(*text.rdbuf());
+  StringSource source(input);
+  ContestReader in(source);
   std::int32_t count = 0;
-  std::string token;
-  check(readContestantCount(in, count, token) == ReadResult::kOk);
+  ContestError mistake;
+  check(readContestantCount(in, count, &mistake));
   return count;
 }
 
@@ -47,34 +48,36 @@ std::int32_t announcedCount(const std::string& input) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string input(reinterpret_cast<const char*>(data), size);
-  std::istringstream text(input);
+  StringSource source(input);
   // Small blocks, so that words often run across them.
-  ContestStream in(*text.rdbuf(), 1 + size % 16);
-  std::ostringstream results;
-  ResultsStream out(*results.rdbuf());
-  std::optional<ContestError> error = scoreContest(in, out);
-
-  if (!error) {
-    std::istringstream lines(results.str());
+  ContestReader in(source, 1 + size % 16);
+  StringSink results;
+  ResultsWriter out(results);
+  ContestError mistake;
+  if (scoreContest(in, out, &mistake)) {
+    std::string err;
+    check(out.flush(&err));
+    std::istringstream lines(results.bytes);
     std::string line;
     std::int32_t count = 0;
     while (std::getline(lines, line)) {
       checkLine(line);
       ++count;
     }
-    check(results.str().empty() || results.str().back() == '\n');
+    check(results.bytes.empty() || results.bytes.back() == '\n');
     check(count == announcedCount(input));
     return 0;
   }
 
-  in.clear();
-  std::string report = describeContestError(in, *error, "contest-scorer", "corvanta.dat");
+  StringSource again(input);
+  std::string report = describeContestError(&again, mistake, "corvanta.dat");
   const std::string prefix = "contest-scorer: corvanta.dat:";
   check(report.compare(0, prefix.size(), prefix) == 0);
   long line = std::strtol(report.c_str() + prefix.size(), nullptr, 10);
   long linesInInput = 1;
   for (char c : input) linesInInput += c == '\n';
   check(line >= 1 && line <= linesInInput);
-  check(!error->message.empty() && report.back() == '\n');
+  check(mistake.offset >= 0 && mistake.offset <= static_cast<std::int64_t>(size));
+  check(report.back() == '\n');
   return 0;
 }

@@ -2,17 +2,42 @@
 #ifndef CONTEST_SCORER_CONTEST_ERROR_H_
 #define CONTEST_SCORER_CONTEST_ERROR_H_
 
-#include <ios>
-#include <istream>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
+class ByteSource;
+
+// What the scoring found wrong, with where it is; the report puts it in words.
 struct ContestError {
-  std::streamoff offset = 0;  // byte offset of the offending word, or of the end of input
-  std::string token;          // the offending word; empty when the file ends too early
-  std::string message;        // what is wrong, in words an organiser understands
-  std::string advice;         // how to fix it, only where the cause is clear; may be empty
+  enum class Kind {
+    kCannotRead,      // the file could not be read: `detail` says why
+    kEmpty,           // no word at all
+    kCountNotWhole,   // the first word is not a whole number
+    kCountNegative,   // the first word is a negative number
+    kCountTooLarge,   // the first word is beyond 32 bits
+    kWordTooLong,     // a word longer than kLongestWord
+    kNameMissing,     // the file ends where a contestant's name should be
+    kScoreMissing,    // the file ends in a contestant's scores
+    kScoreNotNumber,  // a score that is no number
+  };
+  Kind kind = Kind::kEmpty;
+  // Of the offending word; when the file ends too early, just past its last word.
+  std::int64_t offset = 0;
+  std::string word;                 // the offending word; empty when one is missing
+  std::string detail;               // the system's reason, for kCannotRead
+  std::int32_t numContestants = 0;  // the count, once read
+  std::int32_t contestant = 0;      // how many contestants came before the mistake
+  std::string name;                 // of the contestant with the mistake, if any
+  int scoreNumber = 0;              // 1 to 5, for a score that is missing or no number
 };
+
+// The program's name, which starts every line it writes to stderr.
+inline constexpr char kProgramName[] = "contest-scorer";
+
+// Returns "contest-scorer: FILE: " or, for line > 0, "contest-scorer: FILE:LINE: "
+// (no file when `file` is empty): the start of every error line.
+std::string errorPrefix(std::string_view file, long line = 0);
 
 // Returns `text` in double quotes as a message shows a word of the file: bytes
 // that do not print (control bytes, DEL) escaped as \xNN and a tab as \t, so
@@ -21,12 +46,13 @@ struct ContestError {
 std::string quotedWord(std::string_view text);
 
 // Returns the report for stderr, each line ending in '\n': first
-// "program: fileName:LINE: message", then the offending line of inFile with a
-// caret line under the word (for a missing word, just past the last one), then
-// "hint: advice" when there is advice. Line numbers count from 1.
-// REQUIRES: inFile is the stream the error was found in, and can seek; when it
-// cannot, the report has no line number and no excerpt.
-std::string describeContestError(std::istream& inFile, const ContestError& error,
-                                 std::string_view program, std::string_view fileName);
+// "contest-scorer: fileName:LINE: what is wrong", then the offending line with
+// a caret line under the word (for a missing word, just past the last one),
+// then "hint: ..." where the cause is clear. Line numbers count from 1.
+// `contest` is the contest file read again from its start, in a pass of the
+// report's own; if it is null or cannot be read, the report is the first line
+// and the hint alone, without the line number.
+std::string describeContestError(ByteSource* contest, const ContestError& error,
+                                 std::string_view fileName);
 
 #endif  // CONTEST_SCORER_CONTEST_ERROR_H_

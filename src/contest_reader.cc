@@ -1,5 +1,6 @@
 #include "contest_reader.h"
 
+#include <algorithm>
 #include <charconv>
 #include <system_error>
 
@@ -7,53 +8,158 @@ namespace {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-// Skips the digits at `p`; returns how many there were.
-std::size_t skipDigits(std::string_view word, std::size_t& p) {
-  std::size_t start = p;
-  while (p < word.size() && isDigit(word[p])) ++p;
-  return p - start;
+ContestError mistakeAt(ContestError::Kind kind, const Word& word) {
+  ContestError mistake;
+  mistake.kind = kind;
+  mistake.offset = word.offset;
+  mistake.word.assign(word.text);
+  return mistake;
 }
 
-// from_chars rejects a leading '+', which extraction allows.
-std::string_view withoutPlus(std::string_view word) {
-  if (!word.empty() && word[0] == '+') word.remove_prefix(1);
-  return word;
+ContestError cannotRead(std::string detail) {
+  ContestError mistake;
+  mistake.kind = ContestError::Kind::kCannotRead;
+  mistake.detail = std::move(detail);
+  return mistake;
+}
+
+// Reads the next word; on a read error or a word too long, sets `*mistake`.
+bool readCheckedWord(ContestReader& inFile, Word* word, ContestError* mistake) {
+  std::string err;
+  if (!inFile.readWord(word, &err)) {
+    *mistake = cannotRead(std::move(err));
+    return false;
+  }
+  if (word->text.size() > kLongestWord) {
+    *mistake = mistakeAt(ContestError::Kind::kWordTooLong,
+                         {word->text.substr(0, kLongestWord + 1), word->offset});
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
 
-ReadResult readContestantCount(ContestStream& inFile, std::int32_t& numContestants,
-                               std::string& token) {
-  if (!inFile.readWord(token)) return ReadResult::kEndOfInput;
-  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-  if (token.compare(0, kByteOrderMark.size(), kByteOrderMark) == 0) {
-    token.erase(0, kByteOrderMark.size());
-    if (token.empty() && !inFile.readWord(token)) return ReadResult::kEndOfInput;
+ContestReader::ContestReader(ByteSource& source, std::size_t blockSize)
+    // One byte more than a block, for a space after the bytes read; at least
+    // a byte order mark's worth, so that the first block can hold one.
+    : source_(source),
+      blockSize_(std::max(blockSize, kByteOrderMark.size())),
+      block_(blockSize_ + 1, ' '),
+      next_(block_.data()),
+      end_(block_.data()) {}
+
+bool ContestReader::fill(std::string* err) {
+  blockStart_ += end_ - block_.data();
+  next_ = end_ = block_.data();
+  std::size_t size = 0;
+  // The first block is read until it can show whether a byte order mark
+  // starts it, however short the reads.
+  do {
+    std::size_t got = 0;
+    if (!source_.read(block_.data() + size, blockSize_ - size, &got, err)) return false;
+    if (got == 0) break;
+    size += got;
+  } while (atStart_ && size < kByteOrderMark.size());
+  block_[size] = ' ';
+  end_ = block_.data() + size;
+  if (atStart_ && std::string_view(block_.data(), size).substr(0, 3) == kByteOrderMark) {
+    next_ += kByteOrderMark.size();
   }
-  std::size_t p = (token[0] == '+' || token[0] == '-') ? 1 : 0;
-  if (skipDigits(token, p) == 0 || p != token.size()) return ReadResult::kMalformed;
-  std::string_view digits = withoutPlus(token);
-  auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), numContestants);
-  if (ec == std::errc::result_out_of_range) return ReadResult::kTooLarge;
-  return ReadResult::kOk;
+  atStart_ = false;
+  return true;
 }
 
-std::string readContestantName(ContestStream& inFile) {
-  std::string name;
-  inFile.readWord(name);
-  return name;
+bool ContestReader::readWordAcrossBlocks(Word* word, std::string* err) {
+  // next_ is just past the last word, or at the start.
+  const std::int64_t lastWordEnd = blockStart_ + (next_ - block_.data());
+  for (;;) {
+    while (next_ < end_ && isSpace(*next_)) ++next_;
+    if (next_ < end_) break;
+    if (!fill(err)) return false;
+    if (end_ == block_.data()) {
+      *word = {std::string_view(), lastWordEnd};
+      return true;
+    }
+  }
+  const char* start = next_;
+  const char* p = start;
+  while (!isSpace(*p)) ++p;
+  const std::int64_t offset = blockStart_ + (start - block_.data());
+  next_ = p;
+  if (p < end_) {
+    *word = {std::string_view(start, static_cast<std::size_t>(p - start)), offset};
+    return true;
+  }
+  // The word runs on into the next block; it is kept whole up to one byte
+  // past the longest allowed, which is enough to know it is too long.
+  spill_.assign(start,
+                std::min<std::size_t>(static_cast<std::size_t>(p - start), kLongestWord + 1));
+  while (spill_.size() <= kLongestWord) {
+    if (!fill(err)) return false;
+    if (end_ == block_.data()) break;
+    p = next_;
+    while (!isSpace(*p)) ++p;
+    spill_.append(next_, std::min<std::size_t>(static_cast<std::size_t>(p - next_),
+                                               kLongestWord + 1 - spill_.size()));
+    next_ = p;
+    if (p < end_) break;
+  }
+  *word = {spill_, offset};
+  return true;
 }
 
-ReadResult readScore(ContestStream& inFile, double& score, std::string& token) {
-  std::string_view word = inFile.readWordView(token);
-  if (word.empty()) return ReadResult::kEndOfInput;
+bool readContestantCount(ContestReader& inFile, std::int32_t& numContestants,
+                         ContestError* mistake) {
+  Word word;
+  if (!readCheckedWord(inFile, &word, mistake)) return false;
+  std::string_view text = word.text;
+  if (text.empty()) {
+    *mistake = mistakeAt(ContestError::Kind::kEmpty, word);
+    return false;
+  }
+  bool negative = text[0] == '-';
+  std::string_view digits = text.substr(text[0] == '+' || text[0] == '-' ? 1 : 0);
+  if (digits.empty() || !std::all_of(digits.begin(), digits.end(), isDigit)) {
+    *mistake = mistakeAt(ContestError::Kind::kCountNotWhole, word);
+    return false;
+  }
+  // A negative count is wrong whatever its size; -0 is 0.
+  if (negative && digits.find_first_not_of('0') != std::string_view::npos) {
+    *mistake = mistakeAt(ContestError::Kind::kCountNegative, word);
+    return false;
+  }
+  std::int32_t count = 0;
+  auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), count);
+  if (ec == std::errc::result_out_of_range) {
+    *mistake = mistakeAt(ContestError::Kind::kCountTooLarge, word);
+    return false;
+  }
+  numContestants = count;
+  return true;
+}
+
+std::string readContestantName(ContestReader& inFile, ContestError* mistake) {
+  Word word;
+  if (!readCheckedWord(inFile, &word, mistake)) return "";
+  if (word.text.empty()) *mistake = mistakeAt(ContestError::Kind::kNameMissing, word);
+  return std::string(word.text);
+}
+
+bool readScore(ContestReader& inFile, double& score, ContestError* mistake) {
+  Word word;
+  if (!readCheckedWord(inFile, &word, mistake)) return false;
+  if (word.text.empty()) {
+    *mistake = mistakeAt(ContestError::Kind::kScoreMissing, word);
+    return false;
+  }
   double value = 0.0;
-  if (!parseDecimal(word, value)) {
-    if (word.data() != token.data()) token.assign(word);
-    return ReadResult::kMalformed;
+  if (!parseDecimal(word.text, value)) {
+    *mistake = mistakeAt(ContestError::Kind::kScoreNotNumber, word);
+    return false;
   }
   score = (value < 0.0 || value > 10.0) ? 0.0 : value;
-  return ReadResult::kOk;
+  return true;
 }
 
 bool parseDecimal(std::string_view word, double& value) {

@@ -6,33 +6,87 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
-#include "contest_stream.h"
+#include "contest_error.h"
+#include "contest_file.h"
 
-// What reading one number from the contest file came to.
-enum class ReadResult {
-  kOk,
-  kEndOfInput,  // no word was left to read
-  kMalformed,   // the next word is not a number of the required form
-  kTooLarge,    // the next word is a whole number beyond 32 bits
+// The longest word the reader takes; a longer one is a mistake, so that no
+// file (a /dev/zero, a name of megabytes) can make the run grow without bound.
+inline constexpr std::size_t kLongestWord = 4096;
+
+// A UTF-8 byte order mark, which some editors write at the start of a file.
+inline constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// A word of the contest file and where it starts.
+struct Word {
+  std::string_view text;    // empty at the end of the input
+  std::int64_t offset = 0;  // of its first byte; at the end of input, the input's size
 };
 
-// Reads the number of contestants, the first word of the file, into
-// `numContestants`. A UTF-8 byte order mark before it is skipped. The word
-// must be a whole decimal number, optionally signed; it may be negative.
-// `token` receives the word read, for error messages.
-ReadResult readContestantCount(ContestStream& inFile, std::int32_t& numContestants,
-                               std::string& token);
+// Hands out the words of a source one at a time, with their offsets. Reads in
+// blocks and finds each word by scanning the block; a byte order mark at the
+// very start is skipped (offsets still count it).
+class ContestReader {
+ public:
+  // REQUIRES: `source` outlives the reader and is read through it alone;
+  // blockSize > 0.
+  explicit ContestReader(ByteSource& source, std::size_t blockSize = 1 << 18);
+  ContestReader(const ContestReader&) = delete;
+  ContestReader& operator=(const ContestReader&) = delete;
 
-// Returns the next word, a contestant's name, or the empty string at end of
-// input (a name is never empty otherwise).
-std::string readContestantName(ContestStream& inFile);
+  // Reads the next word: skips whitespace, then takes the bytes up to the
+  // next whitespace. A word longer than kLongestWord may come cut, though
+  // never to kLongestWord bytes or fewer; the reader must then not be used
+  // again. Returns false on a read error, with `*err` set. The view is valid
+  // until the next call.
+  [[nodiscard]] bool readWord(Word* word, std::string* err) {
+    // Inline for a word that lies whole in the block, as nearly all do: the
+    // byte after the block is a space, so the scan needs no bounds check.
+    const char* p = next_;
+    while (p < end_ && isSpace(*p)) ++p;
+    const char* start = p;
+    while (!isSpace(*p)) ++p;
+    if (p == end_) return readWordAcrossBlocks(word, err);
+    next_ = p;
+    *word = {std::string_view(start, static_cast<std::size_t>(p - start)),
+             blockStart_ + (start - block_.data())};
+    return true;
+  }
+
+  // True for the bytes that separate words: space, tab, line feed, vertical
+  // tab, form feed, carriage return.
+  static bool isSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+ private:
+  bool readWordAcrossBlocks(Word* word, std::string* err);
+  bool fill(std::string* err);  // the next block; an empty one at the end
+
+  ByteSource& source_;
+  std::size_t blockSize_;
+  std::vector<char> block_;
+  const char* next_;
+  const char* end_;
+  std::int64_t blockStart_ = 0;  // the offset of block_[0]
+  bool atStart_ = true;          // nothing read yet: a byte order mark may come
+  std::string spill_;            // a word that runs across blocks
+};
+
+// Reads the number of contestants, the first word, into `numContestants`. The
+// word must be a whole decimal number, optionally signed; a negative count is
+// a mistake. Returns false with `*mistake` set otherwise.
+[[nodiscard]] bool readContestantCount(ContestReader& inFile, std::int32_t& numContestants,
+                                       ContestError* mistake);
+
+// Returns the next word, a contestant's name; when there is none (the end of
+// the input, a read error, a word too long) returns "" with `*mistake` set
+// (a name is never empty otherwise).
+std::string readContestantName(ContestReader& inFile, ContestError* mistake);
 
 // Reads the next word as a score into `score`. A number outside 0 to 10
-// becomes 0, as does one too large or too small for a double. On kEndOfInput
-// or kMalformed, `score` is left unchanged and `token` holds the word read (it
-// may hold anything on kOk).
-ReadResult readScore(ContestStream& inFile, double& score, std::string& token);
+// becomes 0, as does one too large or too small for a double. Returns false
+// with `*mistake` set when there is no number, and `score` is then unchanged.
+[[nodiscard]] bool readScore(ContestReader& inFile, double& score, ContestError* mistake);
 
 // Parses `word` as a whole as [+-]digits[.digits][(e|E)[+-]digits], where the
 // digits before or after the point may be missing but not both: what

@@ -17,7 +17,7 @@ double highestOfFive(double score1, double score2, double score3, double score4,
 }
 
 // The name comes by value, as the caller has no more use for it.
-void writeFinalScore(ResultsStream& outFile,
+void writeFinalScore(ResultsWriter& outFile,
                      // cppcheck-suppress passedByValue
                      std::string name,  // NOLINT(performance-unnecessary-value-param)
                      double score1, double score2, double score3, double score4, double score5) {

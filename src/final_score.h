@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "results_stream.h"
+#include "results_writer.h"
 
 // Returns the lowest of the five scores.
 double lowestOfFive(double score1, double score2, double score3, double score4, double score5);
@@ -15,9 +15,9 @@ double highestOfFive(double score1, double score2, double score3, double score4,
 
 // Writes the line "name final-score" to outFile, where the final score is the
 // mean of the five scores less one lowest and one highest, in fixed notation
-// with two decimals (see ResultsStream::writeLine).
+// with two decimals (see ResultsWriter::writeLine).
 // REQUIRES: the scores are finite (readScore's are 0 to 10).
-void writeFinalScore(ResultsStream& outFile, std::string name, double score1, double score2,
+void writeFinalScore(ResultsWriter& outFile, std::string name, double score1, double score2,
                      double score3, double score4, double score5);
 
 #endif  // CONTEST_SCORER_FINAL_SCORE_H_

@@ -3,11 +3,13 @@
 #ifndef CONTEST_SCORER_KEY_PRESS_WAIT_H_
 #define CONTEST_SCORER_KEY_PRESS_WAIT_H_
 
-// When standard input is a terminal, prints "Press any key to continue . . . "
-// to standard output and waits for one key, with no Enter needed and no echo;
-// the terminal's modes are restored afterwards, also when the key is Ctrl-C or
-// the wait is ended by SIGTERM or SIGHUP. Otherwise (a pipe, a file, /dev/null)
-// returns at once and prints nothing, so scripts never hang.
+// When a person can see the prompt and answer it (standard input and standard
+// output are the terminal, and the process is in its foreground), prints
+// "Press any key to continue . . . " and waits for one key, with no Enter
+// needed and no echo. Anything typed during the wait is then discarded, and
+// the terminal's modes are restored, also when a signal ends or suspends the
+// wait. Otherwise (a pipe, a file, a background job) returns at once and
+// prints nothing, so that scripts never hang.
 void waitForKeyPress();
 
 #endif  // CONTEST_SCORER_KEY_PRESS_WAIT_H_

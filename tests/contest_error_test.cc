@@ -2,28 +2,26 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
-
 #include "score_contest.h"
 
 namespace {
 
 // The whole report for a contest file with a mistake.
 std::string reportFor(const std::string& contest) {
-  std::istringstream text(contest);
-  ContestStream in(*text.rdbuf());
-  std::ostringstream results;
-  ResultsStream out(*results.rdbuf());
-  std::optional<ContestError> error = scoreContest(in, out);
-  if (!error) return "no mistake";
-  in.clear();
-  return describeContestError(in, *error, "contest-scorer", "corvanta.dat");
+  StringSource source(contest);
+  ContestReader in(source, 5);  // small blocks, which the report must not care about
+  StringSink results;
+  ResultsWriter out(results);
+  ContestError mistake;
+  if (scoreContest(in, out, &mistake)) return "no mistake";
+  StringSource again(contest);
+  return describeContestError(&again, mistake, "corvanta.dat");
 }
 
 TEST(DescribeContestError, ShowsTheLineTheWordAndAdviceWhereTheCauseIsClear) {
   struct Case {
     std::string contest;
-    const char* report;
+    std::string report;
   } cases[] = {
       {"2\nMary Ann 9 8 7 6 5\nLee 5 5 5 5 5\n",
        "contest-scorer: corvanta.dat:2: contestant 1 (\"Mary\"): score 1 of 5 is \"Ann\", which is "
@@ -106,6 +104,35 @@ TEST(DescribeContestError, ShowsTheLineTheWordAndAdviceWhereTheCauseIsClear) {
        "which is not a number\n"
        "    2 | Zo\xC3\xAB 9 x 7 6 5\n"
        "      |       ^\n"},
+      // "inf" is meant as a number, so five numbers after it prove nothing.
+      {"1\nDana 9 inf 7 6 5 4 3\n",
+       "contest-scorer: corvanta.dat:2: contestant 1 (\"Dana\"): score 2 of 5 is \"inf\", which is "
+       "not a number\n"
+       "    2 | Dana 9 inf 7 6 5 4 3\n"
+       "      |        ^~~\n"},
+      // A carriage return that ends the file is a line end too.
+      {"1\nDana 9 x 7 6 5\r",
+       "contest-scorer: corvanta.dat:2: contestant 1 (\"Dana\"): score 2 of 5 is \"x\", which is "
+       "not a number\n"
+       "    2 | Dana 9 x 7 6 5\n"
+       "      |        ^\n"},
+      {"2\nDana 1 2 3 4 5\r\nLee",
+       "contest-scorer: corvanta.dat:3: the file ends at contestant 2 (\"Lee\"): score 1 of 5\n"
+       "    3 | Lee\n"
+       "      |    ^\n"
+       "hint: the first number says 2 contestants but only 1 are complete: correct the count or "
+       "add the missing records\n"},
+      {"1\nDana 1 2 3 4 " + std::string(5000, '9') + "\n",
+       "contest-scorer: corvanta.dat:2: the word \"" + std::string(60, '9') +
+           "...\" is longer than 4096 bytes, the most a name or a score may have\n"
+           "    2 | Dana 1 2 3 4 " +
+           std::string(80, '9') + "...\n" + "      |              ^" + std::string(39, '~') + "\n"},
+      {"-99999999999\n",
+       "contest-scorer: corvanta.dat:1: the number of contestants cannot be negative, as in "
+       "\"-99999999999\"\n"
+       "    1 | -99999999999\n"
+       "      | ^~~~~~~~~~~~\n"
+       "hint: the file must start with the number of contestants as a whole number, such as 3\n"},
       // A long line is shortened around the word, and a long word is too.
       {"30 " + std::string() +
            [] {
@@ -133,13 +160,28 @@ TEST(DescribeContestError, ShortensALongWord) {
   EXPECT_NE(report.find(expected), std::string::npos) << report;
 }
 
-TEST(DescribeContestError, LeavesOutTheLineWhenTheStreamCannotSeek) {
-  struct NoSeek : std::stringbuf {
-    pos_type seekpos(pos_type, std::ios_base::openmode) override { return pos_type(-1); }
-  } buffer;
-  std::istream in(&buffer);
-  ContestError error{5, "x", "what is wrong", ""};
-  EXPECT_EQ(describeContestError(in, error, "p", "f"), "p: f: what is wrong\n");
+// Without the file to read again, or for a read error, the report is the
+// first line alone.
+TEST(DescribeContestError, LeavesOutTheLineWithoutTheFile) {
+  ContestError error;
+  error.kind = ContestError::Kind::kCountNotWhole;
+  error.word = "x";
+  EXPECT_EQ(describeContestError(nullptr, error, "f"),
+            "contest-scorer: f: the number of contestants must be a whole number, not \"x\"\n"
+            "hint: the file must start with the number of contestants as a whole number, such as "
+            "3\n");
+  ContestError cannotRead;
+  cannotRead.kind = ContestError::Kind::kCannotRead;
+  cannotRead.detail = "cannot read: Input/output error";
+  StringSource contest("3\n");
+  EXPECT_EQ(describeContestError(&contest, cannotRead, "f"),
+            "contest-scorer: f: cannot read: Input/output error\n");
+}
+
+TEST(ErrorPrefix, NamesTheProgramTheFileAndTheLine) {
+  EXPECT_EQ(errorPrefix(""), "contest-scorer: ");
+  EXPECT_EQ(errorPrefix("results.dat"), "contest-scorer: results.dat: ");
+  EXPECT_EQ(errorPrefix("corvanta.dat", 12), "contest-scorer: corvanta.dat:12: ");
 }
 
 TEST(QuotedWord, EscapesWhatDoesNotPrintAndCutsLongWords) {

@@ -4,65 +4,186 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <random>
 #include <regex>
-#include <sstream>
 
 namespace {
 
+// Every word of `text` with its offset, as the reader hands them out.
+std::vector<std::pair<std::string, std::int64_t>> wordsOf(const std::string& text,
+                                                          std::size_t blockSize = 1 << 18) {
+  StringSource source(text);
+  ContestReader reader(source, blockSize);
+  std::vector<std::pair<std::string, std::int64_t>> words;
+  Word word;
+  std::string err;
+  while (reader.readWord(&word, &err) && !word.text.empty()) {
+    words.emplace_back(word.text, word.offset);
+  }
+  EXPECT_EQ(err, "");
+  words.emplace_back("<end>", word.offset);
+  return words;
+}
+
+using Words = std::vector<std::pair<std::string, std::int64_t>>;
+
+TEST(ContestReader, SplitsOnEveryKindOfWhitespaceAndSkipsOneByteOrderMark) {
+  struct Case {
+    std::string text;
+    Words words;  // the last is the end, just past the last word
+  } cases[] = {
+      {" \tDana\r\n9.5\v8\f7\n\n  Zo\xC3\xAB\x01!  ",
+       {{"Dana", 2}, {"9.5", 8}, {"8", 12}, {"7", 14}, {"Zo\xC3\xAB\x01!", 19}, {"<end>", 25}}},
+      {"\xEF\xBB\xBF"
+       "3 x",
+       {{"3", 3}, {"x", 5}, {"<end>", 6}}},
+      {"\xEF\xBB\xBF\xEF\xBB\xBF"
+       "3",
+       {{"\xEF\xBB\xBF"
+         "3",
+         3},
+        {"<end>", 7}}},
+      {" 3 \xEF\xBB\xBF", {{"3", 1}, {"\xEF\xBB\xBF", 3}, {"<end>", 6}}},
+      {"\xEF\xBB\xBF", {{"<end>", 0}}},
+      {"", {{"<end>", 0}}},
+      {" \n ", {{"<end>", 0}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    for (std::size_t blockSize : {1, 2, 3, 4, 1 << 18}) {
+      EXPECT_EQ(wordsOf(c.text, blockSize), c.words) << "block size " << blockSize;
+    }
+  }
+}
+
+// Words and whitespace runs of every length, across many blocks, split as a
+// plain byte-by-byte reading splits them.
+TEST(ContestReader, MatchesAPlainSplitAcrossBlocks) {
+  std::mt19937 random(7);
+  std::string text;
+  Words expected;
+  const char spaces[] = " \t\n\v\f\r";
+  while (text.size() < 1'500'000) {
+    std::size_t length = random() % 8 == 0 ? 4000 + random() % 97 : 1 + random() % 12;
+    std::string word(length, static_cast<char>('a' + random() % 26));
+    expected.emplace_back(word, text.size());
+    text += word;
+    for (std::size_t n = 1 + random() % 3; n > 0; --n) text += spaces[random() % 6];
+  }
+  expected.emplace_back("<end>", text.find_last_not_of(spaces) + 1);
+  for (std::size_t blockSize :
+       {std::size_t{1}, std::size_t{7}, std::size_t{4096}, std::size_t{1} << 18}) {
+    SCOPED_TRACE(blockSize);
+    EXPECT_TRUE(wordsOf(text, blockSize) == expected);
+  }
+}
+
+// A word too long that runs across blocks comes cut one byte past the limit,
+// so that no word can make the reader grow without bound.
+TEST(ContestReader, CutsAWordTooLong) {
+  for (std::size_t blockSize : {std::size_t{5}, std::size_t{4096}}) {
+    SCOPED_TRACE(blockSize);
+    std::string text = "3 " + std::string(kLongestWord + 1, 'x') + " 5";
+    StringSource source(text);
+    ContestReader reader(source, blockSize);
+    Word word;
+    std::string err;
+    ASSERT_TRUE(reader.readWord(&word, &err));
+    ASSERT_TRUE(reader.readWord(&word, &err));
+    EXPECT_EQ(word.text, std::string(kLongestWord + 1, 'x'));
+    EXPECT_EQ(word.offset, 2);
+  }
+}
+
+// A source that fails after some bytes, as a disk may.
+class FailingSource : public ByteSource {
+ public:
+  explicit FailingSource(std::string_view before) : before_(before) {}
+  bool read(char* data, std::size_t size, std::size_t* got, std::string* err) override {
+    if (before_.empty()) {
+      *err = "cannot read: Input/output error";
+      return false;
+    }
+    *got = std::min(size, before_.size());
+    before_.copy(data, *got);
+    before_.remove_prefix(*got);
+    return true;
+  }
+
+ private:
+  std::string_view before_;
+};
+
+TEST(ContestReader, PassesOnAReadError) {
+  FailingSource source("2\nDana 9.5 8 7");
+  ContestReader reader(source, 4);
+  Word word;
+  std::string err;
+  int words = 0;
+  while (reader.readWord(&word, &err)) ++words;
+  EXPECT_EQ(err, "cannot read: Input/output error");
+  EXPECT_EQ(words, 4);  // "7" may yet continue in the block that failed
+}
+
 TEST(ReadContestantName, ReturnsEmptyAtEndOfInput) {
-  std::istringstream text("42 Mary Ann\n");
-  ContestStream in(*text.rdbuf());
-  EXPECT_EQ(readContestantName(in), "42");
-  EXPECT_EQ(readContestantName(in), "Mary");
-  EXPECT_EQ(readContestantName(in), "Ann");
-  EXPECT_EQ(readContestantName(in), "");
-  EXPECT_EQ(readContestantName(in), "");
+  StringSource source("42 Mary Ann\n");
+  ContestReader in(source);
+  ContestError mistake;
+  EXPECT_EQ(readContestantName(in, &mistake), "42");
+  EXPECT_EQ(readContestantName(in, &mistake), "Mary");
+  EXPECT_EQ(readContestantName(in, &mistake), "Ann");
+  EXPECT_EQ(readContestantName(in, &mistake), "");
+  EXPECT_EQ(mistake.kind, ContestError::Kind::kNameMissing);
+  EXPECT_EQ(mistake.offset, 11);
 }
 
 TEST(ReadContestantCount, Table) {
+  using Kind = ContestError::Kind;
   struct Case {
     const char* input;
-    ReadResult result;
-    std::int32_t count;
-    const char* token;
+    bool ok;
+    std::int32_t count;  // when ok, else 0
+    Kind kind;           // when not ok
+    std::int64_t offset;
   } cases[] = {
-      {"3\n", ReadResult::kOk, 3, "3"},
-      {"  007 Dana", ReadResult::kOk, 7, "007"},
-      {"+3", ReadResult::kOk, 3, "+3"},
-      {"-2", ReadResult::kOk, -2, "-2"},
-      {"0", ReadResult::kOk, 0, "0"},
+      {"3\n", true, 3, Kind::kEmpty, 0},
+      {"  007 Dana", true, 7, Kind::kEmpty, 0},
+      {"+3", true, 3, Kind::kEmpty, 0},
+      {"-0", true, 0, Kind::kEmpty, 0},
+      {"0", true, 0, Kind::kEmpty, 0},
       {"\xEF\xBB\xBF"
        "2\r\n",
-       ReadResult::kOk, 2, "2"},
-      {"\xEF\xBB\xBF \n4", ReadResult::kOk, 4, "4"},
-      {"2147483647", ReadResult::kOk, 2147483647, "2147483647"},
-      {"-2147483648", ReadResult::kOk, -2147483647 - 1, "-2147483648"},
-      {"2147483648", ReadResult::kTooLarge, 0, "2147483648"},
-      {"-99999999999999999999", ReadResult::kTooLarge, 0, "-99999999999999999999"},
-      {"abc", ReadResult::kMalformed, 0, "abc"},
-      {"3.0", ReadResult::kMalformed, 0, "3.0"},
-      {"3x", ReadResult::kMalformed, 0, "3x"},
-      {"+-3", ReadResult::kMalformed, 0, "+-3"},
-      {"-", ReadResult::kMalformed, 0, "-"},
-      {"1e3", ReadResult::kMalformed, 0, "1e3"},
+       true, 2, Kind::kEmpty, 0},
+      {"2147483647", true, 2147483647, Kind::kEmpty, 0},
+      {"2147483648", false, 0, Kind::kCountTooLarge, 0},
+      {"\n -2", false, 0, Kind::kCountNegative, 2},
+      {"-2147483648", false, 0, Kind::kCountNegative, 0},
+      {"-99999999999", false, 0, Kind::kCountNegative, 0},
+      {"abc", false, 0, Kind::kCountNotWhole, 0},
+      {"3.0", false, 0, Kind::kCountNotWhole, 0},
+      {"3x", false, 0, Kind::kCountNotWhole, 0},
+      {"+-3", false, 0, Kind::kCountNotWhole, 0},
+      {"-", false, 0, Kind::kCountNotWhole, 0},
+      {"1e3", false, 0, Kind::kCountNotWhole, 0},
       {"\xEF\xBB"
        "3",
-       ReadResult::kMalformed, 0,
-       "\xEF\xBB"
-       "3"},
-      {"", ReadResult::kEndOfInput, 0, ""},
-      {" \r\n\t", ReadResult::kEndOfInput, 0, ""},
-      {"\xEF\xBB\xBF", ReadResult::kEndOfInput, 0, ""},
+       false, 0, Kind::kCountNotWhole, 0},
+      {"", false, 0, Kind::kEmpty, 0},
+      {" \r\n\t", false, 0, Kind::kEmpty, 0},
+      {"\xEF\xBB\xBF", false, 0, Kind::kEmpty, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.input);
-    std::istringstream text(c.input);
-    ContestStream in(*text.rdbuf());
+    StringSource source(c.input);
+    ContestReader in(source);
     std::int32_t count = 0;
-    std::string token;
-    EXPECT_EQ(readContestantCount(in, count, token), c.result);
+    ContestError mistake;
+    ASSERT_EQ(readContestantCount(in, count, &mistake), c.ok);
     EXPECT_EQ(count, c.count);
-    EXPECT_EQ(token, c.token);
+    if (!c.ok) {
+      EXPECT_EQ(mistake.kind, c.kind);
+      EXPECT_EQ(mistake.offset, c.offset);
+    }
   }
 }
 
@@ -93,6 +214,10 @@ TEST(ReadScore, AcceptsWhatExtractionAcceptsAndClampsToZeroToTen) {
       {"-1e400", 0.0},
       {"1e-400", 0.0},
       {"8.1", 8.1},
+      // Fifteen digits take the short path, sixteen must not: a division of
+      // a 16-digit integer is no longer exact.
+      {"9.58866933300640", 9.58866933300640},
+      {"9.588669333006409", 9.588669333006409},
       // A long mantissa must round correctly, not digit by digit.
       {"9.99999999999999999999999999999999999999999", 10.0},
       {"0.1000000000000000055511151231257827021181583404541015625", 0.1},
@@ -100,13 +225,14 @@ TEST(ReadScore, AcceptsWhatExtractionAcceptsAndClampsToZeroToTen) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.token);
-    std::istringstream text(std::string(c.token) + " next");
-    ContestStream in(*text.rdbuf());
+    std::string text = std::string(c.token) + " next";
+    StringSource source(text);
+    ContestReader in(source);
     double score = -99;
-    std::string token;
-    ASSERT_EQ(readScore(in, score, token), ReadResult::kOk);
+    ContestError mistake;
+    ASSERT_TRUE(readScore(in, score, &mistake));
     EXPECT_EQ(score, c.score);
-    EXPECT_EQ(readContestantName(in), "next");
+    EXPECT_EQ(readContestantName(in, &mistake), "next");
   }
 }
 
@@ -114,23 +240,28 @@ TEST(ReadScore, RejectsWordsThatAreNotWholeNumbers) {
   for (const char* token : {"Ann", "8,5", "5e", "5e+", "--5", "+-5", ".", "-.", "e5", "nan", "inf",
                             "-inf", "infinity", "0x1p3", "0x10", "5B", "1..2", "1.2.3", "٣"}) {
     SCOPED_TRACE(token);
-    std::istringstream text(token);
-    ContestStream in(*text.rdbuf());
+    std::string text = std::string("  ") + token;
+    StringSource source(text);
+    ContestReader in(source);
     double score = 4.0;
-    std::string word;
-    EXPECT_EQ(readScore(in, score, word), ReadResult::kMalformed);
-    EXPECT_EQ(word, token);
+    ContestError mistake;
+    EXPECT_FALSE(readScore(in, score, &mistake));
+    EXPECT_EQ(mistake.kind, ContestError::Kind::kScoreNotNumber);
+    EXPECT_EQ(mistake.word, token);
+    EXPECT_EQ(mistake.offset, 2);
     EXPECT_EQ(score, 4.0);
   }
 }
 
-TEST(ReadScore, ReportsEndOfInput) {
-  std::istringstream text(" 9 \n");
-  ContestStream in(*text.rdbuf());
+TEST(ReadScore, ReportsTheEndJustPastTheLastWord) {
+  StringSource source(" 9 \n");
+  ContestReader in(source);
   double score = 0;
-  std::string token;
-  EXPECT_EQ(readScore(in, score, token), ReadResult::kOk);
-  EXPECT_EQ(readScore(in, score, token), ReadResult::kEndOfInput);
+  ContestError mistake;
+  EXPECT_TRUE(readScore(in, score, &mistake));
+  EXPECT_FALSE(readScore(in, score, &mistake));
+  EXPECT_EQ(mistake.kind, ContestError::Kind::kScoreMissing);
+  EXPECT_EQ(mistake.offset, 2);
   EXPECT_EQ(score, 9.0);
 }
 
@@ -152,6 +283,19 @@ TEST(ParseDecimal, AcceptsExactlyTheGrammar) {
       double expected = std::strtod(word.c_str(), nullptr);
       ASSERT_EQ(value, std::isinf(expected) ? 0.0 : expected) << word;
     }
+  }
+}
+
+// Long mantissas of random digits, which only the exact path gets right.
+TEST(ParseDecimal, RoundsLongMantissasAsStrtodDoes) {
+  std::mt19937_64 random(3);
+  for (int i = 0; i < 200'000; ++i) {
+    std::string word = std::to_string(random() % 10) + ".";
+    for (std::size_t n = 1 + random() % 20; n > 0; --n)
+      word += static_cast<char>('0' + random() % 10);
+    double value = -1;
+    ASSERT_TRUE(parseDecimal(word, value));
+    ASSERT_EQ(value, std::strtod(word.c_str(), nullptr)) << word;
   }
 }
 

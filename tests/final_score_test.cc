@@ -2,9 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <iomanip>
-#include <sstream>
-
 namespace {
 
 TEST(LowestAndHighestOfFive, FindTheExtremesWherever) {
@@ -12,16 +9,20 @@ TEST(LowestAndHighestOfFive, FindTheExtremesWherever) {
   EXPECT_EQ(highestOfFive(3, 1, 4, 1, 5), 5);
   EXPECT_EQ(lowestOfFive(0, 9, 9, 9, 9), 0);
   EXPECT_EQ(highestOfFive(9, 9, 9, 9, 10), 10);
+  EXPECT_EQ(highestOfFive(10, 1, 2, 3, 4), 10);
+  EXPECT_EQ(lowestOfFive(1, 10, 9, 8, 7), 1);
   EXPECT_EQ(lowestOfFive(7, 7, 7, 7, 7), 7);
   EXPECT_EQ(highestOfFive(7, 7, 7, 7, 7), 7);
 }
 
 std::string lineFor(const std::string& name, double s1, double s2, double s3, double s4,
                     double s5) {
-  std::ostringstream text;
-  ResultsStream out(*text.rdbuf());
+  StringSink sink;
+  ResultsWriter out(sink);
   writeFinalScore(out, name, s1, s2, s3, s4, s5);
-  return text.str();
+  std::string err;
+  EXPECT_TRUE(out.flush(&err));
+  return sink.bytes;
 }
 
 TEST(WriteFinalScore, Table) {
@@ -40,6 +41,8 @@ TEST(WriteFinalScore, Table) {
       {"Ana", {8.3, 8.4, 8.5, 9, 2}, "Ana 8.40\n"},
       // Only one of two equal extremes is dropped.
       {"Two", {9, 9, 5, 5, 5}, "Two 6.33\n"},
+      {"First", {10, 1, 2, 3, 4}, "First 3.00\n"},
+      {"Last", {4, 3, 2, 10, 1}, "Last 3.00\n"},
       {"", {1, 2, 3, 4, 5}, " 3.00\n"},
       // Exact binary ties round to even, as printf does: 0.125 and 0.375.
       {"Tie", {0.125, 0.125, 0.125, 0, 10}, "Tie 0.12\n"},
@@ -61,15 +64,6 @@ TEST(WriteFinalScore, Table) {
 TEST(WriteFinalScore, NameIsWrittenByteForByte) {
   std::string name("Zo\xC3\xAB\0\x7f", 6);
   EXPECT_EQ(lineFor(name, 1, 1, 1, 1, 1), name + " 1.00\n");
-}
-
-TEST(WriteFinalScore, IgnoresTheStreamsFormatting) {
-  std::ostringstream text;
-  ResultsStream out(*text.rdbuf());
-  out << std::scientific << std::setprecision(9) << std::showpos;
-  out.width(20);
-  writeFinalScore(out, "Dana", 9.5, 8, 7, 6.5, 10);
-  EXPECT_EQ(text.str(), "Dana 8.17\n");
 }
 
 }  // namespace

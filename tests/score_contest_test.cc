@@ -2,25 +2,26 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
-
 #include "sample_contest.h"
 
 namespace {
 
 struct Outcome {
+  bool ok = false;
   std::string results;
-  std::optional<ContestError> error;
+  ContestError mistake;
 };
 
 Outcome score(const std::string& contest) {
-  std::istringstream text(contest);
-  ContestStream in(*text.rdbuf());
-  std::ostringstream results;
-  ResultsStream out(*results.rdbuf());
+  StringSource source(contest);
+  ContestReader in(source);
+  StringSink results;
+  ResultsWriter out(results);
   Outcome outcome;
-  outcome.error = scoreContest(in, out);
-  outcome.results = results.str();
+  outcome.ok = scoreContest(in, out, &outcome.mistake);
+  std::string err;
+  EXPECT_TRUE(out.flush(&err));
+  outcome.results = results.bytes;
   return outcome;
 }
 
@@ -47,43 +48,49 @@ TEST(ScoreContest, ScoresEveryContestantInFileOrder) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.contest);
     Outcome outcome = score(c.contest);
-    EXPECT_FALSE(outcome.error) << outcome.error->message;
+    EXPECT_TRUE(outcome.ok);
     EXPECT_EQ(outcome.results, c.results);
   }
 }
 
+// Where each mistake is, what kind it is, and the context the report needs.
 TEST(ScoreContest, FindsTheFirstMistake) {
+  using Kind = ContestError::Kind;
   struct Case {
-    const char* contest;
-    std::streamoff offset;
-    const char* token;
-    const char* message;
+    std::string contest;
+    Kind kind;
+    std::int64_t offset;
+    std::string word;
+    std::int32_t contestant;
+    const char* name;
+    int scoreNumber;
   } cases[] = {
-      {"", 0, "", "the file is empty"},
-      {"abc\n", 0, "abc", "the number of contestants must be a whole number, not \"abc\""},
-      {"3.0\n", 0, "3.0", "the number of contestants must be a whole number, not \"3.0\""},
+      {"", Kind::kEmpty, 0, "", 0, "", 0},
+      {"abc\n", Kind::kCountNotWhole, 0, "abc", 0, "", 0},
       {"\xEF\xBB\xBF"
        "3x\n",
-       3, "3x", "the number of contestants must be a whole number, not \"3x\""},
-      {"4294967296\n", 0, "4294967296",
-       "the number of contestants \"4294967296\" is too large (at most 2147483647)"},
-      {" -2\n", 1, "-2", "the number of contestants cannot be negative, as in \"-2\""},
-      {"3\nDana 9.5 8 7 6.5 10\n", 22, "",
-       "the file ends after 1 of the 3 contestants it announces"},
-      {"2\nDana 9.5 8 7 6.5 10\nLee 5 5\n", 30, "",
-       "the file ends at contestant 2 (\"Lee\"): score 3 of 5"},
-      {"2\nMary Ann 9 8 7 6 5\nLee 5 5 5 5 5\n", 7, "Ann",
-       "contestant 1 (\"Mary\"): score 1 of 5 is \"Ann\", which is not a number"},
-      {"1\nDana 9 8,5 7 6 5\n", 9, "8,5",
-       "contestant 1 (\"Dana\"): score 2 of 5 is \"8,5\", which is not a number"},
+       Kind::kCountNotWhole, 3, "3x", 0, "", 0},
+      {"4294967296\n", Kind::kCountTooLarge, 0, "4294967296", 0, "", 0},
+      {" -2\n", Kind::kCountNegative, 1, "-2", 0, "", 0},
+      {"3\nDana 9.5 8 7 6.5 10\n", Kind::kNameMissing, 21, "", 1, "", 0},
+      {"2\nDana 9.5 8 7 6.5 10\nLee 5 5\n", Kind::kScoreMissing, 29, "", 1, "Lee", 3},
+      {"2\nMary Ann 9 8 7 6 5\nLee 5 5 5 5 5\n", Kind::kScoreNotNumber, 7, "Ann", 0, "Mary", 1},
+      {"1\nDana 9 8,5 7 6 5\n", Kind::kScoreNotNumber, 9, "8,5", 0, "Dana", 2},
+      {"1\n" + std::string(5000, 'N') + " 1 2 3 4 5", Kind::kWordTooLong, 2,
+       std::string(kLongestWord + 1, 'N'), 0, "", 0},
+      {"1\nDana 1 2 3 4 " + std::string(5000, '9'), Kind::kWordTooLong, 15,
+       std::string(kLongestWord + 1, '9'), 0, "Dana", 5},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.contest);
+    SCOPED_TRACE(c.contest.substr(0, 40));
     Outcome outcome = score(c.contest);
-    ASSERT_TRUE(outcome.error);
-    EXPECT_EQ(outcome.error->offset, c.offset);
-    EXPECT_EQ(outcome.error->token, c.token);
-    EXPECT_EQ(outcome.error->message, c.message);
+    ASSERT_FALSE(outcome.ok);
+    EXPECT_EQ(outcome.mistake.kind, c.kind);
+    EXPECT_EQ(outcome.mistake.offset, c.offset);
+    EXPECT_EQ(outcome.mistake.word, c.word);
+    EXPECT_EQ(outcome.mistake.contestant, c.contestant);
+    EXPECT_EQ(outcome.mistake.name, c.name);
+    EXPECT_EQ(outcome.mistake.scoreNumber, c.scoreNumber);
   }
 }
 
@@ -91,10 +98,11 @@ TEST(ScoreContest, EveryMalformedScoreIsAMistake) {
   for (const char* token : {"Ann", "8,5", "5e", "--5", ".", "nan", "inf", "0x1p3", "5B"}) {
     SCOPED_TRACE(token);
     Outcome outcome = score(std::string("2\nLee 5 5 5 5 5\nDana 9 ") + token + " 7 6 5\n");
-    ASSERT_TRUE(outcome.error);
-    EXPECT_EQ(outcome.error->token, token);
-    EXPECT_EQ(outcome.error->message, std::string("contestant 2 (\"Dana\"): score 2 of 5 is \"") +
-                                          token + "\", which is not a number");
+    ASSERT_FALSE(outcome.ok);
+    EXPECT_EQ(outcome.mistake.kind, ContestError::Kind::kScoreNotNumber);
+    EXPECT_EQ(outcome.mistake.word, token);
+    EXPECT_EQ(outcome.mistake.offset, 23);
+    EXPECT_EQ(outcome.mistake.numContestants, 2);
   }
 }
 

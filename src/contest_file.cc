@@ -1,0 +1,11 @@
+#include "contest_file.h"
+
+#include <algorithm>
+#include <cstring>
+
+bool StringSource::read(char* data, std::size_t size, std::size_t* got, std::string* /*err*/) {
+  *got = std::min(size, bytes_.size());
+  std::memcpy(data, bytes_.data(), *got);
+  bytes_.remove_prefix(*got);
+  return true;
+}

@@ -27,7 +27,7 @@ int writeAll(int fd, std::string_view text) {
 bool prepareStandardStreams(std::string* err) {
   bool outputOpen = true;
   for (int fd : {STDOUT_FILENO, STDERR_FILENO}) {
-    if (fcntl(fd, F_GETFD) >= 0) continue;
+    if (fcntl(fd, F_GETFD) >= 0 || errno != EBADF) continue;
     if (fd == STDOUT_FILENO) {
       outputOpen = false;
       *err = "cannot write to standard output: " + systemErrorText(EBADF);

@@ -1,5 +1,6 @@
 // contest-scorer: scores the contest in corvanta.dat into results.dat, both in
 // the working directory. Arguments are ignored.
+#include <new>
 #include <string>
 #include <string_view>
 
@@ -72,7 +73,14 @@ int scoreContestFile() {
 }  // namespace
 
 int main() {
-  int status = scoreContestFile();
+  int status = 1;
+  // Running out of memory must end the run like any other error, with the
+  // temporary file removed on the way out; only a handled exception unwinds.
+  try {
+    status = scoreContestFile();
+  } catch (const std::bad_alloc&) {
+    reportError("", "out of memory");
+  }
   waitForKeyPress();
   return status;
 }

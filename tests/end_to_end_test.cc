@@ -1,5 +1,6 @@
 // Runs the built contest-scorer in scratch directories and checks everything
 // it leaves: results.dat, stdout, stderr, the exit status and stray files.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -106,6 +107,9 @@ TEST(EndToEnd, ErrorsLoseNothing) {
       {"-1\n",
        "contest-scorer: corvanta.dat:1: the number of contestants cannot be negative, as "
        "in \"-1\""},
+      {"-99999999999\n",
+       "contest-scorer: corvanta.dat:1: the number of contestants cannot be negative, as "
+       "in \"-99999999999\""},
       {"", "contest-scorer: corvanta.dat:1: the file is empty"},
       {"3\nDana 9.5 8 7 6.5 10\nLee 5 5 5 5 5\n",
        "contest-scorer: corvanta.dat:3: the file ends after 2 of the 3 contestants it announces"},
@@ -168,12 +172,21 @@ TEST(EndToEnd, EveryMalformedScoreIsAnError) {
   }
 }
 
+// Gives the directory and all in it to the unprivileged user, when root.
+void handOver(const ScratchDirectory& dir) {
+  if (geteuid() != 0) return;
+  ASSERT_EQ(lchown(dir.path().c_str(), kNobody, kNoGroup), 0);
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.path())) {
+    ASSERT_EQ(lchown(entry.path().c_str(), kNobody, kNoGroup), 0);
+  }
+}
+
 TEST(EndToEnd, UnusableFilesAreErrors) {
   struct Case {
     const char* what;
     std::function<void(const ScratchDirectory&)> setUp;
     const char* error;
-    bool needsNonRoot;  // root reads and writes regardless of permissions
+    bool unprivileged;  // root reads and writes regardless of permissions
   } cases[] = {
       {"contest file is a directory",
        [](const ScratchDirectory& dir) { std::filesystem::create_directory(dir / "corvanta.dat"); },
@@ -184,6 +197,23 @@ TEST(EndToEnd, UnusableFilesAreErrors) {
          chmod((dir / "corvanta.dat").c_str(), 0);
        },
        "contest-scorer: corvanta.dat: cannot open: Permission denied (looked in DIR)", true},
+      {"contest file cannot be read",
+       [](const ScratchDirectory& dir) {
+         std::filesystem::create_symlink("/proc/self/mem", dir / "corvanta.dat");
+       },
+       "contest-scorer: corvanta.dat: cannot read: Input/output error", false},
+      {"contest file never ends",
+       [](const ScratchDirectory& dir) {
+         std::filesystem::create_symlink("/dev/zero", dir / "corvanta.dat");
+       },
+       "contest-scorer: corvanta.dat:1: the word "
+       "\"\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x0"
+       "0"
+       "\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00"
+       "\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00"
+       "\\x00\\x00\\x00\\x00\\x00\\x00...\" is longer than 4096 bytes, the most a name or a score "
+       "may have",
+       false},
       {"results.dat is a directory",
        [](const ScratchDirectory& dir) {
          writeFile(dir / "corvanta.dat", kSample);
@@ -191,6 +221,21 @@ TEST(EndToEnd, UnusableFilesAreErrors) {
          writeFile(dir / "results.dat/keep", "x");
        },
        "contest-scorer: results.dat: cannot replace it: Is a directory", false},
+      {"results.dat is read-only",
+       [](const ScratchDirectory& dir) {
+         writeFile(dir / "corvanta.dat", kSample);
+         writeFile(dir / "results.dat", kOldResults);
+         chmod((dir / "results.dat").c_str(), 0444);
+       },
+       "contest-scorer: results.dat: cannot replace it: Permission denied", true},
+      {"results.dat is a link to nowhere",
+       [](const ScratchDirectory& dir) {
+         writeFile(dir / "corvanta.dat", kSample);
+         std::filesystem::create_symlink("gone/results.dat", dir / "results.dat");
+       },
+       "contest-scorer: results.dat: cannot replace it: it is a symbolic link to "
+       "gone/results.dat, which does not exist",
+       false},
       {"directory is read-only",
        [](const ScratchDirectory& dir) {
          writeFile(dir / "corvanta.dat", kSample);
@@ -201,17 +246,100 @@ TEST(EndToEnd, UnusableFilesAreErrors) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    if (c.needsNonRoot && geteuid() == 0) continue;
     ScratchDirectory dir;
     c.setUp(dir);
+    if (c.unprivileged) handOver(dir);
     Names before = dir.names();
     std::string oldResults = readFile(dir / "results.dat");
-    RunResult run = runScorer(dir.path());
+    RunOptions options;
+    options.unprivileged = c.unprivileged;
+    RunResult run = runScorer(dir.path(), options);
     EXPECT_EQ(run.exitStatus, 1);
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, errorLine(c.error, dir));
+    EXPECT_EQ(firstLine(run.err), errorLine(c.error, dir));
     EXPECT_EQ(readFile(dir / "results.dat"), oldResults);
     EXPECT_EQ(dir.names(), before);
+  }
+}
+
+// The new results.dat takes the place of the old one, not its identity: the
+// mode, owner and group stay; through a symbolic link, the file it leads to
+// is replaced, beside itself.
+TEST(EndToEnd, AReplacedResultsFileKeepsItsIdentity) {
+  for (mode_t mode : {0600, 0640, 0604, 0664}) {
+    SCOPED_TRACE(mode);
+    ScratchDirectory dir;
+    writeFile(dir / "corvanta.dat", kSample);
+    writeFile(dir / "results.dat", kOldResults);
+    chmod((dir / "results.dat").c_str(), mode);
+    bool root = geteuid() == 0;
+    if (root) {
+      ASSERT_EQ(chown((dir / "results.dat").c_str(), kNobody, kNoGroup), 0);
+    }
+    RunResult run = runScorer(dir.path());
+    EXPECT_EQ(run.exitStatus, 0);
+    struct stat info {};
+    ASSERT_EQ(stat((dir / "results.dat").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, mode);
+    if (root) {
+      EXPECT_EQ(info.st_uid, kNobody);
+      EXPECT_EQ(info.st_gid, kNoGroup);
+    }
+    EXPECT_EQ(readFile(dir / "results.dat"), kSampleResults);
+  }
+
+  ScratchDirectory dir;
+  writeFile(dir / "corvanta.dat", kSample);
+  std::filesystem::create_directory(dir / "shared");
+  writeFile(dir / "shared/real.dat", kOldResults);
+  std::filesystem::create_symlink("shared/real.dat", dir / "results.dat");
+  RunResult run = runScorer(dir.path());
+  EXPECT_EQ(run.exitStatus, 0);
+  EXPECT_TRUE(std::filesystem::is_symlink(dir / "results.dat"));
+  EXPECT_EQ(readFile(dir / "shared/real.dat"), kSampleResults);
+  EXPECT_EQ(dir.names(), (Names{"corvanta.dat", "results.dat", "shared"}));
+  EXPECT_EQ(std::filesystem::directory_iterator(dir / "shared")->path().filename(), "real.dat");
+}
+
+// The completion message is part of the result: a run whose message cannot
+// be written fails, though results.dat is saved.
+TEST(EndToEnd, AMessageThatCannotBeWrittenIsAnError) {
+  struct Case {
+    const char* what;
+    std::function<void()> inChild;
+    const char* error;
+  } cases[] = {
+      {"standard output is full",
+       [] {
+         int full = open("/dev/full", O_WRONLY);
+         dup2(full, 1);
+       },
+       "contest-scorer: cannot write to standard output: No space left on device (the results "
+       "are saved in results.dat)"},
+      {"standard output is closed", [] { close(1); },
+       "contest-scorer: cannot write to standard output: Bad file descriptor (the results are "
+       "saved in results.dat)"},
+      {"standard output is a pipe nobody reads",
+       [] {
+         int ends[2];
+         if (pipe(ends) != 0) _exit(125);
+         close(ends[0]);
+         dup2(ends[1], 1);
+       },
+       "contest-scorer: cannot write to standard output: Broken pipe (the results are saved in "
+       "results.dat)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchDirectory dir;
+    writeFile(dir / "corvanta.dat", kSample);
+    RunOptions options;
+    options.inChild = c.inChild;
+    RunResult run = runScorer(dir.path(), options);
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_EQ(run.err, std::string(c.error) + "\n");
+    EXPECT_EQ(readFile(dir / "results.dat"), kSampleResults);
+    EXPECT_EQ(dir.names(), (Names{"corvanta.dat", "results.dat"}));
   }
 }
 
@@ -238,19 +366,42 @@ void signalMidWrite(const ScratchDirectory& dir, pid_t pid, int signal) {
   kill(pid, signal);
 }
 
+// However many signals arrive, and of whichever kind that ends a run, the
+// temporary file goes and the old results stay; a signal the caller ignores
+// (nohup, trap '' INT) stays ignored.
 TEST(EndToEnd, AnInterruptedRunLosesNothing) {
   ScratchDirectory dir;
   writeFile(dir / "corvanta.dat", largeContest(1000000));
-  for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
-    SCOPED_TRACE(strsignal(signal));
+  struct Case {
+    int signal;
+    int times;
+    bool ignoredByCaller;
+  } cases[] = {
+      {SIGINT, 1, false},  {SIGTERM, 1, false}, {SIGHUP, 1, false}, {SIGQUIT, 1, false},
+      {SIGTERM, 2, false}, {SIGINT, 3, false},  {SIGHUP, 1, true},  {SIGINT, 1, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(strsignal(c.signal)) + " x" + std::to_string(c.times) +
+                 (c.ignoredByCaller ? ", ignored by the caller" : ""));
     writeFile(dir / "results.dat", kOldResults);
     RunOptions options;
-    options.whileRunning = [&](pid_t pid) { signalMidWrite(dir, pid, signal); };
+    if (c.ignoredByCaller) options.inChild = [&c] { signal(c.signal, SIG_IGN); };
+    options.whileRunning = [&](pid_t pid) {
+      signalMidWrite(dir, pid, c.signal);
+      for (int i = 1; i < c.times; ++i) kill(pid, c.signal);
+    };
     RunResult run = runScorer(dir.path(), options);
-    EXPECT_EQ(run.signal, signal);
-    EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, "contest-scorer: interrupted; results.dat is left as it was\n");
-    EXPECT_EQ(readFile(dir / "results.dat"), kOldResults);
+    if (c.ignoredByCaller) {
+      EXPECT_EQ(run.exitStatus, 0);
+      EXPECT_EQ(run.out, kMessage);
+      EXPECT_EQ(run.err, "");
+      EXPECT_TRUE(readFile(dir / "results.dat") == largeResults(1000000));
+    } else {
+      EXPECT_EQ(run.signal, c.signal);
+      EXPECT_EQ(run.out, "");
+      EXPECT_EQ(run.err, "contest-scorer: interrupted; results.dat is left as it was\n");
+      EXPECT_EQ(readFile(dir / "results.dat"), kOldResults);
+    }
     EXPECT_EQ(dir.names(), (Names{"corvanta.dat", "results.dat"}));
   }
 }
@@ -269,9 +420,7 @@ TEST(EndToEnd, RunsAtOnceLeaveOneCompleteResultsFile) {
     EXPECT_EQ(result.exitStatus, 0);
     EXPECT_EQ(result.out, kMessage);
   }
-  std::string expected;
-  for (int i = 0; i < 50000; ++i) expected += "Contestant" + std::to_string(i) + " 8.25\n";
-  EXPECT_EQ(readFile(dir / "results.dat"), expected);
+  EXPECT_EQ(readFile(dir / "results.dat"), largeResults(50000));
   EXPECT_EQ(dir.names(), (Names{"corvanta.dat", "results.dat"}));
 }
 

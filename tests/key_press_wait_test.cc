@@ -1,4 +1,5 @@
 // The wait for a key press, on a pseudo-terminal as a user at a console sees it.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
@@ -8,6 +9,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 
 #include "run_program.h"
 
@@ -18,18 +20,73 @@ const char kMessage[] =
     "(eg. Notepad)";
 const char kPrompt[] = "Press any key to continue . . . ";
 
+// How the scorer is started on the terminal.
+struct Start {
+  // Standard output to this file instead of the terminal.
+  std::string outputFile;
+  // In a process group of its own, as a shell with job control starts a job,
+  // in the foreground or not. Otherwise it leads the terminal's session.
+  enum { kSessionLeader, kForegroundJob, kBackgroundJob } group = kSessionLeader;
+  // Shell commands run after the scorer, on the same terminal.
+  std::string thenShell;
+};
+
 // The scorer on a pseudo-terminal in `directory`.
 class TerminalRun {
  public:
-  explicit TerminalRun(const std::string& directory) {
-    pid_ = forkpty(&master_, nullptr, nullptr, nullptr);
-    if (pid_ == 0) {
-      if (chdir(directory.c_str()) == 0) execl(CONTEST_SCORER, CONTEST_SCORER, nullptr);
-      _exit(127);
+  explicit TerminalRun(const std::string& directory, const Start& start = {}) {
+    int pidPipe[2];
+    if (pipe(pidPipe) != 0) return;
+    child_ = forkpty(&master_, nullptr, nullptr, nullptr);
+    if (child_ == 0) {
+      close(pidPipe[0]);
+      if (chdir(directory.c_str()) != 0) _exit(127);
+      if (start.group == Start::kSessionLeader) {
+        if (!start.outputFile.empty()) {
+          int out = open(start.outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+          dup2(out, 1);
+        }
+        if (!start.thenShell.empty()) {
+          execl("/bin/sh", "sh", "-c", ("\"$0\"; " + start.thenShell).c_str(), CONTEST_SCORER,
+                nullptr);
+        }
+        execl(CONTEST_SCORER, CONTEST_SCORER, nullptr);
+        _exit(127);
+      }
+      // The session leader stays as the job's parent, as a shell does, so
+      // that the job's process group is not orphaned and can be stopped.
+      pid_t job = fork();
+      if (job == 0) {
+        setpgid(0, 0);
+        if (start.group == Start::kForegroundJob) {
+          ::signal(SIGTTOU, SIG_IGN);
+          tcsetpgrp(0, getpgrp());
+          ::signal(SIGTTOU, SIG_DFL);
+        }
+        execl(CONTEST_SCORER, CONTEST_SCORER, nullptr);
+        _exit(127);
+      }
+      setpgid(job, job);
+      ssize_t ignored = write(pidPipe[1], &job, sizeof job);
+      (void)ignored;
+      int status = 0;
+      waitpid(job, &status, 0);
+      _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
     }
+    close(pidPipe[1]);
+    pid_ = child_;
+    if (start.group != Start::kSessionLeader &&
+        read(pidPipe[0], &pid_, sizeof pid_) != static_cast<ssize_t>(sizeof pid_)) {
+      pid_ = -1;
+    }
+    close(pidPipe[0]);
   }
   ~TerminalRun() {
-    if (pid_ > 0 && !exited_) kill(pid_, SIGKILL), waitpid(pid_, nullptr, 0);
+    if (child_ > 0 && !exited_) {
+      kill(pid_, SIGKILL);
+      kill(child_, SIGKILL);
+      waitpid(child_, nullptr, 0);
+    }
     if (master_ >= 0) close(master_);
   }
 
@@ -37,9 +94,8 @@ class TerminalRun {
   bool waitFor(const std::string& text, int seconds = 10) {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
     while (screen_.find(text) == std::string::npos) {
-      if (std::chrono::steady_clock::now() > deadline || !readSome(100)) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-      }
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      readSome(100);
     }
     return true;
   }
@@ -47,7 +103,24 @@ class TerminalRun {
   // True if the program is still running after `milliseconds`.
   bool stillRunningAfter(int milliseconds) {
     readSome(milliseconds);
-    return waitpid(pid_, &status_, WNOHANG) == 0;
+    return waitpid(child_, &status_, WNOHANG) == 0;
+  }
+
+  // The state letter of the scorer in /proc: 'T' when stopped.
+  char state() const {
+    std::string stat = readFile("/proc/" + std::to_string(pid_) + "/stat");
+    std::string::size_type close = stat.rfind(')');
+    return close == std::string::npos || close + 2 >= stat.size() ? '?' : stat[close + 2];
+  }
+
+  // Waits up to `seconds` for the scorer to reach `wanted` state.
+  bool reachesState(char wanted, int seconds = 10) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (state() != wanted) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      readSome(20);
+    }
+    return true;
   }
 
   // The terminal's modes, as the program sees them.
@@ -62,11 +135,14 @@ class TerminalRun {
   }
   void signal(int number) { kill(pid_, number); }
 
-  // Waits for the program to end; returns its wait status.
-  int finish() {
-    while (readSome(50)) {
+  // Waits up to `seconds` for the program to end; returns its wait status,
+  // or -1 if it did not end (it is then killed).
+  int finish(int seconds = 10) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (waitpid(child_, &status_, WNOHANG) == 0) {
+      if (std::chrono::steady_clock::now() > deadline) return -1;
+      readSome(20);
     }
-    waitpid(pid_, &status_, 0);
     exited_ = true;
     while (readSome(0)) {
     }
@@ -86,7 +162,8 @@ class TerminalRun {
     return true;
   }
 
-  pid_t pid_ = -1;
+  pid_t child_ = -1;  // the process forkpty started
+  pid_t pid_ = -1;    // the scorer: the child itself, or the job it started
   int master_ = -1;
   int status_ = 0;
   bool exited_ = false;
@@ -134,8 +211,9 @@ TEST(KeyPressWait, WaitsAfterAnErrorToo) {
   EXPECT_EQ(WEXITSTATUS(status), 1);
 }
 
-TEST(KeyPressWait, ASignalDuringTheWaitRestoresTheTerminal) {
-  for (int signal : {SIGTERM, SIGHUP}) {
+TEST(KeyPressWait, ASignalThatEndsTheWaitRestoresTheTerminal) {
+  for (int signal : {SIGINT, SIGQUIT, SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(strsignal(signal));
     ScratchDirectory dir;
     writeFile(dir / "corvanta.dat", "0\n");
     TerminalRun run(dir.path());
@@ -148,6 +226,77 @@ TEST(KeyPressWait, ASignalDuringTheWaitRestoresTheTerminal) {
     EXPECT_EQ(WTERMSIG(status), signal);
     EXPECT_TRUE(sameModes(run.modes(), before));
   }
+}
+
+// Ctrl-Z, then fg: the shell gets a sane terminal while the job is stopped,
+// and the wait its raw mode back once the job goes on.
+TEST(KeyPressWait, ASuspendedWaitGivesTheTerminalBackUntilContinued) {
+  ScratchDirectory dir;
+  writeFile(dir / "corvanta.dat", "0\n");
+  Start start;
+  start.group = Start::kForegroundJob;
+  TerminalRun run(dir.path(), start);
+  termios before = run.modes();
+  ASSERT_TRUE(run.waitFor(kPrompt)) << run.screen();
+  ASSERT_TRUE(run.stillRunningAfter(100));
+  EXPECT_EQ(run.modes().c_lflag & ICANON, 0u);
+
+  run.signal(SIGTSTP);
+  ASSERT_TRUE(run.reachesState('T'));
+  EXPECT_TRUE(sameModes(run.modes(), before));
+
+  run.signal(SIGCONT);
+  ASSERT_TRUE(run.reachesState('S'));
+  ASSERT_TRUE(run.stillRunningAfter(100));
+  EXPECT_EQ(run.modes().c_lflag & (ICANON | ECHO), 0u);
+  run.type("k");
+  int status = run.finish();
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_TRUE(sameModes(run.modes(), before));
+}
+
+// No prompt and no wait where nobody could answer it: the prompt would go
+// to a file, or the job runs in the background, where reading the terminal
+// would stop it.
+TEST(KeyPressWait, DoesNotWaitWhereNobodyCanAnswer) {
+  ScratchDirectory captures;
+  Start toFile;
+  toFile.outputFile = captures / "log.txt";
+  Start background;
+  background.group = Start::kBackgroundJob;
+  for (const Start& start : {toFile, background}) {
+    SCOPED_TRACE(start.outputFile.empty() ? "in the background" : "output to a file");
+    ScratchDirectory dir;
+    writeFile(dir / "corvanta.dat", "1\nLee 5 5 5 5 5\n");
+    TerminalRun run(dir.path(), start);
+    int status = run.finish();
+    ASSERT_TRUE(WIFEXITED(status)) << run.screen();
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    std::string shown = start.outputFile.empty() ? run.screen() : readFile(start.outputFile);
+    EXPECT_NE(shown.find(kMessage), std::string::npos) << shown;
+    EXPECT_EQ(shown.find(kPrompt), std::string::npos) << shown;
+    EXPECT_EQ(readFile(dir / "results.dat"), "Lee 5.00\n");
+  }
+}
+
+// What is typed while the program waits, beyond the one key (the rest of a
+// paste), must not reach the shell as a command.
+TEST(KeyPressWait, DiscardsWhatWasTypedDuringTheWait) {
+  ScratchDirectory dir;
+  writeFile(dir / "corvanta.dat", "0\n");
+  Start start;
+  start.thenShell = "read -r line; echo \"GOT[$line]\"";
+  TerminalRun run(dir.path(), start);
+  ASSERT_TRUE(run.waitFor(kPrompt)) << run.screen();
+  ASSERT_TRUE(run.stillRunningAfter(100));
+  run.type("echo HI; rm -rf some-folder-of-yours\n");
+  ASSERT_TRUE(run.waitFor(std::string(kPrompt) + "\r\n")) << run.screen();
+  ASSERT_TRUE(run.stillRunningAfter(300));
+  run.type("clean\n");
+  ASSERT_TRUE(run.waitFor("GOT[")) << run.screen();
+  run.finish();
+  EXPECT_NE(run.screen().find("GOT[clean]"), std::string::npos) << run.screen();
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "run_program.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -62,6 +63,12 @@ RunResult runScorer(const std::string& directory, const RunOptions& options) {
     dup2(out, 1);
     dup2(err, 2);
     for (const std::string& setting : options.environment) putenv(strdup(setting.c_str()));
+    rlimit noCore{0, 0};  // SIGQUIT would dump core in the scratch directory
+    setrlimit(RLIMIT_CORE, &noCore);
+    if (options.unprivileged && geteuid() == 0) {
+      if (setgroups(0, nullptr) != 0 || setgid(kNoGroup) != 0 || setuid(kNobody) != 0) _exit(126);
+    }
+    if (options.inChild) options.inChild();
     if (options.fileSizeLimit >= 0) {
       signal(SIGXFSZ, SIG_IGN);
       rlimit limit{static_cast<rlim_t>(options.fileSizeLimit),
@@ -93,4 +100,10 @@ std::string largeContest(int count) {
     contest += "Contestant" + std::to_string(i) + " 9.5 8 7.25 6.5 10\n";
   }
   return contest;
+}
+
+std::string largeResults(int count) {
+  std::string results;
+  for (int i = 0; i < count; ++i) results += "Contestant" + std::to_string(i) + " 8.25\n";
+  return results;
 }

@@ -31,6 +31,10 @@ struct RunOptions {
   std::vector<std::string> arguments;
   std::vector<std::string> environment;  // NAME=value, added to the test's own
   long fileSizeLimit = -1;               // RLIMIT_FSIZE in bytes, with SIGXFSZ ignored
+  bool unprivileged = false;             // run as nobody when the tests run as root
+  // Called in the child just before it runs the scorer: to ignore a signal,
+  // to point a standard stream elsewhere.
+  std::function<void()> inChild;
   // Called in the parent once the child runs; may signal it.
   std::function<void(pid_t)> whileRunning;
 };
@@ -42,10 +46,15 @@ struct RunResult {
   std::string err;
 };
 
+// The user and group the unprivileged runs use: nobody.
+constexpr uid_t kNobody = 65534;
+constexpr gid_t kNoGroup = 65534;
+
 // Runs the scorer in `directory` with standard input from /dev/null.
 RunResult runScorer(const std::string& directory, const RunOptions& options = {});
 
-// Writes a contest of `count` contestants, about 26 bytes each.
+// A contest of `count` contestants, about 26 bytes each, and its results.
 std::string largeContest(int count);
+std::string largeResults(int count);
 
 #endif  // CONTEST_SCORER_TESTS_RUN_PROGRAM_H_

@@ -1,0 +1,143 @@
+#!/usr/bin/env python3
+"""Fails each system call of a run in turn, with strace's fault injection, and
+checks that nothing is lost: results.dat is the old file or the complete new
+one, no temporary file is left, exit 0 only with the new results in place and
+the whole message on stdout, and any other exit names the cause on stderr.
+An interrupted read or write (EINTR) must be retried: the run then succeeds.
+
+The calls come from a trace of a good run, from the opening of corvanta.dat
+on, so the sweep follows the program as it changes.
+
+Usage: fault_sweep.py path/to/contest-scorer
+Exits 77 (a skip for CTest) where strace is missing or may not trace.
+"""
+import collections
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+
+SKIP = 77
+MESSAGE = (b"Calculates scores saved to results.dat, please check by opening it through a "
+           b"text editor (eg. Notepad)\n")
+OLD = b"Old 1.00\nresults of an earlier run\n"
+CONTESTANTS = 100_000  # several reads of the contest file, several writes of results.dat
+# Errors that a call may really meet, beside EIO for every call.
+ERRORS = {"write": ["ENOSPC", "EINTR"], "fsync": ["ENOSPC"], "close": ["ENOSPC"],
+          "read": ["EINTR"]}
+TEXT = {"EIO": "Input/output error", "ENOSPC": "No space left on device"}
+# Calls that cannot fail in a way the run could notice, or that end it. brk
+# never fails: the kernel answers with the old break, which is how malloc
+# learns, and an injected error is a break no kernel gives.
+NOT_SWEPT = {"exit_group", "umask", "getpid", "gettid", "rt_sigreturn", "brk"}
+
+
+def contest():
+    lines = ["%d" % CONTESTANTS]
+    lines += ["Contestant%d 9.5 8 7.25 6.5 %d" % (i, i % 11) for i in range(CONTESTANTS)]
+    return ("\n".join(lines) + "\n").encode()
+
+
+def expected_results():
+    out = []
+    for i in range(CONTESTANTS):
+        scores = sorted([9.5, 8, 7.25, 6.5, (i % 11) if i % 11 <= 10 else 0])
+        total = 9.5 + 8 + 7.25 + 6.5 + (i % 11)
+        total -= scores[0]
+        total -= scores[-1]
+        out.append("Contestant%d %.2f\n" % (i, total / 3.0))
+    return "".join(out).encode()
+
+
+def run(scorer, directory, strace_args):
+    for name in os.listdir(directory):
+        if name not in ("corvanta.dat",):
+            path = os.path.join(directory, name)
+            shutil.rmtree(path) if os.path.isdir(path) else os.unlink(path)
+    with open(os.path.join(directory, "results.dat"), "wb") as old:
+        old.write(OLD)
+    done = subprocess.run(["strace", "-f", "-qq"] + strace_args + [scorer], cwd=directory,
+                          stdin=subprocess.DEVNULL, capture_output=True)
+    return done
+
+
+def main():
+    if len(sys.argv) != 2:
+        sys.exit(__doc__)
+    scorer = os.path.abspath(sys.argv[1])
+    if shutil.which("strace") is None:
+        print("SKIPPED: strace is not installed (apt-get install strace)")
+        sys.exit(SKIP)
+    with tempfile.TemporaryDirectory() as directory:
+        with open(os.path.join(directory, "corvanta.dat"), "wb") as f:
+            f.write(contest())
+        new = expected_results()
+        trace = os.path.join(tempfile.gettempdir(), "fault-sweep-trace-%d" % os.getpid())
+        done = run(scorer, directory, ["-o", trace])
+        if done.returncode != 0 and b"ptrace" in done.stderr:
+            print("SKIPPED: ptrace is not allowed here: " + done.stderr.decode(errors="replace"))
+            sys.exit(SKIP)
+        with open(os.path.join(directory, "results.dat"), "rb") as f:
+            if done.returncode != 0 or f.read() != new or done.stdout != MESSAGE:
+                sys.exit("the traced run failed: %r" % done.stderr)
+        with open(trace) as f:
+            lines = f.read().splitlines()
+        os.unlink(trace)
+
+        # Each call from the opening of corvanta.dat on, as (name, its ordinal).
+        seen = collections.Counter()
+        calls = []
+        opened = False
+        for line in lines:
+            match = re.match(r"(?:\d+ +)?(\w+)\(", line)
+            if not match:
+                continue
+            name = match.group(1)
+            seen[name] += 1
+            opened = opened or "corvanta.dat" in line
+            if opened and name not in NOT_SWEPT:
+                calls.append((name, seen[name]))
+        if len(calls) < 20:
+            sys.exit("too few calls traced: %r" % calls)
+
+        failures = []
+        runs = 0
+        for name, when in calls:
+            for error in ["EIO"] + ERRORS.get(name, []):
+                runs += 1
+                what = "%s #%d failing with %s" % (name, when, error)
+                done = run(scorer, directory,
+                           ["-o", "/dev/null", "-e", "inject=%s:error=%s:when=%d" % (name, error, when)])
+                names = sorted(os.listdir(directory))
+                with open(os.path.join(directory, "results.dat"), "rb") as f:
+                    results = f.read()
+                err = done.stderr.decode(errors="replace")
+                problems = []
+                if names != ["corvanta.dat", "results.dat"]:
+                    problems.append("files left: %s" % names)
+                if results not in (OLD, new):
+                    problems.append("results.dat is neither the old nor the new file")
+                if error == "EINTR":
+                    if done.returncode != 0 or results != new or done.stdout != MESSAGE:
+                        problems.append("not retried: status %d, %s" % (done.returncode, err))
+                elif done.returncode == 0:
+                    if results != new or done.stdout != MESSAGE:
+                        problems.append("exit 0 without the new results and the whole message")
+                else:
+                    if TEXT[error] not in err:
+                        problems.append("the cause is not named: %r" % err)
+                    if "the file ends" in err:
+                        problems.append("a wrong story: %r" % err)
+                if problems:
+                    failures.append("%s: %s" % (what, "; ".join(problems)))
+        print("%d calls traced from the opening of corvanta.dat, %d runs with a failing call"
+              % (len(calls), runs))
+        for failure in failures:
+            print("FAILED " + failure)
+        sys.exit(1 if failures else 0)
+
+
+if __name__ == "__main__":
+    main()

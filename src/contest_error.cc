@@ -42,9 +42,10 @@ Scan scan(ByteSource& contest, std::int64_t offset, std::int64_t wordEnd, std::i
     if (got == 0) break;
     for (std::size_t i = 0; i < got; ++i, ++p) {
       char c = block[i];
-      if (p < 3)
+      if (p < 3) {
         found.startsWithByteOrderMark = (p == 0 || found.startsWithByteOrderMark) &&
                                         c == kByteOrderMark[static_cast<std::size_t>(p)];
+      }
       if (p < offset) {
         if (c == '\n') {
           ++found.line;

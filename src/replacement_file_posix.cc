@@ -119,9 +119,11 @@ bool followLinks(const std::string& path, std::string* target, std::string* err)
       return false;
     }
     link.resize(static_cast<std::size_t>(size));
-    current = link[0] == '/' || current.find('/') == std::string::npos
-                  ? link
-                  : directoryOf(current) + link;
+    // A relative link is relative to the directory that holds it.
+    if (link[0] != '/' && current.find('/') != std::string::npos) {
+      link.insert(0, directoryOf(current));
+    }
+    current = link;
   }
   struct stat info {};
   if (lstat(current.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {

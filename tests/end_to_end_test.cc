@@ -348,7 +348,7 @@ TEST(EndToEnd, AWriteThatFailsPartWayLosesNothing) {
   writeFile(dir / "corvanta.dat", largeContest(100000));
   writeFile(dir / "results.dat", kOldResults);
   RunOptions options;
-  options.fileSizeLimit = 64 * 1024;
+  options.fileSizeLimit = 64L * 1024;
   RunResult run = runScorer(dir.path(), options);
   EXPECT_EQ(run.exitStatus, 1);
   EXPECT_EQ(run.out, "");
@@ -412,6 +412,7 @@ TEST(EndToEnd, RunsAtOnceLeaveOneCompleteResultsFile) {
   writeFile(dir / "corvanta.dat", contest);
   std::vector<std::thread> runs;
   std::vector<RunResult> results(8);
+  runs.reserve(results.size());
   for (RunResult& result : results) {
     runs.emplace_back([&dir, &result] { result = runScorer(dir.path()); });
   }

@@ -13,6 +13,7 @@ namespace {
 TEST(ResultsWriter, WritesEachScoreAsPrintfDoes) {
   std::mt19937_64 random(11);
   std::vector<double> scores;
+  scores.reserve(3009);
   for (int i = 0; i < 3000; ++i) scores.push_back(static_cast<double>(random() % 3001) / 300.0);
   for (double tie : {0.125, 0.375, 2.675, 1.005, 0.0, -0.0, 10.0, 1e15, 123456789.125}) {
     scores.push_back(tie);

@@ -37,7 +37,7 @@ void checkLine(const std::string& line) {
 
 std::int32_t announcedCount(const std::string& input) {
   StringSource source(input);
-  ContestReader in(source);
+  ContestReader in(source, 64);
   std::int32_t count = 0;
   ContestError mistake;
   check(readContestantCount(in, count, &mistake));
@@ -52,7 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Small blocks, so that words often run across them.
   ContestReader in(source, 1 + size % 16);
   StringSink results;
-  ResultsWriter out(results);
+  // A small buffer, so that lines often fill it.
+  ResultsWriter out(results, "\n", 1 + size % 64);
   ContestError mistake;
   if (scoreContest(in, out, &mistake)) {
     std::string err;

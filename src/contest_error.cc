@@ -32,7 +32,7 @@ struct Scan {
 Scan scan(ByteSource& contest, std::int64_t offset, std::int64_t wordEnd, std::int64_t shownEnd,
           std::size_t wordsWanted) {
   Scan found;
-  std::vector<char> block(1 << 16);
+  std::vector<char> block(1 << 14);
   bool inWord = false, lineDone = false;
   std::int64_t p = 0;
   std::string err;

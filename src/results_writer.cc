@@ -6,17 +6,16 @@
 
 namespace {
 
-constexpr std::size_t kBufferSize = 1 << 20;
 constexpr int kTableBits = 12;
 // Room for a space and any finite double in fixed notation with two decimals.
 constexpr std::size_t kLongestScore = DBL_MAX_10_EXP + 8;
 
 }  // namespace
 
-ResultsWriter::ResultsWriter(ByteSink& sink, std::string_view lineEnd)
+ResultsWriter::ResultsWriter(ByteSink& sink, std::string_view lineEnd, std::size_t bufferSize)
     : sink_(sink),
       lineEnd_(lineEnd),
-      buffer_(kBufferSize),
+      buffer_(bufferSize),
       formatted_(std::size_t{1} << kTableBits) {}
 
 void ResultsWriter::writeLine(std::string_view name, double score) {

@@ -11,9 +11,10 @@
 
 class ResultsWriter {
  public:
-  // Writes to `sink`, each line ending in `lineEnd`. REQUIRES: `sink`
-  // outlives the writer.
-  explicit ResultsWriter(ByteSink& sink, std::string_view lineEnd = "\n");
+  // Writes to `sink`, each line ending in `lineEnd`, in pieces of about
+  // `bufferSize` bytes. REQUIRES: `sink` outlives the writer.
+  explicit ResultsWriter(ByteSink& sink, std::string_view lineEnd = "\n",
+                         std::size_t bufferSize = 1 << 20);
   ResultsWriter(const ResultsWriter&) = delete;
   ResultsWriter& operator=(const ResultsWriter&) = delete;
 

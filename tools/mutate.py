@@ -1,0 +1,146 @@
+#!/usr/bin/env python3
+"""Plants one mutant at a time in src/ and runs the test suite against it, to
+find faults the tests would let through. A mutant is one small change a real
+edit could make: a comparison flipped, an arithmetic or logical operator
+swapped, a constant 0 or 1 changed, a negation dropped. Each is built and
+tested in a copy of the tree, several at once; the tree itself is never
+touched. Prints the mutants that survive (every test still passes).
+
+Usage: tools/mutate.py [--jobs N] [--only REGEX] [FILE ...]   (default: src/*)
+A tool for developers, not a CI step: a full run takes a while.
+"""
+import argparse
+import concurrent.futures
+import glob
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+
+# Binary operators as clang-format spaces them, so that templates, pointers
+# and increments are left alone.
+SWAPS = [
+    (" < ", " <= "), (" <= ", " < "), (" > ", " >= "), (" >= ", " > "),
+    (" == ", " != "), (" != ", " == "),
+    (" + ", " - "), (" - ", " + "), (" * ", " / "), (" / ", " * "),
+    (" += ", " -= "), (" -= ", " += "),
+    (" && ", " || "), (" || ", " && "),
+]
+CONSTANT = re.compile(r"(?<![\w.'])([01])(?![\w.'])")
+NEGATION = re.compile(r"(?<![\w)\]])!(?!=)")
+
+
+def code_part(line):
+    """The part of a line that is code: no preprocessor line, no comment."""
+    if line.lstrip().startswith(("#", "//")):
+        return ""
+    cut = line.find("//")
+    return line if cut < 0 else line[:cut]
+
+
+def mutants(path):
+    """(line number, column, old text, new text) for every mutant of a file."""
+    found = []
+    with open(path) as f:
+        for number, line in enumerate(f, 1):
+            code = code_part(line)
+            # Leave string literals alone.
+            masked = re.sub(r'"(?:\\.|[^"\\])*"', lambda m: " " * len(m.group()), code)
+            for old, new in SWAPS:
+                for match in re.finditer(re.escape(old), masked):
+                    found.append((number, match.start(), old, new))
+            for match in CONSTANT.finditer(masked):
+                found.append((number, match.start(), match.group(), "1" if match.group() == "0" else "0"))
+            for match in NEGATION.finditer(masked):
+                found.append((number, match.start(), "!", ""))
+    return found
+
+
+def apply(text, number, column, old, new):
+    lines = text.splitlines(keepends=True)
+    line = lines[number - 1]
+    assert line[column:column + len(old)] == old
+    lines[number - 1] = line[:column] + new + line[column + len(old):]
+    return "".join(lines)
+
+
+class Worker:
+    """A copy of the tree with its own build, for one mutant at a time."""
+
+    def __init__(self, scratch, index):
+        self.tree = os.path.join(scratch, "tree%d" % index)
+        shutil.copytree(ROOT, self.tree, ignore=shutil.ignore_patterns("build*", ".git"))
+        self.build = os.path.join(self.tree, "build")
+        subprocess.run(["cmake", "-S", self.tree, "-B", self.build, "-DCMAKE_BUILD_TYPE=Release"],
+                       check=True, capture_output=True)
+        subprocess.run(["cmake", "--build", self.build, "-j4"], check=True, capture_output=True)
+
+    def verdict(self, relative, mutated):
+        path = os.path.join(self.tree, relative)
+        with open(path) as f:
+            original = f.read()
+        try:
+            with open(path, "w") as f:
+                f.write(mutated)
+            if subprocess.run(["cmake", "--build", self.build, "-j4"],
+                              capture_output=True).returncode != 0:
+                return "stillborn"
+            tests = subprocess.run(["ctest", "--test-dir", self.build, "-j8", "--timeout", "60",
+                                    "--stop-on-failure"], capture_output=True)
+            return "killed" if tests.returncode != 0 else "survived"
+        finally:
+            with open(path, "w") as f:
+                f.write(original)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--jobs", type=int, default=4)
+    parser.add_argument("--only", help="only mutants whose line matches this regex")
+    parser.add_argument("files", nargs="*")
+    args = parser.parse_args()
+    files = args.files or sorted(glob.glob(os.path.join(ROOT, "src", "*")))
+    work = []
+    for path in files:
+        relative = os.path.relpath(os.path.abspath(path), ROOT)
+        with open(path) as f:
+            text = f.read()
+        lines = text.splitlines()
+        for number, column, old, new in mutants(path):
+            if args.only and not re.search(args.only, lines[number - 1]):
+                continue
+            work.append((relative, number, column, old, new,
+                         apply(text, number, column, old, new)))
+    print("%d mutants in %d files" % (len(work), len(files)), flush=True)
+    with tempfile.TemporaryDirectory() as scratch:
+        workers = [Worker(scratch, i) for i in range(args.jobs)]
+        free = list(workers)
+        counts = {"killed": 0, "survived": 0, "stillborn": 0}
+        survivors = []
+
+        def run(item):
+            worker = free.pop()
+            try:
+                return item, worker.verdict(item[0], item[5])
+            finally:
+                free.append(worker)
+
+        with concurrent.futures.ThreadPoolExecutor(args.jobs) as pool:
+            for item, verdict in pool.map(run, work):
+                counts[verdict] += 1
+                if verdict == "survived":
+                    relative, number, column, old, new, _ = item
+                    line = open(os.path.join(ROOT, relative)).read().splitlines()[number - 1]
+                    survivors.append("%s:%d:%d: %r -> %r   %s" % (
+                        relative, number, column + 1, old.strip(), new.strip(), line.strip()))
+                    print("SURVIVED " + survivors[-1], flush=True)
+    print("%(killed)d killed, %(survived)d survived, %(stillborn)d did not build" % counts)
+    return 1 if survivors else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -23,19 +23,23 @@ ContestError cannotRead(std::string detail) {
   return mistake;
 }
 
-// Reads the next word; on a read error or a word too long, sets `*mistake`.
-bool readCheckedWord(ContestReader& inFile, Word* word, ContestError* mistake) {
-  std::string err;
-  if (!inFile.readWord(word, &err)) {
-    *mistake = cannotRead(std::move(err));
-    return false;
-  }
-  if (word->text.size() > kLongestWord) {
+// Sets `*mistake` for a word that could not be taken, a read error or a
+// word too long, and returns false. Out of the way of the usual path.
+bool unreadable(const ContestReader& inFile, bool read, const Word& word, ContestError* mistake) {
+  if (!read) {
+    *mistake = cannotRead(inFile.error());
+  } else {
     *mistake = mistakeAt(ContestError::Kind::kWordTooLong,
-                         {word->text.substr(0, kLongestWord + 1), word->offset});
-    return false;
+                         {word.text.substr(0, kLongestWord + 1), word.offset});
   }
-  return true;
+  return false;
+}
+
+// Reads the next word; false with `*mistake` set if it could not be taken.
+inline bool readCheckedWord(ContestReader& inFile, Word* word, ContestError* mistake) {
+  bool read = inFile.readWord(word);
+  if (read && word->text.size() <= kLongestWord) return true;
+  return unreadable(inFile, read, *word, mistake);
 }
 
 }  // namespace
@@ -49,7 +53,7 @@ ContestReader::ContestReader(ByteSource& source, std::size_t blockSize)
       next_(block_.data()),
       end_(block_.data()) {}
 
-bool ContestReader::fill(std::string* err) {
+bool ContestReader::fill() {
   blockStart_ += end_ - block_.data();
   next_ = end_ = block_.data();
   std::size_t size = 0;
@@ -57,7 +61,7 @@ bool ContestReader::fill(std::string* err) {
   // starts it, however short the reads.
   do {
     std::size_t got = 0;
-    if (!source_.read(block_.data() + size, blockSize_ - size, &got, err)) return false;
+    if (!source_.read(block_.data() + size, blockSize_ - size, &got, &error_)) return false;
     if (got == 0) break;
     size += got;
   } while (atStart_ && size < kByteOrderMark.size());
@@ -70,13 +74,13 @@ bool ContestReader::fill(std::string* err) {
   return true;
 }
 
-bool ContestReader::readWordAcrossBlocks(Word* word, std::string* err) {
+bool ContestReader::readWordAcrossBlocks(Word* word) {
   // next_ is just past the last word, or at the start.
   const std::int64_t lastWordEnd = blockStart_ + (next_ - block_.data());
   for (;;) {
     while (next_ < end_ && isSpace(*next_)) ++next_;
     if (next_ < end_) break;
-    if (!fill(err)) return false;
+    if (!fill()) return false;
     if (end_ == block_.data()) {
       *word = {std::string_view(), lastWordEnd};
       return true;
@@ -96,7 +100,7 @@ bool ContestReader::readWordAcrossBlocks(Word* word, std::string* err) {
   spill_.assign(start,
                 std::min<std::size_t>(static_cast<std::size_t>(p - start), kLongestWord + 1));
   while (spill_.size() <= kLongestWord) {
-    if (!fill(err)) return false;
+    if (!fill()) return false;
     if (end_ == block_.data()) break;
     p = next_;
     while (!isSpace(*p)) ++p;

@@ -38,29 +38,33 @@ class ContestReader {
   // Reads the next word: skips whitespace, then takes the bytes up to the
   // next whitespace. A word longer than kLongestWord may come cut, though
   // never to kLongestWord bytes or fewer; the reader must then not be used
-  // again. Returns false on a read error, with `*err` set. The view is valid
-  // until the next call.
-  [[nodiscard]] bool readWord(Word* word, std::string* err) {
+  // again. Returns false on a read error, which error() then tells (as an
+  // iterator's status does: a string per word would cost more than the word).
+  // The view is valid until the next call.
+  [[nodiscard]] bool readWord(Word* word) {
     // Inline for a word that lies whole in the block, as nearly all do: the
     // byte after the block is a space, so the scan needs no bounds check.
     const char* p = next_;
     while (p < end_ && isSpace(*p)) ++p;
     const char* start = p;
     while (!isSpace(*p)) ++p;
-    if (p == end_) return readWordAcrossBlocks(word, err);
+    if (p == end_) return readWordAcrossBlocks(word);
     next_ = p;
     *word = {std::string_view(start, static_cast<std::size_t>(p - start)),
              blockStart_ + (start - block_.data())};
     return true;
   }
 
+  // Why the last readWord() failed, as "cannot read: Input/output error".
+  const std::string& error() const { return error_; }
+
   // True for the bytes that separate words: space, tab, line feed, vertical
   // tab, form feed, carriage return.
   static bool isSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
  private:
-  bool readWordAcrossBlocks(Word* word, std::string* err);
-  bool fill(std::string* err);  // the next block; an empty one at the end
+  bool readWordAcrossBlocks(Word* word);
+  bool fill();  // the next block; an empty one at the end
 
   ByteSource& source_;
   std::size_t blockSize_;
@@ -70,6 +74,7 @@ class ContestReader {
   std::int64_t blockStart_ = 0;  // the offset of block_[0]
   bool atStart_ = true;          // nothing read yet: a byte order mark may come
   std::string spill_;            // a word that runs across blocks
+  std::string error_;            // why reading failed
 };
 
 // Reads the number of contestants, the first word, into `numContestants`. The

@@ -1,5 +1,6 @@
 #include "results_writer.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <charconv>
 #include <cstring>
@@ -23,17 +24,18 @@ void ResultsWriter::writeLine(std::string_view name, double score) {
   std::uint64_t bits = 0;
   std::memcpy(&bits, &score, sizeof bits);
   Formatted& slot = formatted_[(bits * 0x9E3779B97F4A7C15u) >> (64 - kTableBits)];
-  char formatted[kLongestScore];
-  std::string_view text;
+  char formatted[kLongestScore + 2];
+  std::string_view text;  // the score with its space before and line end after
   if (slot.length > 0 && slot.bits == bits) {
     text = std::string_view(slot.text, slot.length);
   } else {
     // to_chars rounds the exact binary value as printf and std::fixed do,
     // and ignores the locale.
     formatted[0] = ' ';
-    char* end = std::to_chars(formatted + 1, formatted + sizeof formatted, score,
-                              std::chars_format::fixed, 2)
-                    .ptr;
+    char* end =
+        std::to_chars(formatted + 1, formatted + kLongestScore, score, std::chars_format::fixed, 2)
+            .ptr;
+    end = std::copy(lineEnd_.begin(), lineEnd_.end(), end);
     text = std::string_view(formatted, static_cast<std::size_t>(end - formatted));
     if (text.size() <= sizeof slot.text) {
       slot.bits = bits;
@@ -41,7 +43,7 @@ void ResultsWriter::writeLine(std::string_view name, double score) {
       std::memcpy(slot.text, text.data(), text.size());
     }
   }
-  std::size_t size = name.size() + text.size() + lineEnd_.size();
+  std::size_t size = name.size() + text.size();
   if (buffer_.size() - used_ < size) {
     writeBuffered();
     if (buffer_.size() < size) buffer_.resize(size);
@@ -49,7 +51,6 @@ void ResultsWriter::writeLine(std::string_view name, double score) {
   char* p = buffer_.data() + used_;
   std::memcpy(p, name.data(), name.size());
   std::memcpy(p + name.size(), text.data(), text.size());
-  std::memcpy(p + name.size() + text.size(), lineEnd_.data(), lineEnd_.size());
   used_ += size;
 }
 

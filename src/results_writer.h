@@ -43,7 +43,7 @@ class ResultsWriter {
   struct Formatted {
     std::uint64_t bits = 0;
     std::uint8_t length = 0;  // 0: empty
-    char text[15];            // " 8.17"
+    char text[15];            // " 8.17\n"
   };
   std::vector<Formatted> formatted_;
 };

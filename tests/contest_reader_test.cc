@@ -16,11 +16,10 @@ std::vector<std::pair<std::string, std::int64_t>> wordsOf(const std::string& tex
   ContestReader reader(source, blockSize);
   std::vector<std::pair<std::string, std::int64_t>> words;
   Word word;
-  std::string err;
-  while (reader.readWord(&word, &err) && !word.text.empty()) {
+  while (reader.readWord(&word) && !word.text.empty()) {
     words.emplace_back(word.text, word.offset);
   }
-  EXPECT_EQ(err, "");
+  EXPECT_EQ(reader.error(), "");
   words.emplace_back("<end>", word.offset);
   return words;
 }
@@ -87,9 +86,8 @@ TEST(ContestReader, CutsAWordTooLong) {
     StringSource source(text);
     ContestReader reader(source, blockSize);
     Word word;
-    std::string err;
-    ASSERT_TRUE(reader.readWord(&word, &err));
-    ASSERT_TRUE(reader.readWord(&word, &err));
+    ASSERT_TRUE(reader.readWord(&word));
+    ASSERT_TRUE(reader.readWord(&word));
     EXPECT_EQ(word.text, std::string(kLongestWord + 1, 'x'));
     EXPECT_EQ(word.offset, 2);
   }
@@ -118,10 +116,9 @@ TEST(ContestReader, PassesOnAReadError) {
   FailingSource source("2\nDana 9.5 8 7");
   ContestReader reader(source, 4);
   Word word;
-  std::string err;
   int words = 0;
-  while (reader.readWord(&word, &err)) ++words;
-  EXPECT_EQ(err, "cannot read: Input/output error");
+  while (reader.readWord(&word)) ++words;
+  EXPECT_EQ(reader.error(), "cannot read: Input/output error");
   EXPECT_EQ(words, 4);  // "7" may yet continue in the block that failed
 }
 

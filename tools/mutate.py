@@ -89,7 +89,7 @@ class Worker:
             if subprocess.run(["cmake", "--build", self.build, "-j4"],
                               capture_output=True).returncode != 0:
                 return "stillborn"
-            tests = subprocess.run(["ctest", "--test-dir", self.build, "-j8", "--timeout", "60",
+            tests = subprocess.run(["ctest", "--test-dir", self.build, "-j8", "--timeout", "30",
                                     "--stop-on-failure"], capture_output=True)
             return "killed" if tests.returncode != 0 else "survived"
         finally:
@@ -130,8 +130,10 @@ def main():
                 free.append(worker)
 
         with concurrent.futures.ThreadPoolExecutor(args.jobs) as pool:
-            for item, verdict in pool.map(run, work):
+            for done, (item, verdict) in enumerate(pool.map(run, work), 1):
                 counts[verdict] += 1
+                if done % 25 == 0:
+                    print("%d of %d done" % (done, len(work)), flush=True)
                 if verdict == "survived":
                     relative, number, column, old, new, _ = item
                     line = open(os.path.join(ROOT, relative)).read().splitlines()[number - 1]

@@ -51,7 +51,7 @@ int scoreContestFile() {
     return 1;
   }
   ContestReader inFile(contestFile);
-  ResultsWriter outFile(results);
+  ResultsWriter outFile(results, kTextLineEnd);
   ContestError mistake;
   if (!scoreContest(inFile, outFile, &mistake)) {
     writeStandardError(describeMistake(mistake));

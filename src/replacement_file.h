@@ -29,6 +29,10 @@ class StringSink final : public ByteSink {
   std::string bytes;
 };
 
+// The platform's text line end, which results.dat uses so that every editor
+// shows its lines: "\n", or "\r\n" on Windows.
+extern const char kTextLineEnd[];
+
 // The new version of a file, written beside it and committed in one step.
 // At most one may exist at a time: it shares the temporary file's name with
 // the handlers that remove it when the process is interrupted.

@@ -145,6 +145,8 @@ void syncDirectory(const std::string& path) {
 
 }  // namespace
 
+const char kTextLineEnd[] = "\n";
+
 bool ReplacementFile::create(const std::string& path, const std::string& interruptedNote,
                              std::string* err) {
   if (!followLinks(path, &target_, err)) return false;

@@ -79,6 +79,11 @@ class Worker:
                        check=True, capture_output=True)
         subprocess.run(["cmake", "--build", self.build, "-j4"], check=True, capture_output=True)
 
+    def passes(self):
+        """True if every test passes on the tree as it is."""
+        return subprocess.run(["ctest", "--test-dir", self.build, "-j8", "--timeout", "30"],
+                              capture_output=True).returncode == 0
+
     def verdict(self, relative, mutated):
         path = os.path.join(self.tree, relative)
         with open(path) as f:
@@ -118,6 +123,9 @@ def main():
     print("%d mutants in %d files" % (len(work), len(files)), flush=True)
     with tempfile.TemporaryDirectory() as scratch:
         workers = [Worker(scratch, i) for i in range(args.jobs)]
+        # A suite that fails without a mutant would kill every mutant.
+        if not workers[0].passes():
+            sys.exit("the tests fail on the unchanged tree: fix them first")
         free = list(workers)
         counts = {"killed": 0, "survived": 0, "stillborn": 0}
         survivors = []

@@ -1,0 +1,54 @@
+#include <windows.h>
+
+#include <string>
+
+#include "console.h"
+#include "contest_file.h"
+
+namespace {
+
+// Writes all of `text` to `handle`; returns 0, or the error number. A console
+// takes the text as UTF-16, so that names in UTF-8 show as they are whatever
+// the console's code page; a file or pipe gets the bytes.
+DWORD writeAll(HANDLE handle, std::string_view text) {
+  if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return ERROR_INVALID_HANDLE;
+  DWORD mode = 0;
+  if (GetConsoleMode(handle, &mode)) {
+    int size = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
+                                   nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(size), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), size);
+    DWORD written = 0;
+    return WriteConsoleW(handle, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr)
+               ? 0
+               : GetLastError();
+  }
+  while (!text.empty()) {
+    DWORD written = 0;
+    if (!WriteFile(handle, text.data(), static_cast<DWORD>(text.size()), &written, nullptr)) {
+      return GetLastError();
+    }
+    text.remove_prefix(written);
+  }
+  return 0;
+}
+
+}  // namespace
+
+bool prepareStandardStreams(std::string* err) {
+  HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
+  if (output == nullptr || output == INVALID_HANDLE_VALUE) {
+    *err = "cannot write to standard output: " + systemErrorText(ERROR_INVALID_HANDLE);
+    return false;
+  }
+  return true;
+}
+
+bool writeStandardOutput(std::string_view text, std::string* err) {
+  DWORD error = writeAll(GetStdHandle(STD_OUTPUT_HANDLE), text);
+  if (error == 0) return true;
+  *err = "cannot write to standard output: " + systemErrorText(static_cast<int>(error));
+  return false;
+}
+
+void writeStandardError(std::string_view text) { writeAll(GetStdHandle(STD_ERROR_HANDLE), text); }

@@ -1,0 +1,94 @@
+#include <windows.h>
+
+#include <string>
+
+#include "contest_file.h"
+
+namespace {
+
+std::wstring widen(const char* text) {
+  int size = MultiByteToWideChar(CP_UTF8, 0, text, -1, nullptr, 0);
+  std::wstring wide(size > 0 ? static_cast<std::size_t>(size) : 1, L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, text, -1, wide.data(), size);
+  wide.resize(wide.size() - 1);
+  return wide;
+}
+
+std::string narrow(const wchar_t* text, int length) {
+  int size = WideCharToMultiByte(CP_UTF8, 0, text, length, nullptr, 0, nullptr, nullptr);
+  std::string utf8(size > 0 ? static_cast<std::size_t>(size) : 0, '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text, length, utf8.data(), size, nullptr, nullptr);
+  return utf8;
+}
+
+HANDLE handleOf(std::intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
+
+}  // namespace
+
+ContestFile::~ContestFile() {
+  if (handle_ != -1) CloseHandle(handleOf(handle_));
+}
+
+bool ContestFile::open(const char* path, std::string* err) {
+  std::wstring widePath = widen(path);
+  DWORD attributes = GetFileAttributesW(widePath.c_str());
+  // Windows would say "Access is denied" of a folder, which sends the user
+  // looking for the wrong cause.
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+    *err = "cannot open: Is a directory";
+    return false;
+  }
+  // Others may go on reading and writing the file meanwhile, as they may
+  // with a file open in Notepad.
+  HANDLE file = CreateFileW(widePath.c_str(), GENERIC_READ,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                            OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    *err = "cannot open: " + systemErrorText(static_cast<int>(GetLastError()));
+    return false;
+  }
+  handle_ = reinterpret_cast<std::intptr_t>(file);
+  return true;
+}
+
+bool ContestFile::read(char* data, std::size_t size, std::size_t* got, std::string* err) {
+  DWORD read = 0;
+  DWORD want = size > (1u << 30) ? (1u << 30) : static_cast<DWORD>(size);
+  if (!ReadFile(handleOf(handle_), data, want, &read, nullptr)) {
+    DWORD error = GetLastError();
+    if (error == ERROR_BROKEN_PIPE || error == ERROR_HANDLE_EOF) {
+      *got = 0;
+      return true;
+    }
+    *err = "cannot read: " + systemErrorText(static_cast<int>(error));
+    return false;
+  }
+  *got = read;
+  return true;
+}
+
+std::string systemErrorText(int error) {
+  wchar_t* text = nullptr;
+  DWORD length = FormatMessageW(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, static_cast<DWORD>(error), MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT),
+      reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+  if (length == 0 || text == nullptr) return "error " + std::to_string(error);
+  std::string message = narrow(text, static_cast<int>(length));
+  LocalFree(text);
+  // "The system cannot find the file specified.\r\n" reads as one clause of
+  // our own line.
+  while (!message.empty() && (message.back() == '\n' || message.back() == '\r' ||
+                              message.back() == ' ' || message.back() == '.')) {
+    message.pop_back();
+  }
+  return message;
+}
+
+std::string workingDirectory() {
+  DWORD size = GetCurrentDirectoryW(0, nullptr);
+  if (size == 0) return "";
+  std::wstring directory(size, L'\0');
+  DWORD length = GetCurrentDirectoryW(size, directory.data());
+  return narrow(directory.data(), static_cast<int>(length));
+}

@@ -1,0 +1,182 @@
+#include <windows.h>
+
+#include <cstdio>
+#include <cstring>
+#include <cwchar>
+#include <string>
+#include <utility>
+
+#include "contest_file.h"
+#include "replacement_file.h"
+
+namespace {
+
+// What the console control handler needs to remove the temporary file: the
+// only state shared with it. It runs on a thread of its own, so the lock
+// keeps it out while the temporary file appears or goes.
+SRWLOCK gLock = SRWLOCK_INIT;
+wchar_t gTemporary[32768];
+char gInterruptedNote[256];
+bool gTemporaryExists = false;
+
+BOOL WINAPI removeTemporaryAndDie(DWORD event) {
+  if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT && event != CTRL_CLOSE_EVENT &&
+      event != CTRL_LOGOFF_EVENT && event != CTRL_SHUTDOWN_EVENT) {
+    return FALSE;
+  }
+  AcquireSRWLockExclusive(&gLock);
+  if (gTemporaryExists) {
+    // Opened with FILE_SHARE_DELETE, so it goes when the process ends.
+    DeleteFileW(gTemporary);
+    DWORD written = 0;
+    WriteFile(GetStdHandle(STD_ERROR_HANDLE), gInterruptedNote,
+              static_cast<DWORD>(std::strlen(gInterruptedNote)), &written, nullptr);
+    gTemporaryExists = false;
+  }
+  // As Ctrl-C ends a console program by default.
+  ExitProcess(STATUS_CONTROL_C_EXIT);
+}
+
+std::wstring widen(const std::string& text) {
+  int size = MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, nullptr, 0);
+  std::wstring wide(size > 0 ? static_cast<std::size_t>(size) : 1, L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, wide.data(), size);
+  wide.resize(wide.size() - 1);
+  return wide;
+}
+
+std::string failure(const char* what, DWORD error) {
+  return std::string(what) + ": " + systemErrorText(static_cast<int>(error));
+}
+
+HANDLE handleOf(std::intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
+
+}  // namespace
+
+const char kTextLineEnd[] = "\r\n";
+
+bool ReplacementFile::create(const std::string& path, const std::string& interruptedNote,
+                             std::string* err) {
+  target_ = path;
+  std::wstring target = widen(target_);
+  DWORD attributes = GetFileAttributesW(target.c_str());
+  // ReplaceFileW would move a folder aside rather than fail, as Windows says
+  // nothing useful of it: say so as for the contest file.
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+    *err = "cannot replace it: Is a directory";
+    return false;
+  }
+  // A file the user marked read-only is not silently replaced.
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
+    *err = failure("cannot replace it", ERROR_ACCESS_DENIED);
+    return false;
+  }
+  std::snprintf(gInterruptedNote, sizeof gInterruptedNote, "%s\r\n", interruptedNote.c_str());
+  SetConsoleCtrlHandler(removeTemporaryAndDie, TRUE);
+  guarded_ = true;
+
+  // results.dat.XXXXXX as on other systems, created only if it is new.
+  DWORD error = ERROR_FILE_EXISTS;
+  for (int attempt = 0; attempt < 100 && error == ERROR_FILE_EXISTS; ++attempt) {
+    LARGE_INTEGER now;
+    QueryPerformanceCounter(&now);
+    unsigned long long seed = static_cast<unsigned long long>(now.QuadPart) * 6364136223846793005ull +
+                              GetCurrentProcessId() * 1442695040888963407ull + attempt;
+    std::string name = target_ + ".";
+    const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    for (int i = 0; i < 6; ++i, seed /= 62) name += letters[seed % 62];
+    std::wstring wide = widen(name);
+    if (wide.size() >= sizeof gTemporary / sizeof gTemporary[0]) {
+      error = ERROR_FILENAME_EXCED_RANGE;
+      break;
+    }
+    AcquireSRWLockExclusive(&gLock);
+    HANDLE file = CreateFileW(wide.c_str(), GENERIC_WRITE, FILE_SHARE_DELETE, nullptr, CREATE_NEW,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    error = file == INVALID_HANDLE_VALUE ? GetLastError() : 0;
+    if (file != INVALID_HANDLE_VALUE) {
+      wcscpy(gTemporary, wide.c_str());
+      gTemporaryExists = true;
+      handle_ = reinterpret_cast<std::intptr_t>(file);
+      temporary_ = name;
+    }
+    ReleaseSRWLockExclusive(&gLock);
+  }
+  if (error != 0) {
+    *err = failure("cannot create a temporary file", error);
+    discard();
+    return false;
+  }
+  return true;
+}
+
+ReplacementFile::~ReplacementFile() { discard(); }
+
+void ReplacementFile::discard() {
+  // Windows removes no file that is still open: close first.
+  if (handle_ != -1) CloseHandle(handleOf(handle_));
+  handle_ = -1;
+  if (!guarded_) return;
+  AcquireSRWLockExclusive(&gLock);
+  if (gTemporaryExists) DeleteFileW(gTemporary);
+  gTemporaryExists = false;
+  ReleaseSRWLockExclusive(&gLock);
+  SetConsoleCtrlHandler(removeTemporaryAndDie, FALSE);
+  guarded_ = false;
+}
+
+bool ReplacementFile::write(const char* data, std::size_t size, std::string* err) {
+  while (size > 0) {
+    DWORD piece = size > (1u << 30) ? (1u << 30) : static_cast<DWORD>(size);
+    DWORD written = 0;
+    if (!WriteFile(handleOf(handle_), data, piece, &written, nullptr)) {
+      *err = failure("cannot write", GetLastError());
+      return false;
+    }
+    data += written;
+    size -= written;
+  }
+  return true;
+}
+
+bool ReplacementFile::commit(std::string* err) {
+  if (!FlushFileBuffers(handleOf(handle_))) {
+    *err = failure("cannot write", GetLastError());
+    discard();
+    return false;
+  }
+  if (!CloseHandle(handleOf(std::exchange(handle_, -1)))) {
+    *err = failure("cannot write", GetLastError());
+    discard();
+    return false;
+  }
+  std::wstring target = widen(target_);
+  std::wstring temporary = widen(temporary_);
+  AcquireSRWLockExclusive(&gLock);
+  // ReplaceFileW keeps the old file's attributes and permissions; a new file
+  // just moves into place.
+  DWORD attributes = GetFileAttributesW(target.c_str());
+  bool exists = attributes != INVALID_FILE_ATTRIBUTES;
+  if (exists && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+    ReleaseSRWLockExclusive(&gLock);
+    *err = "cannot replace it: Is a directory";
+    discard();
+    return false;
+  }
+  BOOL replaced =
+      exists ? ReplaceFileW(target.c_str(), temporary.c_str(), nullptr,
+                            REPLACEFILE_IGNORE_MERGE_ERRORS | REPLACEFILE_IGNORE_ACL_ERRORS,
+                            nullptr, nullptr)
+             : MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH);
+  DWORD error = replaced ? 0 : GetLastError();
+  // Here the old file is gone and the new one still has its temporary name.
+  if (!replaced && error == ERROR_UNABLE_TO_MOVE_REPLACEMENT &&
+      MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH)) {
+    replaced = TRUE;
+  }
+  if (replaced) gTemporaryExists = false;
+  ReleaseSRWLockExclusive(&gLock);
+  if (!replaced) *err = failure("cannot replace it", error);
+  discard();
+  return replaced;
+}

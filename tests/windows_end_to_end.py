@@ -1,0 +1,262 @@
+#!/usr/bin/env python3
+"""End-to-end tests of contest-scorer.exe under Wine, run from the build
+machine: results.dat with CR LF, a large contest against a reference (and
+against the Linux build where there is one), every error keeping the old
+results.dat byte for byte with no temporary file left, results.dat held open
+by another program, no wait without a console, and on a pseudo-terminal (where
+Wine gives the program a console) the prompt and the wait for one key.
+
+Usage: windows_end_to_end.py SCORER.exe HOLD_FILE.exe WINE [LINUX_SCORER]
+"""
+import os
+import pty
+import select
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+SCORER, HOLD, WINE = sys.argv[1:4]
+LINUX = sys.argv[4] if len(sys.argv) > 4 else ""
+MESSAGE = (b"Calculates scores saved to results.dat, please check by opening it through a "
+           b"text editor (eg. Notepad)")
+PROMPT = b"Press any key to continue . . . "
+OLD = b"Old 1.00\r\nresults of an earlier run\r\n"
+SAMPLE = (b"7\r\nDana 9.5 8 7 6.5 10\r\nLee 5 5 5 5 5\r\nKai 11 9 9 9 9\r\nMax 10 10 10 10 10\r\n"
+          b"Eve 0 0 0 0 10\r\nRay -1 12 3 4 5\r\nAna 8.3 8.4 8.5 9 2\r\n")
+SAMPLE_RESULTS = (b"Dana 8.17\r\nLee 5.00\r\nKai 9.00\r\nMax 10.00\r\nEve 0.00\r\nRay 2.33\r\n"
+                  b"Ana 8.40\r\n")
+
+
+def run(directory, stdin=subprocess.DEVNULL):
+    return subprocess.run([WINE, SCORER], cwd=directory, stdin=stdin, capture_output=True,
+                          timeout=120)
+
+
+def names(directory):
+    return sorted(os.listdir(directory))
+
+
+def reference(contest):
+    """The results the scoring rules give, computed here in the same order."""
+    words = contest.split()
+    count = int(words[0])
+    lines = []
+    for i in range(count):
+        name = words[1 + 6 * i]
+        scores = [float(w) for w in words[2 + 6 * i:7 + 6 * i]]
+        scores = [0.0 if s < 0 or s > 10 else s for s in scores]
+        total = scores[0] + scores[1] + scores[2] + scores[3] + scores[4]
+        total -= min(scores)
+        total -= max(scores)
+        lines.append(name + b" " + (b"%.2f" % (total / 3.0)) + b"\r\n")
+    return b"".join(lines)
+
+
+class WindowsEndToEnd(unittest.TestCase):
+    def setUp(self):
+        self.dir = tempfile.mkdtemp(prefix="contest-scorer-win-")
+
+    def tearDown(self):
+        shutil.rmtree(self.dir, ignore_errors=True)
+
+    def write(self, name, data):
+        with open(os.path.join(self.dir, name), "wb") as f:
+            f.write(data)
+
+    def read(self, name):
+        try:
+            with open(os.path.join(self.dir, name), "rb") as f:
+                return f.read()
+        except OSError:
+            return None
+
+    def test_scores_the_sample_with_windows_line_ends(self):
+        for contest in (SAMPLE, SAMPLE.replace(b"\r\n", b"\n")):
+            self.write("corvanta.dat", contest)
+            self.write("results.dat", OLD)
+            done = run(self.dir)
+            self.assertEqual(done.returncode, 0, done.stderr)
+            self.assertEqual(done.stdout, MESSAGE + b"\r\n")
+            self.assertEqual(done.stderr, b"")
+            self.assertEqual(self.read("results.dat"), SAMPLE_RESULTS)
+            self.assertEqual(names(self.dir), ["corvanta.dat", "results.dat"])
+
+    def test_a_large_contest_matches_the_reference_and_the_linux_build(self):
+        scores = ["9.5", "8", "7.25", "6.5", "10", "11", "0.75", "3", "-1", "9.99"]
+        lines = [b"200000"]
+        for i in range(200000):
+            picked = " ".join(scores[(i * k + k) % len(scores)] for k in range(1, 6))
+            lines.append(("Contestant%d %s" % (i, picked)).encode())
+        contest = b"\r\n".join(lines) + b"\r\n"
+        self.write("corvanta.dat", contest)
+        done = run(self.dir)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        results = self.read("results.dat")
+        self.assertEqual(results, reference(contest))
+        if LINUX and os.access(LINUX, os.X_OK):
+            linux = tempfile.mkdtemp(prefix="contest-scorer-linux-")
+            try:
+                with open(os.path.join(linux, "corvanta.dat"), "wb") as f:
+                    f.write(contest)
+                subprocess.run([LINUX], cwd=linux, stdin=subprocess.DEVNULL, check=True,
+                               capture_output=True)
+                with open(os.path.join(linux, "results.dat"), "rb") as f:
+                    self.assertEqual(results, f.read().replace(b"\n", b"\r\n"))
+            finally:
+                shutil.rmtree(linux)
+
+    def test_errors_lose_nothing(self):
+        cases = [
+            (None, b"contest-scorer: corvanta.dat: cannot open: "),
+            (b"abc 1", b"contest-scorer: corvanta.dat:1: the number of contestants must be a "
+                       b"whole number, not \"abc\""),
+            (b"", b"contest-scorer: corvanta.dat:1: the file is empty"),
+            (b"-1\r\n", b"contest-scorer: corvanta.dat:1: the number of contestants cannot be "
+                        b"negative, as in \"-1\""),
+            (b"\r\n\r\n2147483648", b"contest-scorer: corvanta.dat:3: the number of contestants "
+                                    b"\"2147483648\" is too large (at most 2147483647)"),
+            (b"3\r\nDana 9.5 8 7 6.5 10\r\nLee 5 5 5 5 5\r\n",
+             b"contest-scorer: corvanta.dat:3: the file ends after 2 of the 3 contestants it "
+             b"announces"),
+            (b"2\r\nDana 9.5 8 7 6.5 10\r\nLee 5 5\r\n",
+             b"contest-scorer: corvanta.dat:3: the file ends at contestant 2 (\"Lee\"): score 3 "
+             b"of 5"),
+            (b"2\r\nMary Ann 9 8 7 6 5\r\nLee 5 5 5 5 5\r\n",
+             b"contest-scorer: corvanta.dat:2: contestant 1 (\"Mary\"): score 1 of 5 is \"Ann\", "
+             b"which is not a number"),
+            (b"1\r\nDana 9 8,5 7 6 5\r\n",
+             b"contest-scorer: corvanta.dat:2: contestant 1 (\"Dana\"): score 2 of 5 is \"8,5\", "
+             b"which is not a number"),
+        ]
+        for contest, error in cases:
+            for had_results in (True, False):
+                with self.subTest(contest=contest, had_results=had_results):
+                    for name in names(self.dir):
+                        os.unlink(os.path.join(self.dir, name))
+                    if contest is not None:
+                        self.write("corvanta.dat", contest)
+                    if had_results:
+                        self.write("results.dat", OLD)
+                    before = names(self.dir)
+                    done = run(self.dir)
+                    self.assertEqual(done.returncode, 1)
+                    self.assertEqual(done.stdout, b"")
+                    first = done.stderr.split(b"\n")[0].rstrip(b"\r")
+                    self.assertTrue(first.startswith(error), first)
+                    self.assertEqual(self.read("results.dat"), OLD if had_results else None)
+                    self.assertEqual(names(self.dir), before)
+
+    def test_a_missing_contest_file_names_the_windows_folder(self):
+        done = run(self.dir)
+        self.assertEqual(done.returncode, 1)
+        self.assertIn(b"(looked in Z:" + self.dir.replace("/", "\\").encode() + b")",
+                      done.stderr)
+
+    def test_a_mistake_shows_its_line_and_a_hint(self):
+        self.write("corvanta.dat", b"2\r\nMary Ann 9 8 7 6 5\r\nLee 5 5 5 5 5\r\n")
+        done = run(self.dir)
+        self.assertEqual(done.returncode, 1)
+        self.assertEqual(done.stderr.replace(b"\r\n", b"\n"),
+                         b"contest-scorer: corvanta.dat:2: contestant 1 (\"Mary\"): score 1 of 5 "
+                         b"is \"Ann\", which is not a number\n"
+                         b"    2 | Mary Ann 9 8 7 6 5\n"
+                         b"      |      ^~~\n"
+                         b"hint: a name is one word: if \"Mary Ann\" is one name, write it "
+                         b"without the space, as \"Mary_Ann\"\n")
+
+    def test_results_dat_that_is_a_folder(self):
+        self.write("corvanta.dat", SAMPLE)
+        os.mkdir(os.path.join(self.dir, "results.dat"))
+        self.write("results.dat/keep", b"x")
+        done = run(self.dir)
+        self.assertEqual(done.returncode, 1)
+        self.assertTrue(done.stderr.startswith(b"contest-scorer: results.dat: cannot replace it: "),
+                        done.stderr)
+        self.assertEqual(self.read("results.dat/keep"), b"x")
+        self.assertEqual(names(self.dir), ["corvanta.dat", "results.dat"])
+
+    def test_a_read_only_results_dat_is_kept(self):
+        self.write("corvanta.dat", SAMPLE)
+        self.write("results.dat", OLD)
+        subprocess.run([WINE, "cmd", "/c", "attrib", "+r", "results.dat"], cwd=self.dir,
+                       capture_output=True)
+        done = run(self.dir)
+        self.assertEqual(done.returncode, 1)
+        self.assertTrue(done.stderr.startswith(b"contest-scorer: results.dat: cannot replace it: "),
+                        done.stderr)
+        self.assertEqual(self.read("results.dat"), OLD)
+        self.assertEqual(names(self.dir), ["corvanta.dat", "results.dat"])
+
+    def test_results_dat_held_open_by_another_program(self):
+        self.write("corvanta.dat", SAMPLE)
+        self.write("results.dat", OLD)
+        holder = subprocess.Popen([WINE, HOLD, "results.dat"], cwd=self.dir,
+                                  stdin=subprocess.PIPE, stdout=subprocess.PIPE)
+        try:
+            self.assertEqual(holder.stdout.readline().strip(), b"held")
+            done = run(self.dir)
+        finally:
+            holder.stdin.close()
+            holder.wait(timeout=60)
+        self.assertEqual(done.returncode, 1)
+        self.assertTrue(done.stderr.startswith(b"contest-scorer: results.dat: cannot replace it: "),
+                        done.stderr)
+        self.assertIn(b"used by another process", done.stderr)
+        self.assertEqual(self.read("results.dat"), OLD)
+        self.assertEqual(names(self.dir), ["corvanta.dat", "results.dat"])
+
+    def test_no_prompt_and_no_wait_without_a_console(self):
+        self.write("corvanta.dat", SAMPLE)
+        for stdin in (subprocess.DEVNULL, subprocess.PIPE):
+            with self.subTest(stdin=stdin):
+                child = subprocess.Popen([WINE, SCORER], cwd=self.dir, stdin=stdin,
+                                         stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+                out, err = child.communicate(timeout=60)  # a pipe: closed at once
+                self.assertEqual(child.returncode, 0, err)
+                self.assertEqual(out, MESSAGE + b"\r\n")
+
+    def test_on_a_console_it_waits_for_one_key(self):
+        self.write("corvanta.dat", SAMPLE)
+        pid, master = pty.fork()
+        if pid == 0:
+            os.chdir(self.dir)
+            os.execvp(WINE, [WINE, SCORER])
+        screen = b""
+        deadline = time.time() + 60
+        try:
+            while PROMPT not in screen and time.time() < deadline:
+                if select.select([master], [], [], 0.5)[0]:
+                    screen += os.read(master, 4096)
+            self.assertIn(MESSAGE, screen)
+            self.assertIn(PROMPT, screen)
+            self.assertLess(screen.index(MESSAGE), screen.index(PROMPT))
+            self.assertEqual(self.read("results.dat"), SAMPLE_RESULTS)  # complete before the wait
+            time.sleep(1)
+            self.assertEqual(os.waitpid(pid, os.WNOHANG), (0, 0), "it did not wait")
+            os.write(master, b"x")
+            status = None
+            deadline = time.time() + 30
+            while status is None and time.time() < deadline:
+                if select.select([master], [], [], 0.2)[0]:
+                    try:
+                        screen += os.read(master, 4096)
+                    except OSError:
+                        pass
+                waited, code = os.waitpid(pid, os.WNOHANG)
+                if waited:
+                    status = code
+            self.assertIsNotNone(status, "it did not end after the key")
+            self.assertTrue(os.WIFEXITED(status))
+            self.assertEqual(os.WEXITSTATUS(status), 0)
+        finally:
+            if os.waitpid(pid, os.WNOHANG) == (0, 0):
+                os.kill(pid, 9)
+                os.waitpid(pid, 0)
+            os.close(master)
+
+
+if __name__ == "__main__":
+    unittest.main(argv=[sys.argv[0], "-v"])

@@ -9,7 +9,8 @@ namespace {
 
 // Writes all of `text` to `handle`; returns 0, or the error number. A console
 // takes the text as UTF-16, so that names in UTF-8 show as they are whatever
-// the console's code page; a file or pipe gets the bytes.
+// the console's code page; a file or pipe gets the bytes, each line ending in
+// CR LF as Windows text does.
 DWORD writeAll(HANDLE handle, std::string_view text) {
   if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return ERROR_INVALID_HANDLE;
   DWORD mode = 0;
@@ -23,12 +24,18 @@ DWORD writeAll(HANDLE handle, std::string_view text) {
                ? 0
                : GetLastError();
   }
-  while (!text.empty()) {
+  std::string lines;
+  for (char c : text) {
+    if (c == '\n' && (lines.empty() || lines.back() != '\r')) lines += '\r';
+    lines += c;
+  }
+  std::string_view rest = lines;
+  while (!rest.empty()) {
     DWORD written = 0;
-    if (!WriteFile(handle, text.data(), static_cast<DWORD>(text.size()), &written, nullptr)) {
+    if (!WriteFile(handle, rest.data(), static_cast<DWORD>(rest.size()), &written, nullptr)) {
       return GetLastError();
     }
-    text.remove_prefix(written);
+    rest.remove_prefix(written);
   }
   return 0;
 }

@@ -37,5 +37,5 @@ void waitForKeyPress() {
   // The rest of what was typed must not reach the command prompt.
   FlushConsoleInputBuffer(input);
   SetConsoleMode(input, inputMode);
-  static_cast<void>(writeStandardOutput("\r\n", &ignored));
+  static_cast<void>(writeStandardOutput("\n", &ignored));
 }

@@ -45,6 +45,17 @@ std::wstring widen(const std::string& text) {
   return wide;
 }
 
+// The full path: ReplaceFileW needs the folder of each file, which a bare
+// name does not show.
+std::wstring fullPath(const std::wstring& path) {
+  DWORD size = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+  if (size == 0) return path;
+  std::wstring full(size, L'\0');
+  DWORD length = GetFullPathNameW(path.c_str(), size, full.data(), nullptr);
+  full.resize(length);
+  return full;
+}
+
 std::string failure(const char* what, DWORD error) {
   return std::string(what) + ": " + systemErrorText(static_cast<int>(error));
 }
@@ -150,8 +161,8 @@ bool ReplacementFile::commit(std::string* err) {
     discard();
     return false;
   }
-  std::wstring target = widen(target_);
-  std::wstring temporary = widen(temporary_);
+  std::wstring target = fullPath(widen(target_));
+  std::wstring temporary = fullPath(widen(temporary_));
   AcquireSRWLockExclusive(&gLock);
   // ReplaceFileW keeps the old file's attributes and permissions; a new file
   // just moves into place.

@@ -8,8 +8,11 @@ Wine gives the program a console) the prompt and the wait for one key.
 
 Usage: windows_end_to_end.py SCORER.exe HOLD_FILE.exe WINE [LINUX_SCORER]
 """
+import fcntl
 import os
 import pty
+import struct
+import termios
 import select
 import shutil
 import subprocess
@@ -18,11 +21,14 @@ import tempfile
 import time
 import unittest
 
-SCORER, HOLD, WINE = sys.argv[1:4]
+SCORER, HOLD, WINE = (os.path.abspath(p) if i < 2 else p for i, p in enumerate(sys.argv[1:4]))
+# Wine's own notes on stderr would be taken for the program's.
+os.environ.setdefault("WINEDEBUG", "-all")
 LINUX = sys.argv[4] if len(sys.argv) > 4 else ""
 MESSAGE = (b"Calculates scores saved to results.dat, please check by opening it through a "
            b"text editor (eg. Notepad)")
-PROMPT = b"Press any key to continue . . . "
+# Without its last space, which the console may draw as a cursor move.
+PROMPT = b"Press any key to continue . . ."
 OLD = b"Old 1.00\r\nresults of an earlier run\r\n"
 SAMPLE = (b"7\r\nDana 9.5 8 7 6.5 10\r\nLee 5 5 5 5 5\r\nKai 11 9 9 9 9\r\nMax 10 10 10 10 10\r\n"
           b"Eve 0 0 0 0 10\r\nRay -1 12 3 4 5\r\nAna 8.3 8.4 8.5 9 2\r\n")
@@ -33,6 +39,17 @@ SAMPLE_RESULTS = (b"Dana 8.17\r\nLee 5.00\r\nKai 9.00\r\nMax 10.00\r\nEve 0.00\r
 def run(directory, stdin=subprocess.DEVNULL):
     return subprocess.run([WINE, SCORER], cwd=directory, stdin=stdin, capture_output=True,
                           timeout=120)
+
+
+def start_on_a_console(directory):
+    """Starts the scorer on a pseudo-terminal wide enough for the message
+    whole; returns (pid, master)."""
+    pid, master = pty.fork()
+    if pid == 0:
+        fcntl.ioctl(0, termios.TIOCSWINSZ, struct.pack("HHHH", 50, 200, 0, 0))
+        os.chdir(directory)
+        os.execvp(WINE, [WINE, SCORER])
+    return pid, master
 
 
 def names(directory):
@@ -204,7 +221,9 @@ class WindowsEndToEnd(unittest.TestCase):
         self.assertEqual(done.returncode, 1)
         self.assertTrue(done.stderr.startswith(b"contest-scorer: results.dat: cannot replace it: "),
                         done.stderr)
-        self.assertIn(b"used by another process", done.stderr)
+        # Windows' own words for ERROR_SHARING_VIOLATION, or Wine's.
+        self.assertTrue(b"used by another process" in done.stderr or
+                        b"Sharing violation" in done.stderr, done.stderr)
         self.assertEqual(self.read("results.dat"), OLD)
         self.assertEqual(names(self.dir), ["corvanta.dat", "results.dat"])
 
@@ -218,12 +237,45 @@ class WindowsEndToEnd(unittest.TestCase):
                 self.assertEqual(child.returncode, 0, err)
                 self.assertEqual(out, MESSAGE + b"\r\n")
 
+    def test_ctrl_c_during_a_run_loses_nothing(self):
+        lines = [b"3000000"] + [b"Contestant%d 9.5 8 7.25 6.5 10" % i for i in range(3000000)]
+        self.write("corvanta.dat", b"\n".join(lines) + b"\n")
+        self.write("results.dat", OLD)
+        pid, master = start_on_a_console(self.dir)
+        screen = b""
+        try:
+            deadline = time.time() + 60
+            while len(names(self.dir)) < 3 and time.time() < deadline:
+                if select.select([master], [], [], 0.02)[0]:
+                    screen += os.read(master, 4096)
+            self.assertEqual(len(names(self.dir)), 3, "no temporary file appeared")
+            os.write(master, b"\x03")  # Ctrl-C, which the console turns into CTRL_C_EVENT
+            status = None
+            deadline = time.time() + 30
+            while status is None and time.time() < deadline:
+                if select.select([master], [], [], 0.1)[0]:
+                    try:
+                        screen += os.read(master, 4096)
+                    except OSError:
+                        pass
+                waited, code = os.waitpid(pid, os.WNOHANG)
+                if waited:
+                    status = code
+            self.assertIsNotNone(status)
+            pid = 0  # reaped
+            self.assertNotEqual(os.WEXITSTATUS(status), 0)
+            self.assertIn(b"contest-scorer: interrupted; results.dat is left as it was", screen)
+            self.assertEqual(self.read("results.dat"), OLD)
+            self.assertEqual(names(self.dir), ["corvanta.dat", "results.dat"])
+        finally:
+            if pid and os.waitpid(pid, os.WNOHANG) == (0, 0):
+                os.kill(pid, 9)
+                os.waitpid(pid, 0)
+            os.close(master)
+
     def test_on_a_console_it_waits_for_one_key(self):
         self.write("corvanta.dat", SAMPLE)
-        pid, master = pty.fork()
-        if pid == 0:
-            os.chdir(self.dir)
-            os.execvp(WINE, [WINE, SCORER])
+        pid, master = start_on_a_console(self.dir)
         screen = b""
         deadline = time.time() + 60
         try:
@@ -249,10 +301,11 @@ class WindowsEndToEnd(unittest.TestCase):
                 if waited:
                     status = code
             self.assertIsNotNone(status, "it did not end after the key")
+            pid = 0  # reaped
             self.assertTrue(os.WIFEXITED(status))
             self.assertEqual(os.WEXITSTATUS(status), 0)
         finally:
-            if os.waitpid(pid, os.WNOHANG) == (0, 0):
+            if pid and os.waitpid(pid, os.WNOHANG) == (0, 0):
                 os.kill(pid, 9)
                 os.waitpid(pid, 0)
             os.close(master)

@@ -122,6 +122,8 @@ def main():
                          apply(text, number, column, old, new)))
     print("%d mutants in %d files" % (len(work), len(files)), flush=True)
     with tempfile.TemporaryDirectory() as scratch:
+        # Some tests run the scorer as another user, who must reach it.
+        os.chmod(scratch, 0o755)
         workers = [Worker(scratch, i) for i in range(args.jobs)]
         # A suite that fails without a mutant would kill every mutant.
         if not workers[0].passes():

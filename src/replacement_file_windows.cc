@@ -1,4 +1,6 @@
 #include <windows.h>
+// After windows.h, which it needs.
+#include <aclapi.h>
 
 #include <cstdio>
 #include <cstring>
@@ -54,6 +56,34 @@ std::wstring fullPath(const std::wstring& path) {
   DWORD length = GetFullPathNameW(path.c_str(), size, full.data(), nullptr);
   full.resize(length);
   return full;
+}
+
+// Gives the new file what the old one had beyond its bytes: its attributes
+// (hidden, archive...) and its permissions, as far as the user may set them.
+void keepIdentity(const std::wstring& old, const std::wstring& replacement, DWORD attributes) {
+  SetFileAttributesW(replacement.c_str(), attributes & ~static_cast<DWORD>(FILE_ATTRIBUTE_READONLY));
+  PACL dacl = nullptr;
+  PSECURITY_DESCRIPTOR descriptor = nullptr;
+  if (GetNamedSecurityInfoW(old.c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr,
+                            nullptr, &dacl, nullptr, &descriptor) == ERROR_SUCCESS) {
+    SetNamedSecurityInfoW(const_cast<wchar_t*>(replacement.c_str()), SE_FILE_OBJECT,
+                          DACL_SECURITY_INFORMATION, nullptr, nullptr, dacl, nullptr);
+    LocalFree(descriptor);
+  }
+}
+
+// True if another program holds `path` open so that it cannot be replaced,
+// as a spreadsheet holds the file it shows: Windows then says only "Access is
+// denied", which sends the user looking for the wrong cause.
+bool heldOpen(const std::wstring& path) {
+  HANDLE probe = CreateFileW(path.c_str(), DELETE,
+                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (probe != INVALID_HANDLE_VALUE) {
+    CloseHandle(probe);
+    return false;
+  }
+  return GetLastError() == ERROR_SHARING_VIOLATION;
 }
 
 std::string failure(const char* what, DWORD error) {
@@ -163,31 +193,27 @@ bool ReplacementFile::commit(std::string* err) {
   }
   std::wstring target = fullPath(widen(target_));
   std::wstring temporary = fullPath(widen(temporary_));
-  AcquireSRWLockExclusive(&gLock);
-  // ReplaceFileW keeps the old file's attributes and permissions; a new file
-  // just moves into place.
   DWORD attributes = GetFileAttributesW(target.c_str());
-  bool exists = attributes != INVALID_FILE_ATTRIBUTES;
-  if (exists && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
-    ReleaseSRWLockExclusive(&gLock);
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
     *err = "cannot replace it: Is a directory";
     discard();
     return false;
   }
-  BOOL replaced =
-      exists ? ReplaceFileW(target.c_str(), temporary.c_str(), nullptr,
-                            REPLACEFILE_IGNORE_MERGE_ERRORS | REPLACEFILE_IGNORE_ACL_ERRORS,
-                            nullptr, nullptr)
-             : MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH);
+  if (attributes != INVALID_FILE_ATTRIBUTES) keepIdentity(target, temporary, attributes);
+  AcquireSRWLockExclusive(&gLock);
+  // One step, which either leaves the old file or puts the new one in its
+  // place; a file another program holds open stays as it is.
+  BOOL replaced = MoveFileExW(temporary.c_str(), target.c_str(),
+                              MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
   DWORD error = replaced ? 0 : GetLastError();
-  // Here the old file is gone and the new one still has its temporary name.
-  if (!replaced && error == ERROR_UNABLE_TO_MOVE_REPLACEMENT &&
-      MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH)) {
-    replaced = TRUE;
-  }
   if (replaced) gTemporaryExists = false;
   ReleaseSRWLockExclusive(&gLock);
-  if (!replaced) *err = failure("cannot replace it", error);
+  if (!replaced && heldOpen(target)) {
+    *err = failure("cannot replace it", ERROR_SHARING_VIOLATION) +
+           "; close it in the program that has it open, then run again";
+  } else if (!replaced) {
+    *err = failure("cannot replace it", error);
+  }
   discard();
   return replaced;
 }

@@ -207,6 +207,18 @@ class WindowsEndToEnd(unittest.TestCase):
         self.assertEqual(self.read("results.dat"), OLD)
         self.assertEqual(names(self.dir), ["corvanta.dat", "results.dat"])
 
+    def test_a_replaced_results_dat_keeps_its_attributes(self):
+        self.write("corvanta.dat", SAMPLE)
+        self.write("results.dat", OLD)
+        subprocess.run([WINE, "cmd", "/c", "attrib", "+h", "results.dat"], cwd=self.dir,
+                       capture_output=True)
+        done = run(self.dir)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        self.assertEqual(self.read("results.dat"), SAMPLE_RESULTS)
+        shown = subprocess.run([WINE, "cmd", "/c", "attrib", "results.dat"], cwd=self.dir,
+                               capture_output=True).stdout
+        self.assertIn(b"H", shown.split(b"results.dat")[0], shown)
+
     def test_results_dat_held_open_by_another_program(self):
         self.write("corvanta.dat", SAMPLE)
         self.write("results.dat", OLD)

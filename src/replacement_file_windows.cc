@@ -61,7 +61,8 @@ std::wstring fullPath(const std::wstring& path) {
 // Gives the new file what the old one had beyond its bytes: its attributes
 // (hidden, archive...) and its permissions, as far as the user may set them.
 void keepIdentity(const std::wstring& old, const std::wstring& replacement, DWORD attributes) {
-  SetFileAttributesW(replacement.c_str(), attributes & ~static_cast<DWORD>(FILE_ATTRIBUTE_READONLY));
+  SetFileAttributesW(replacement.c_str(),
+                     attributes & ~static_cast<DWORD>(FILE_ATTRIBUTE_READONLY));
   PACL dacl = nullptr;
   PSECURITY_DESCRIPTOR descriptor = nullptr;
   if (GetNamedSecurityInfoW(old.c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr,
@@ -76,9 +77,9 @@ void keepIdentity(const std::wstring& old, const std::wstring& replacement, DWOR
 // as a spreadsheet holds the file it shows: Windows then says only "Access is
 // denied", which sends the user looking for the wrong cause.
 bool heldOpen(const std::wstring& path) {
-  HANDLE probe = CreateFileW(path.c_str(), DELETE,
-                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE probe =
+      CreateFileW(path.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (probe != INVALID_HANDLE_VALUE) {
     CloseHandle(probe);
     return false;
@@ -121,8 +122,9 @@ bool ReplacementFile::create(const std::string& path, const std::string& interru
   for (int attempt = 0; attempt < 100 && error == ERROR_FILE_EXISTS; ++attempt) {
     LARGE_INTEGER now;
     QueryPerformanceCounter(&now);
-    unsigned long long seed = static_cast<unsigned long long>(now.QuadPart) * 6364136223846793005ull +
-                              GetCurrentProcessId() * 1442695040888963407ull + attempt;
+    unsigned long long seed =
+        static_cast<unsigned long long>(now.QuadPart) * 6364136223846793005ull +
+        GetCurrentProcessId() * 1442695040888963407ull + attempt;
     std::string name = target_ + ".";
     const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     for (int i = 0; i < 6; ++i, seed /= 62) name += letters[seed % 62];

@@ -108,7 +108,11 @@ def main():
     parser.add_argument("--only", help="only mutants whose line matches this regex")
     parser.add_argument("files", nargs="*")
     args = parser.parse_args()
-    files = args.files or sorted(glob.glob(os.path.join(ROOT, "src", "*")))
+    # The other platform's files are not built here: their mutants would all
+    # survive.
+    other = "_posix.cc" if os.name == "nt" else "_windows.cc"
+    files = args.files or sorted(f for f in glob.glob(os.path.join(ROOT, "src", "*"))
+                                 if not f.endswith(other))
     work = []
     for path in files:
         relative = os.path.relpath(os.path.abspath(path), ROOT)

@@ -75,8 +75,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string prefix = "contest-scorer: corvanta.dat:";
   check(report.compare(0, prefix.size(), prefix) == 0);
   long line = std::strtol(report.c_str() + prefix.size(), nullptr, 10);
+  // A line ends at a line feed, or at a carriage return without one.
   long linesInInput = 1;
-  for (char c : input) linesInInput += c == '\n';
+  for (std::size_t i = 0; i < size; ++i) {
+    linesInInput +=
+        input[i] == '\n' || (input[i] == '\r' && (i + 1 == size || input[i + 1] != '\n'));
+  }
   check(line >= 1 && line <= linesInInput);
   check(mistake.offset >= 0 && mistake.offset <= static_cast<std::int64_t>(size));
   check(report.back() == '\n');

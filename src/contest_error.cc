@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
 #include <vector>
 
 #include "contest_file.h"
 #include "contest_reader.h"
+#include "shown_text.h"
 
 namespace {
 
@@ -14,6 +14,8 @@ namespace {
 // how much of a long word.
 constexpr std::int64_t kContext = 40;
 constexpr std::int64_t kLongestShownWord = 40;
+// Bytes read past the excerpt, so that its last character is whole.
+constexpr std::int64_t kLongestCharacter = 4;
 
 // What the report's own pass over the file finds out.
 struct Scan {
@@ -28,14 +30,21 @@ struct Scan {
 };
 
 // Reads `contest` once, up to what the report needs: the line of `offset`, the
-// bytes around it, and `wordsWanted` words after the word at `offset`.
+// bytes around it up to `shownEnd`, and `wordsWanted` words after `wordEnd`.
+// A line ends at a line feed, or at a carriage return not followed by one
+// (as classic Mac files end lines).
 Scan scan(ByteSource& contest, std::int64_t offset, std::int64_t wordEnd, std::int64_t shownEnd,
           std::size_t wordsWanted) {
   Scan found;
   std::vector<char> block(1 << 14);
-  bool inWord = false, lineDone = false;
+  bool inWord = false, lineDone = false, afterCarriageReturn = false;
   std::int64_t p = 0;
   std::string err;
+  auto startLine = [&found](std::int64_t start) {
+    ++found.line;
+    found.lineStart = found.shownStart = start;
+    found.shown.clear();
+  };
   for (;;) {
     std::size_t got = 0;
     if (!contest.read(block.data(), block.size(), &got, &err)) return found;
@@ -46,12 +55,12 @@ Scan scan(ByteSource& contest, std::int64_t offset, std::int64_t wordEnd, std::i
         found.startsWithByteOrderMark = (p == 0 || found.startsWithByteOrderMark) &&
                                         c == kByteOrderMark[static_cast<std::size_t>(p)];
       }
+      if (afterCarriageReturn && p <= offset && c != '\n') startLine(p);
+      afterCarriageReturn = c == '\r';
       if (p < offset) {
         if (c == '\n') {
-          ++found.line;
-          found.lineStart = found.shownStart = p + 1;
-          found.shown.clear();
-        } else {
+          startLine(p + 1);
+        } else if (c != '\r') {
           found.shown += c;
           // Only the last bytes before the word can be shown.
           if (found.shown.size() > 4 * kContext) {
@@ -60,7 +69,7 @@ Scan scan(ByteSource& contest, std::int64_t offset, std::int64_t wordEnd, std::i
           }
         }
       } else if (!lineDone) {
-        lineDone = c == '\n' || p > shownEnd;
+        lineDone = c == '\n' || c == '\r' || p > shownEnd + kLongestCharacter;
         if (!lineDone) found.shown += c;
       }
       if (p >= wordEnd && (found.wordsAfter.size() < wordsWanted || inWord)) {
@@ -83,22 +92,7 @@ Scan scan(ByteSource& contest, std::int64_t offset, std::int64_t wordEnd, std::i
   return found;
 }
 
-// Appends byte c as the organiser's terminal should show it; returns how many
-// columns it takes (a UTF-8 continuation byte takes none).
-int appendShown(std::string& shown, unsigned char c) {
-  if (c == '\t') {
-    shown += "\\t";
-    return 2;
-  }
-  if (c < 0x20 || c == 0x7f) {
-    char escaped[5];
-    std::snprintf(escaped, sizeof escaped, "\\x%02x", c);
-    shown += escaped;
-    return 4;
-  }
-  shown += static_cast<char>(c);
-  return (c & 0xc0) == 0x80 ? 0 : 1;
-}
+bool isContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
 // The excerpt: the offending line, shortened around the span, and a caret
 // line under the span, each with the line number's gutter.
@@ -108,28 +102,26 @@ std::string excerpt(const Scan& found, std::int64_t spanStart, std::int64_t span
   if (lineStart == 0 && found.startsWithByteOrderMark) lineStart = 3;
   spanLength = std::min(spanLength, kLongestShownWord);
   std::int64_t from = std::max({lineStart, spanStart - kContext, found.shownStart});
-  std::int64_t to = spanStart + spanLength + kContext;
-  const std::int64_t shownEnd = found.shownStart + static_cast<std::int64_t>(found.shown.size());
-  auto byteAt = [&](std::int64_t p) {  // -1 past the end of the line
-    return p < shownEnd ? static_cast<unsigned char>(found.shown[p - found.shownStart]) : -1;
-  };
+  const std::int64_t to = spanStart + spanLength + kContext;
+  const std::string_view shown = found.shown;
+  const std::int64_t shownEnd = found.shownStart + static_cast<std::int64_t>(shown.size());
+  auto at = [&](std::int64_t p) { return static_cast<std::size_t>(p - found.shownStart); };
+  // A shortened line starts at a whole character.
+  while (from > lineStart && from < spanStart && isContinuationByte(shown[at(from)])) ++from;
 
   std::string text = from > lineStart ? "..." : "";
   int column = static_cast<int>(text.size());
   int caretColumn = column, caretWidth = 0;
   std::int64_t p = from;
-  for (; p < to; ++p) {
-    int c = byteAt(p);
-    if (c < 0) break;
-    // A Windows line end shows as an ordinary one.
-    if (c == '\r' && byteAt(p + 1) < 0) break;
+  while (p < to && p < shownEnd) {
     if (p == spanStart) caretColumn = column;
-    int width = appendShown(text, static_cast<unsigned char>(c));
-    column += width;
-    if (p >= spanStart && p < spanStart + spanLength) caretWidth += width;
+    Shown character = appendShown(shown.substr(0, at(shownEnd)), at(p), &text);
+    column += character.columns;
+    if (p >= spanStart && p < spanStart + spanLength) caretWidth += character.columns;
+    p += static_cast<std::int64_t>(character.bytes);
   }
   if (p == spanStart) caretColumn = column;
-  if (p == to && byteAt(p) >= 0) text += "...";
+  if (p >= to && p < shownEnd) text += "...";
   std::string caret(static_cast<std::size_t>(caretColumn), ' ');
   caret += '^';
   if (caretWidth > 1) caret.append(static_cast<std::size_t>(caretWidth - 1), '~');
@@ -138,6 +130,11 @@ std::string excerpt(const Scan& found, std::int64_t spanStart, std::int64_t span
   std::string gutter(std::max<std::size_t>(number.size(), 5) - number.size(), ' ');
   return gutter + number + " | " + text + "\n" + gutter + std::string(number.size(), ' ') + " | " +
          caret + "\n";
+}
+
+// "1 contestant", "3 contestants".
+std::string count(std::int64_t n, const char* noun) {
+  return std::to_string(n) + " " + noun + (n == 1 ? "" : "s");
 }
 
 // True if a word holds no digit at all and is no spelling of "nan" or "inf",
@@ -153,18 +150,69 @@ const char kCountAdvice[] =
     "the file must start with the number of contestants as a whole number, such as 3";
 
 std::string missingAdvice(const ContestError& error) {
-  return "the first number says " + std::to_string(error.numContestants) +
-         " contestants but only " + std::to_string(error.contestant) +
-         " are complete: correct the count or add the missing records";
+  return "the first number says " + count(error.numContestants, "contestant") + " but only " +
+         std::to_string(error.contestant) + (error.contestant == 1 ? " is" : " are") +
+         " complete: correct the count or add the missing records";
+}
+
+// The word with its commas or semicolons as spaces, if it looks like a row of
+// a spreadsheet's CSV export: fields with no space between them.
+bool looksLikeCsv(const std::string& word, std::string* asWords) {
+  if (word.find_first_of(",;") == std::string::npos) return false;
+  std::string fields = word;
+  std::replace(fields.begin(), fields.end(), ',', ' ');
+  std::replace(fields.begin(), fields.end(), ';', ' ');
+  bool hasNumber = false;
+  std::string field;
+  for (std::size_t start = 0; start <= fields.size();) {
+    std::size_t end = std::min(fields.find(' ', start), fields.size());
+    if (isDecimalNumber(std::string_view(fields).substr(start, end - start))) hasNumber = true;
+    start = end + 1;
+  }
+  *asWords = fields;
+  return hasNumber;
+}
+
+// Advice that holds for any word with a mistake in it, where the cause is
+// clear; empty otherwise.
+std::string wordAdvice(const std::string& word, const std::string& name) {
+  if (holdsByteOrderMark(word)) {
+    return "the word holds a byte order mark (U+FEFF, shown as \\xef\\xbb\\xbf), an invisible "
+           "mark that some editors write at the start of a file: delete it";
+  }
+  for (const std::string& text : {name, word}) {
+    if (holdsNoBreakSpace(text)) {
+      return quotedWord(text) +
+             " holds a no-break space, which a word processor writes and which does not "
+             "separate words: replace it with an ordinary space";
+    }
+  }
+  std::string asWords;
+  for (const std::string& text : {name, word}) {
+    if (looksLikeCsv(text, &asWords)) {
+      return "fields are separated by spaces, not by commas or semicolons as in a "
+             "spreadsheet's CSV export: write " +
+             quotedWord(asWords);
+    }
+  }
+  return "";
 }
 
 // Advice for a score that is not a number, where the cause is clear.
 std::string scoreAdvice(const ContestError& error, const std::vector<std::string>& wordsAfter) {
   std::string::size_type comma = error.word.find(',');
-  if (comma != std::string::npos) {
+  if (comma != std::string::npos &&
+      error.word.find_first_of(",;", comma + 1) == std::string::npos) {
     std::string withPoint = error.word;
     withPoint[comma] = '.';
     if (isDecimalNumber(withPoint)) return "write the decimal mark as a point: " + withPoint;
+  }
+  std::string advice = wordAdvice(error.word, error.name);
+  if (!advice.empty()) return advice;
+  // A number where a name should be: the contestant before has a score too many.
+  if (error.scoreNumber == 1 && error.contestant > 0 && isDecimalNumber(error.name)) {
+    return "the contestant before may have six scores: " + quotedWord(error.name) +
+           ", taken as the next contestant's name, is a number";
   }
   // Five numbers after the word make it surely a name.
   if (!isPlainWord(error.word) || wordsAfter.size() < 5 ||
@@ -178,6 +226,17 @@ std::string scoreAdvice(const ContestError& error, const std::vector<std::string
   }
   return "each contestant needs five scores, and " + quotedWord(error.name) + " has only " +
          std::to_string(error.scoreNumber - 1) + " before " + quotedWord(error.word);
+}
+
+// True if the mistake lies in the name before the scores: a number taken for
+// a name (the contestant before has six scores), or a name that holds a
+// no-break space and so swallowed a score.
+bool pointsAtName(const ContestError& error) {
+  using Kind = ContestError::Kind;
+  if (error.kind != Kind::kScoreNotNumber && error.kind != Kind::kScoreMissing) return false;
+  if (holdsNoBreakSpace(error.name) && !holdsNoBreakSpace(error.word)) return true;
+  return error.kind == Kind::kScoreNotNumber && error.scoreNumber == 1 && error.contestant > 0 &&
+         isDecimalNumber(error.name);
 }
 
 std::string scoreInQuestion(const ContestError& error) {
@@ -199,9 +258,14 @@ void describe(const ContestError& error, const Scan& found, std::string* message
       *message = "the file is empty";
       *advice = kCountAdvice;
       break;
+    case Kind::kSavedAsUtf16:
+      *message = "the file is saved as UTF-16 (\"Unicode\"), which this program does not read";
+      *advice = "save it as UTF-8 (or ANSI) instead: in Notepad, File > Save As, then Encoding";
+      break;
     case Kind::kCountNotWhole:
       *message = "the number of contestants must be a whole number, not " + word;
-      *advice = kCountAdvice;
+      *advice = wordAdvice(error.word, "");
+      if (advice->empty()) *advice = kCountAdvice;
       break;
     case Kind::kCountNegative:
       *message = "the number of contestants cannot be negative, as in " + word;
@@ -216,12 +280,13 @@ void describe(const ContestError& error, const Scan& found, std::string* message
       break;
     case Kind::kNameMissing:
       *message = "the file ends after " + std::to_string(error.contestant) + " of the " +
-                 std::to_string(error.numContestants) + " contestants it announces";
+                 count(error.numContestants, "contestant") + " it announces";
       *advice = missingAdvice(error);
       break;
     case Kind::kScoreMissing:
       *message = "the file ends at " + scoreInQuestion(error);
-      *advice = missingAdvice(error);
+      *advice = wordAdvice("", error.name);
+      if (advice->empty()) *advice = missingAdvice(error);
       break;
     case Kind::kScoreNotNumber:
       *message = scoreInQuestion(error) + " is " + word + ", which is not a number";
@@ -243,32 +308,38 @@ std::string errorPrefix(std::string_view file, long line) {
 std::string quotedWord(std::string_view text) {
   constexpr std::size_t kLongest = 60;
   std::string shown = "\"";
-  for (char c : text.substr(0, kLongest)) appendShown(shown, static_cast<unsigned char>(c));
-  if (text.size() > kLongest) shown += "...";
+  std::size_t at = 0;
+  while (at < text.size() && at < kLongest) at += appendShown(text, at, &shown).bytes;
+  if (at < text.size()) shown += "...";
   return shown + "\"";
 }
 
 std::string describeContestError(ByteSource* contest, const ContestError& error,
                                  std::string_view fileName) {
   using Kind = ContestError::Kind;
+  // Where the caret goes: the offending word, or the name where the name is
+  // the cause (see pointsAtName).
+  const bool atName = pointsAtName(error);
+  const std::int64_t spanStart = atName ? error.nameOffset : error.offset;
+  const std::string_view spanWord = atName ? error.name : error.word;
   // A missing word is shown as one column just past the last word.
-  const bool missing = error.word.empty();
   const std::int64_t spanLength =
-      missing
+      spanWord.empty()
           ? 1
-          : std::min<std::int64_t>(static_cast<std::int64_t>(error.word.size()), kLongestShownWord);
+          : std::min<std::int64_t>(static_cast<std::int64_t>(spanWord.size()), kLongestShownWord);
   Scan found;
-  if (contest != nullptr && error.kind != Kind::kCannotRead) {
+  const bool located = error.kind != Kind::kCannotRead && error.kind != Kind::kSavedAsUtf16;
+  if (contest != nullptr && located) {
     std::size_t wordsWanted = error.kind == Kind::kScoreNotNumber ? 5 : 0;
-    found =
-        scan(*contest, error.offset, error.offset + static_cast<std::int64_t>(error.word.size()),
-             error.offset + spanLength + kContext, wordsWanted);
+    found = scan(*contest, spanStart, error.offset + static_cast<std::int64_t>(error.word.size()),
+                 spanStart + spanLength + kContext, wordsWanted);
   }
+  if (error.kind == Kind::kSavedAsUtf16) found.readAll = true;  // line 1, nothing to show
   std::string message, advice;
   describe(error, found, &message, &advice);
   std::string report = errorPrefix(fileName, found.readAll ? found.line : 0) + message + "\n";
-  if (found.readAll && error.kind != Kind::kEmpty) {
-    report += excerpt(found, error.offset, spanLength);
+  if (found.readAll && located && error.kind != Kind::kEmpty) {
+    report += excerpt(found, spanStart, spanLength);
   }
   if (!advice.empty()) report += "hint: " + advice + "\n";
   return report;

@@ -13,6 +13,7 @@ struct ContestError {
   enum class Kind {
     kCannotRead,      // the file could not be read: `detail` says why
     kEmpty,           // no word at all
+    kSavedAsUtf16,    // the file is UTF-16, as Notepad's "Unicode" saves it
     kCountNotWhole,   // the first word is not a whole number
     kCountNegative,   // the first word is a negative number
     kCountTooLarge,   // the first word is beyond 32 bits
@@ -29,6 +30,7 @@ struct ContestError {
   std::int32_t numContestants = 0;  // the count, once read
   std::int32_t contestant = 0;      // how many contestants came before the mistake
   std::string name;                 // of the contestant with the mistake, if any
+  std::int64_t nameOffset = 0;      // where that name starts
   int scoreNumber = 0;              // 1 to 5, for a score that is missing or no number
 };
 
@@ -39,10 +41,10 @@ inline constexpr char kProgramName[] = "contest-scorer";
 // (no file when `file` is empty): the start of every error line.
 std::string errorPrefix(std::string_view file, long line = 0);
 
-// Returns `text` in double quotes as a message shows a word of the file: bytes
-// that do not print (control bytes, DEL) escaped as \xNN and a tab as \t, so
-// that the file cannot upset the terminal, and a word of over 60 bytes cut
-// short with "...".
+// Returns `text` in double quotes as a message shows a word of the file: what
+// does not print or cannot be seen escaped (see appendShown), so that the
+// file cannot upset the terminal, and a word of over 60 bytes cut short with
+// "...".
 std::string quotedWord(std::string_view text);
 
 // Returns the report for stderr, each line ending in '\n': first

@@ -122,6 +122,13 @@ bool readContestantCount(ContestReader& inFile, std::int32_t& numContestants,
     *mistake = mistakeAt(ContestError::Kind::kEmpty, word);
     return false;
   }
+  // Notepad's "Unicode" is UTF-16: a byte order mark FF FE or FE FF, or a
+  // zero byte beside every character.
+  if (text.substr(0, 2) == "\xFF\xFE" || text.substr(0, 2) == "\xFE\xFF" ||
+      text.find('\0') != std::string_view::npos) {
+    *mistake = mistakeAt(ContestError::Kind::kSavedAsUtf16, word);
+    return false;
+  }
   bool negative = text[0] == '-';
   std::string_view digits = text.substr(text[0] == '+' || text[0] == '-' ? 1 : 0);
   if (digits.empty() || !std::all_of(digits.begin(), digits.end(), isDigit)) {

@@ -55,6 +55,9 @@ class ContestReader {
     return true;
   }
 
+  // The offset of the next byte to read: just past the last word read.
+  std::int64_t offset() const { return blockStart_ + (next_ - block_.data()); }
+
   // Why the last readWord() failed, as "cannot read: Input/output error".
   const std::string& error() const { return error_; }
 

@@ -40,7 +40,9 @@ int scoreContestFile() {
   std::string err;
   ContestFile contestFile;
   if (!contestFile.open(kContestFile, &err)) {
-    reportError(kContestFile, err + " (looked in " + workingDirectory() + ")");
+    std::string directory = workingDirectory();
+    reportError(kContestFile, err + (directory.empty() ? " (the working directory no longer exists)"
+                                                       : " (looked in " + directory + ")"));
     return 1;
   }
   ReplacementFile results;

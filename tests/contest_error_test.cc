@@ -57,13 +57,13 @@ TEST(DescribeContestError, ShowsTheLineTheWordAndAdviceWhereTheCauseIsClear) {
        "contest-scorer: corvanta.dat:2: the file ends after 1 of the 3 contestants it announces\n"
        "    2 | Dana 9.5 8 7 6.5 10\n"
        "      |                    ^\n"
-       "hint: the first number says 3 contestants but only 1 are complete: correct the count or "
+       "hint: the first number says 3 contestants but only 1 is complete: correct the count or "
        "add the missing records\n"},
       {"2\nDana 9.5 8 7 6.5 10\nLee 5\n5",
        "contest-scorer: corvanta.dat:4: the file ends at contestant 2 (\"Lee\"): score 3 of 5\n"
        "    4 | 5\n"
        "      |  ^\n"
-       "hint: the first number says 2 contestants but only 1 are complete: correct the count or "
+       "hint: the first number says 2 contestants but only 1 is complete: correct the count or "
        "add the missing records\n"},
       {"3.0\nDana 9.5 8 7 6.5 10\n",
        "contest-scorer: corvanta.dat:1: the number of contestants must be a whole number, not "
@@ -120,7 +120,7 @@ TEST(DescribeContestError, ShowsTheLineTheWordAndAdviceWhereTheCauseIsClear) {
        "contest-scorer: corvanta.dat:3: the file ends at contestant 2 (\"Lee\"): score 1 of 5\n"
        "    3 | Lee\n"
        "      |    ^\n"
-       "hint: the first number says 2 contestants but only 1 are complete: correct the count or "
+       "hint: the first number says 2 contestants but only 1 is complete: correct the count or "
        "add the missing records\n"},
       {"1\nDana 1 2 3 4 " + std::string(5000, '9') + "\n",
        "contest-scorer: corvanta.dat:2: the word \"" + std::string(60, '9') +
@@ -132,6 +132,96 @@ TEST(DescribeContestError, ShowsTheLineTheWordAndAdviceWhereTheCauseIsClear) {
        "\"-99999999999\"\n"
        "    1 | -99999999999\n"
        "      | ^~~~~~~~~~~~\n"
+       "hint: the file must start with the number of contestants as a whole number, such as 3\n"},
+      // Mistakes as files from editors and spreadsheets have them.
+      {"2\nDana 1 2 3 4 5 6\nLee 5 5 5 5 5",
+       "contest-scorer: corvanta.dat:2: contestant 2 (\"6\"): score 1 of 5 is \"Lee\", which is "
+       "not a number\n"
+       "    2 | Dana 1 2 3 4 5 6\n"
+       "      |                ^\n"
+       "hint: the contestant before may have six scores: \"6\", taken as the next contestant's "
+       "name, is a number\n"},
+      {"2\nDana\xC2\xA0"
+       "9.5 8 7 6.5 10\nLee 5 5 5 5 5\n",
+       "contest-scorer: corvanta.dat:2: contestant 1 (\"Dana\\xc2\\xa09.5\"): score 5 of 5 is "
+       "\"Lee\", which is not a number\n"
+       "    2 | Dana\\xc2\\xa09.5 8 7 6.5 10\n"
+       "      | ^~~~~~~~~~~~~~~\n"
+       "hint: \"Dana\\xc2\\xa09.5\" holds a no-break space, which a word processor writes and "
+       "which does not separate words: replace it with an ordinary space\n"},
+      {"1\nDana 9.5 8\xE3\x80\x80"
+       "7 6.5 10\n",
+       "contest-scorer: corvanta.dat:2: contestant 1 (\"Dana\"): score 2 of 5 is "
+       "\"8\\xe3\\x80\\x807\", which is not a number\n"
+       "    2 | Dana 9.5 8\\xe3\\x80\\x807 6.5 10\n"
+       "      |          ^~~~~~~~~~~~~~\n"
+       "hint: \"8\\xe3\\x80\\x807\" holds a no-break space, which a word processor writes and "
+       "which does not separate words: replace it with an ordinary space\n"},
+      {"\xFF\xFE" + std::string("2\0\n\0D\0a\0n\0a\0", 12),
+       "contest-scorer: corvanta.dat:1: the file is saved as UTF-16 (\"Unicode\"), which this "
+       "program does not read\n"
+       "hint: save it as UTF-8 (or ANSI) instead: in Notepad, File > Save As, then Encoding\n"},
+      {std::string("2\0\n\0", 4),
+       "contest-scorer: corvanta.dat:1: the file is saved as UTF-16 (\"Unicode\"), which this "
+       "program does not read\n"
+       "hint: save it as UTF-8 (or ANSI) instead: in Notepad, File > Save As, then Encoding\n"},
+      {"\xEF\xBB\xBF\xEF\xBB\xBF"
+       "3\n",
+       "contest-scorer: corvanta.dat:1: the number of contestants must be a whole number, not "
+       "\"\\xef\\xbb\\xbf3\"\n"
+       "    1 | \\xef\\xbb\\xbf3\n"
+       "      | ^~~~~~~~~~~~~\n"
+       "hint: the word holds a byte order mark (U+FEFF, shown as \\xef\\xbb\\xbf), an invisible "
+       "mark that some editors write at the start of a file: delete it\n"},
+      {"1\nDana 9 8\xEF\xBB\xBF 7 6 5\n",
+       "contest-scorer: corvanta.dat:2: contestant 1 (\"Dana\"): score 2 of 5 is "
+       "\"8\\xef\\xbb\\xbf\", which is not a number\n"
+       "    2 | Dana 9 8\\xef\\xbb\\xbf 7 6 5\n"
+       "      |        ^~~~~~~~~~~~~\n"
+       "hint: the word holds a byte order mark (U+FEFF, shown as \\xef\\xbb\\xbf), an invisible "
+       "mark that some editors write at the start of a file: delete it\n"},
+      {"2\nDana,9.5,8,7,6.5,10\nLee,5,5,5,5,5\n",
+       "contest-scorer: corvanta.dat:3: contestant 1 (\"Dana,9.5,8,7,6.5,10\"): score 1 of 5 is "
+       "\"Lee,5,5,5,5,5\", which is not a number\n"
+       "    3 | Lee,5,5,5,5,5\n"
+       "      | ^~~~~~~~~~~~~\n"
+       "hint: fields are separated by spaces, not by commas or semicolons as in a spreadsheet's "
+       "CSV export: write \"Dana 9.5 8 7 6.5 10\"\n"},
+      {"2;;;;;\nDana;9.5;8;7;6.5;10\n",
+       "contest-scorer: corvanta.dat:1: the number of contestants must be a whole number, not "
+       "\"2;;;;;\"\n"
+       "    1 | 2;;;;;\n"
+       "      | ^~~~~~\n"
+       "hint: fields are separated by spaces, not by commas or semicolons as in a spreadsheet's "
+       "CSV export: write \"2     \"\n"},
+      {"2\rDana 9.5 8 7 6.5 10\rLee 5 x 5 5 5\r",
+       "contest-scorer: corvanta.dat:3: contestant 2 (\"Lee\"): score 2 of 5 is \"x\", which is "
+       "not a number\n"
+       "    3 | Lee 5 x 5 5 5\n"
+       "      |       ^\n"},
+      {"1\nDana\xE2\x80\xAE 9 x 7 6 5\n",
+       "contest-scorer: corvanta.dat:2: contestant 1 (\"Dana\\xe2\\x80\\xae\"): score 2 of 5 is "
+       "\"x\", which is not a number\n"
+       "    2 | Dana\\xe2\\x80\\xae 9 x 7 6 5\n"
+       "      |                    ^\n"},
+      {"1\nDana 9 \xFF\xC2\x85 7 6 5\n",
+       "contest-scorer: corvanta.dat:2: contestant 1 (\"Dana\"): score 2 of 5 is "
+       "\"\\xff\\xc2\\x85\", which is not a number\n"
+       "    2 | Dana 9 \\xff\\xc2\\x85 7 6 5\n"
+       "      |        ^~~~~~~~~~~~\n"},
+      {"1\n\xE7\x8E\x8B\xE5\xB0\x8F\xE6\x98\x8E 9 x 7 6 5\n",
+       "contest-scorer: corvanta.dat:2: contestant 1 (\"\xE7\x8E\x8B\xE5\xB0\x8F\xE6\x98\x8E\"): "
+       "score 2 of 5 is \"x\", which is not a number\n"
+       "    2 | \xE7\x8E\x8B\xE5\xB0\x8F\xE6\x98\x8E 9 x 7 6 5\n"
+       "      |          ^\n"},
+      {"1\n",
+       "contest-scorer: corvanta.dat:1: the file ends after 0 of the 1 contestant it announces\n"
+       "    1 | 1\n"
+       "      |  ^\n"
+       "hint: the first number says 1 contestant but only 0 are complete: correct the count or "
+       "add the missing records\n"},
+      {"\xEF\xBB\xBF",
+       "contest-scorer: corvanta.dat:1: the file is empty\n"
        "hint: the file must start with the number of contestants as a whole number, such as 3\n"},
       // A long line is shortened around the word, and a long word is too.
       {"30 " + std::string() +
@@ -187,7 +277,7 @@ TEST(ErrorPrefix, NamesTheProgramTheFileAndTheLine) {
 TEST(QuotedWord, EscapesWhatDoesNotPrintAndCutsLongWords) {
   struct Case {
     std::string text;
-    const char* shown;
+    std::string shown;
   } cases[] = {
       {"Dana", "\"Dana\""},
       {"", "\"\""},
@@ -195,6 +285,21 @@ TEST(QuotedWord, EscapesWhatDoesNotPrintAndCutsLongWords) {
       {"a\tb\x1b[31m\x7f", "\"a\\tb\\x1b[31m\\x7f\""},
       {std::string("nul\0x", 5), "\"nul\\x00x\""},
       {std::string(61, 'x'), "\"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx...\""},
+      // Cut at a whole character, not inside one.
+      {std::string(59, 'x') + "\xC3\xAB!", "\"" + std::string(59, 'x') + "\xC3\xAB...\""},
+      // Nothing that could move the cursor, turn the text around or hide.
+      {"a\xC2\x9B"
+       "31m",
+       "\"a\\xc2\\x9b31m\""},
+      {"\xE2\x80\xAE"
+       "cba\xE2\x81\xA6",
+       "\"\\xe2\\x80\\xaecba\\xe2\\x81\\xa6\""},
+      {"\xC0\xAF\xED\xA0\x80\xF4\x90\x80\x80\xE2\x82",
+       "\"\\xc0\\xaf\\xed\\xa0\\x80\\xf4\\x90\\x80\\x80\\xe2\\x82\""},
+      {"a\xC2\xA0"
+       "b\xE2\x80\x87"
+       "c",
+       "\"a\\xc2\\xa0b\\xe2\\x80\\x87c\""},
   };
   for (const Case& c : cases) EXPECT_EQ(quotedWord(c.text), c.shown);
 }

@@ -140,6 +140,38 @@ TEST(EndToEnd, ErrorsLoseNothing) {
   }
 }
 
+TEST(EndToEnd, AFileSavedAsUtf16IsOneClearError) {
+  ScratchDirectory dir;
+  std::string utf16;
+  for (char c : std::string("1\r\nDana 9.5 8 7 6.5 10\r\n")) utf16 += std::string{c, '\0'};
+  writeFile(dir / "corvanta.dat", "\xFF\xFE" + utf16);
+  writeFile(dir / "results.dat", kOldResults);
+  RunResult run = runScorer(dir.path());
+  EXPECT_EQ(run.exitStatus, 1);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(
+      run.err,
+      "contest-scorer: corvanta.dat:1: the file is saved as UTF-16 (\"Unicode\"), which this "
+      "program does not read\n"
+      "hint: save it as UTF-8 (or ANSI) instead: in Notepad, File > Save As, then Encoding\n");
+  EXPECT_EQ(readFile(dir / "results.dat"), kOldResults);
+}
+
+TEST(EndToEnd, AWorkingDirectoryThatWasRemovedIsNamedSo) {
+  ScratchDirectory parent;
+  std::string gone = parent / "contest";
+  ASSERT_EQ(mkdir(gone.c_str(), 0755), 0);
+  RunOptions options;
+  options.inChild = [&gone] {
+    if (rmdir(gone.c_str()) != 0) _exit(125);
+  };
+  RunResult run = runScorer(gone, options);
+  EXPECT_EQ(run.exitStatus, 1);
+  EXPECT_EQ(run.err,
+            "contest-scorer: corvanta.dat: cannot open: No such file or directory (the working "
+            "directory no longer exists)\n");
+}
+
 TEST(EndToEnd, AMistakeShowsItsLineAndAHintOnStderrOnly) {
   ScratchDirectory dir;
   writeFile(dir / "corvanta.dat", "2\r\nMary Ann 9 8 7 6 5\r\nLee 5 5 5 5 5\r\n");

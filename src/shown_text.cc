@@ -1,0 +1,96 @@
+#include "shown_text.h"
+
+#include <cstdint>
+#include <cstdio>
+
+namespace {
+
+// Decodes the UTF-8 sequence at `at`; returns its length, or 0 if it is not
+// valid (a stray continuation byte, a cut sequence, an overlong form, a
+// surrogate, beyond U+10FFFF).
+std::size_t decode(std::string_view text, std::size_t at, std::uint32_t* codePoint) {
+  auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  unsigned char lead = byte(at);
+  std::size_t length = lead < 0x80   ? 1
+                       : lead < 0xC2 ? 0
+                       : lead < 0xE0 ? 2
+                       : lead < 0xF0 ? 3
+                       : lead < 0xF5 ? 4
+                                     : 0;
+  if (length == 0 || at + length > text.size()) return 0;
+  std::uint32_t value = length == 1 ? lead : lead & (0x7F >> length);
+  for (std::size_t i = 1; i < length; ++i) {
+    if ((byte(at + i) & 0xC0) != 0x80) return 0;
+    value = (value << 6) | (byte(at + i) & 0x3F);
+  }
+  static constexpr std::uint32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (value < kSmallest[length] || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) {
+    return 0;
+  }
+  *codePoint = value;
+  return length;
+}
+
+bool isNoBreakSpace(std::uint32_t c) {
+  return c == 0xA0 || c == 0x2007 || c == 0x202F || c == 0x3000;
+}
+
+// Characters that a terminal would act on or that show as nothing.
+bool mustEscape(std::uint32_t c) {
+  return c < 0x20 || c == 0x7F || (c >= 0x80 && c <= 0x9F) || (c >= 0x202A && c <= 0x202E) ||
+         (c >= 0x2066 && c <= 0x2069) || c == 0xFEFF || isNoBreakSpace(c);
+}
+
+// East Asian wide and full-width characters, and emoji, which take two columns.
+bool isWide(std::uint32_t c) {
+  return (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0x303E) ||
+         (c >= 0x3041 && c <= 0x33FF) || (c >= 0x3400 && c <= 0x4DBF) ||
+         (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xA000 && c <= 0xA4CF) ||
+         (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0xF900 && c <= 0xFAFF) ||
+         (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFF60) ||
+         (c >= 0xFFE0 && c <= 0xFFE6) || (c >= 0x1F300 && c <= 0x1F64F) ||
+         (c >= 0x1F900 && c <= 0x1F9FF) || (c >= 0x20000 && c <= 0x3FFFD);
+}
+
+bool isCombining(std::uint32_t c) { return c >= 0x300 && c <= 0x36F; }
+
+int appendEscaped(std::string_view bytes, std::string* out) {
+  for (char c : bytes) {
+    char escaped[5];
+    std::snprintf(escaped, sizeof escaped, "\\x%02x", static_cast<unsigned char>(c));
+    *out += escaped;
+  }
+  return static_cast<int>(4 * bytes.size());
+}
+
+template <typename Test>
+bool holds(std::string_view text, Test test) {
+  for (std::size_t at = 0; at < text.size();) {
+    std::uint32_t c = 0;
+    std::size_t length = decode(text, at, &c);
+    if (length > 0 && test(c)) return true;
+    at += length > 0 ? length : 1;
+  }
+  return false;
+}
+
+}  // namespace
+
+Shown appendShown(std::string_view text, std::size_t at, std::string* out) {
+  if (text[at] == '\t') {
+    *out += "\\t";
+    return {1, 2};
+  }
+  std::uint32_t c = 0;
+  std::size_t length = decode(text, at, &c);
+  if (length == 0) return {1, appendEscaped(text.substr(at, 1), out)};
+  if (mustEscape(c)) return {length, appendEscaped(text.substr(at, length), out)};
+  out->append(text.substr(at, length));
+  return {length, isCombining(c) ? 0 : isWide(c) ? 2 : 1};
+}
+
+bool holdsNoBreakSpace(std::string_view text) { return holds(text, isNoBreakSpace); }
+
+bool holdsByteOrderMark(std::string_view text) {
+  return holds(text, [](std::uint32_t c) { return c == 0xFEFF; });
+}

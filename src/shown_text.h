@@ -1,0 +1,29 @@
+// Text from the contest file as the organiser's terminal should show it: no
+// file can make the terminal show what the file does not hold.
+#ifndef CONTEST_SCORER_SHOWN_TEXT_H_
+#define CONTEST_SCORER_SHOWN_TEXT_H_
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+// What showing one character took.
+struct Shown {
+  std::size_t bytes = 0;  // of the text, at least 1
+  int columns = 0;        // on the terminal
+};
+
+// Appends the character of `text` that starts at byte `at` to `*out`: printable
+// UTF-8 as it is (two columns for a wide character, none for a combining
+// mark), a tab as \t, and as \xNN for each byte: control bytes, DEL, bytes
+// that are not valid UTF-8, C1 controls, the bidirectional controls, and the
+// invisible marks that look like a space or nothing (no-break spaces, the
+// byte order mark). REQUIRES: at < text.size().
+Shown appendShown(std::string_view text, std::size_t at, std::string* out);
+
+// True if `text` holds a character that appendShown escapes as invisible:
+// a no-break space (U+00A0, U+2007, U+202F, U+3000) or a byte order mark.
+bool holdsNoBreakSpace(std::string_view text);
+bool holdsByteOrderMark(std::string_view text);
+
+#endif  // CONTEST_SCORER_SHOWN_TEXT_H_

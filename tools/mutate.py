@@ -123,7 +123,7 @@ def main():
             if args.only and not re.search(args.only, lines[number - 1]):
                 continue
             work.append((relative, number, column, old, new,
-                         apply(text, number, column, old, new)))
+                         apply(text, number, column, old, new), lines[number - 1]))
     print("%d mutants in %d files" % (len(work), len(files)), flush=True)
     with tempfile.TemporaryDirectory() as scratch:
         # Some tests run the scorer as another user, who must reach it.
@@ -149,8 +149,7 @@ def main():
                 if done % 25 == 0:
                     print("%d of %d done" % (done, len(work)), flush=True)
                 if verdict == "survived":
-                    relative, number, column, old, new, _ = item
-                    line = open(os.path.join(ROOT, relative)).read().splitlines()[number - 1]
+                    relative, number, column, old, new, _, line = item
                     survivors.append("%s:%d:%d: %r -> %r   %s" % (
                         relative, number, column + 1, old.strip(), new.strip(), line.strip()))
                     print("SURVIVED " + survivors[-1], flush=True)

@@ -43,10 +43,11 @@ def run(directory, stdin=subprocess.DEVNULL):
 
 def start_on_a_console(directory):
     """Starts the scorer on a pseudo-terminal wide enough for the message
-    whole; returns (pid, master)."""
+    whole, in UTF-8; returns (pid, master)."""
     pid, master = pty.fork()
     if pid == 0:
         fcntl.ioctl(0, termios.TIOCSWINSZ, struct.pack("HHHH", 50, 200, 0, 0))
+        os.environ["LANG"] = "C.UTF-8"
         os.chdir(directory)
         os.execvp(WINE, [WINE, SCORER])
     return pid, master
@@ -248,6 +249,29 @@ class WindowsEndToEnd(unittest.TestCase):
                 out, err = child.communicate(timeout=60)  # a pipe: closed at once
                 self.assertEqual(child.returncode, 0, err)
                 self.assertEqual(out, MESSAGE + b"\r\n")
+
+    def test_names_in_utf8_show_as_they_are_on_the_console(self):
+        name = "Zo\u00eb\u738b".encode()
+        self.write("corvanta.dat", b"1\n" + name + b" 9 x 7 6 5\n")
+        pid, master = start_on_a_console(self.dir)
+        screen = b""
+        try:
+            deadline = time.time() + 60
+            while PROMPT not in screen and time.time() < deadline:
+                if select.select([master], [], [], 0.2)[0]:
+                    screen += os.read(master, 4096)
+            self.assertIn(b"contestant 1 (\"" + name + b"\"): score 2 of 5 is \"x\"", screen)
+            self.assertIn(b"    2 | " + name + b" 9 x 7 6 5", screen)
+            self.assertIn(b"      |        ^", screen)  # the wide character takes two columns
+            os.write(master, b"x")
+            _, status = os.waitpid(pid, 0)
+            pid = 0
+            self.assertEqual(os.WEXITSTATUS(status), 1)
+        finally:
+            if pid:
+                os.kill(pid, 9)
+                os.waitpid(pid, 0)
+            os.close(master)
 
     def test_ctrl_c_during_a_run_loses_nothing(self):
         lines = [b"3000000"] + [b"Contestant%d 9.5 8 7.25 6.5 10" % i for i in range(3000000)]

@@ -262,7 +262,7 @@ class WindowsEndToEnd(unittest.TestCase):
                     screen += os.read(master, 4096)
             self.assertIn(b"contestant 1 (\"" + name + b"\"): score 2 of 5 is \"x\"", screen)
             self.assertIn(b"    2 | " + name + b" 9 x 7 6 5", screen)
-            self.assertIn(b"      |        ^", screen)  # the wide character takes two columns
+            self.assertIn(b"      |         ^", screen)  # the wide character takes two columns
             os.write(master, b"x")
             _, status = os.waitpid(pid, 0)
             pid = 0

@@ -77,10 +77,57 @@ TEST(ContestReader, MatchesAPlainSplitAcrossBlocks) {
   }
 }
 
+// A source that gives one byte a read, as a pipe may give fewer than asked.
+class TrickleSource : public ByteSource {
+ public:
+  explicit TrickleSource(std::string_view bytes) : bytes_(bytes) {}
+  bool read(char* data, std::size_t size, std::size_t* got, std::string* /*err*/) override {
+    *got = std::min<std::size_t>({size, bytes_.size(), 1});
+    bytes_.copy(data, *got);
+    bytes_.remove_prefix(*got);
+    return true;
+  }
+
+ private:
+  std::string_view bytes_;
+};
+
+TEST(ContestReader, TakesShortReadsAsTheyCome) {
+  std::string text =
+      "\xEF\xBB\xBF"
+      "2 Dana\t9.5\r\n" +
+      std::string(kLongestWord, 'w') + " x";
+  TrickleSource source(text);
+  ContestReader reader(source, 4096);
+  Words words;
+  Word word;
+  while (reader.readWord(&word) && !word.text.empty()) words.emplace_back(word.text, word.offset);
+  EXPECT_TRUE(words == (Words{{"2", 3},
+                              {"Dana", 5},
+                              {"9.5", 10},
+                              {std::string(kLongestWord, 'w'), 15},
+                              {"x", 16 + static_cast<std::int64_t>(kLongestWord)}}));
+}
+
+// A word of the longest length passes whole, however the blocks fall.
+TEST(ContestReader, KeepsAWordOfTheLongestLengthWhole) {
+  for (std::size_t blockSize : {std::size_t{5}, std::size_t{4096}, std::size_t{1} << 18}) {
+    SCOPED_TRACE(blockSize);
+    std::string name(kLongestWord, 'n');
+    std::string text = "1 " + name + " 1 2 3 4 5";
+    StringSource source(text);
+    ContestReader in(source, blockSize);
+    std::int32_t count = 0;
+    ContestError mistake;
+    ASSERT_TRUE(readContestantCount(in, count, &mistake));
+    EXPECT_EQ(readContestantName(in, &mistake), name);
+  }
+}
+
 // A word too long that runs across blocks comes cut one byte past the limit,
 // so that no word can make the reader grow without bound.
 TEST(ContestReader, CutsAWordTooLong) {
-  for (std::size_t blockSize : {std::size_t{5}, std::size_t{4096}}) {
+  for (std::size_t blockSize : {std::size_t{5}, std::size_t{4096}, std::size_t{4098}}) {
     SCOPED_TRACE(blockSize);
     std::string text = "3 " + std::string(kLongestWord + 1, 'x') + " 5";
     StringSource source(text);

@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <functional>
 
 #include "run_program.h"
 
@@ -29,6 +30,8 @@ struct Start {
   enum { kSessionLeader, kForegroundJob, kBackgroundJob } group = kSessionLeader;
   // Shell commands run after the scorer, on the same terminal.
   std::string thenShell;
+  // A signal the scorer starts with ignored, as under nohup; 0 for none.
+  int ignored = 0;
 };
 
 // The scorer on a pseudo-terminal in `directory`.
@@ -41,6 +44,7 @@ class TerminalRun {
     if (child_ == 0) {
       close(pidPipe[0]);
       if (chdir(directory.c_str()) != 0) _exit(127);
+      if (start.ignored != 0) ::signal(start.ignored, SIG_IGN);
       if (start.group == Start::kSessionLeader) {
         if (!start.outputFile.empty()) {
           int out = open(start.outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -200,15 +204,51 @@ TEST(KeyPressWait, WaitsForOneKeyThenRestoresTheTerminal) {
   }
 }
 
+// A window opened just for the run stays open after an error, whichever
+// step failed.
 TEST(KeyPressWait, WaitsAfterAnErrorToo) {
+  struct Case {
+    const char* what;
+    std::function<void(const ScratchDirectory&)> setUp;
+    const char* error;
+  } cases[] = {
+      {"no contest file", [](const ScratchDirectory&) {},
+       "contest-scorer: corvanta.dat: cannot open"},
+      {"results.dat cannot be replaced",
+       [](const ScratchDirectory& dir) {
+         writeFile(dir / "corvanta.dat", "0\n");
+         symlink("gone/results.dat", (dir / "results.dat").c_str());
+       },
+       "contest-scorer: results.dat: cannot replace it"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchDirectory dir;
+    c.setUp(dir);
+    TerminalRun run(dir.path());
+    ASSERT_TRUE(run.waitFor(kPrompt)) << run.screen();
+    EXPECT_EQ(run.screen().find(c.error), 0u) << run.screen();
+    ASSERT_TRUE(run.stillRunningAfter(100));
+    run.type("q");
+    int status = run.finish();
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+  }
+}
+
+TEST(KeyPressWait, ASignalIgnoredByTheCallerStaysIgnored) {
   ScratchDirectory dir;
-  TerminalRun run(dir.path());
+  writeFile(dir / "corvanta.dat", "0\n");
+  Start start;
+  start.ignored = SIGHUP;
+  TerminalRun run(dir.path(), start);
   ASSERT_TRUE(run.waitFor(kPrompt)) << run.screen();
-  EXPECT_EQ(run.screen().find("contest-scorer: corvanta.dat: cannot open"), 0u);
-  run.type("q");
+  run.signal(SIGHUP);
+  ASSERT_TRUE(run.stillRunningAfter(300));
+  run.type("k");
   int status = run.finish();
   ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 TEST(KeyPressWait, ASignalThatEndsTheWaitRestoresTheTerminal) {
@@ -241,14 +281,17 @@ TEST(KeyPressWait, ASuspendedWaitGivesTheTerminalBackUntilContinued) {
   ASSERT_TRUE(run.stillRunningAfter(100));
   EXPECT_EQ(run.modes().c_lflag & ICANON, 0u);
 
-  run.signal(SIGTSTP);
-  ASSERT_TRUE(run.reachesState('T'));
-  EXPECT_TRUE(sameModes(run.modes(), before));
+  for (int round = 1; round <= 2; ++round) {  // and again: the handler stays
+    SCOPED_TRACE(round);
+    run.signal(SIGTSTP);
+    ASSERT_TRUE(run.reachesState('T'));
+    EXPECT_TRUE(sameModes(run.modes(), before));
 
-  run.signal(SIGCONT);
-  ASSERT_TRUE(run.reachesState('S'));
-  ASSERT_TRUE(run.stillRunningAfter(100));
-  EXPECT_EQ(run.modes().c_lflag & (ICANON | ECHO), 0u);
+    run.signal(SIGCONT);
+    ASSERT_TRUE(run.reachesState('S'));
+    ASSERT_TRUE(run.stillRunningAfter(100));
+    EXPECT_EQ(run.modes().c_lflag & (ICANON | ECHO), 0u);
+  }
   run.type("k");
   int status = run.finish();
   ASSERT_TRUE(WIFEXITED(status));

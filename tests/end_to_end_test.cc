@@ -331,6 +331,19 @@ TEST(EndToEnd, AReplacedResultsFileKeepsItsIdentity) {
   EXPECT_EQ(readFile(dir / "shared/real.dat"), kSampleResults);
   EXPECT_EQ(dir.names(), (Names{"corvanta.dat", "results.dat", "shared"}));
   EXPECT_EQ(std::filesystem::directory_iterator(dir / "shared")->path().filename(), "real.dat");
+
+  // A link to a link, each relative to the folder that holds it.
+  ScratchDirectory chain;
+  writeFile(chain / "corvanta.dat", kSample);
+  std::filesystem::create_directories(chain / "a/b");
+  writeFile(chain / "a/b/real.dat", kOldResults);
+  std::filesystem::create_symlink("b/real.dat", chain / "a/link");
+  std::filesystem::create_symlink("a/link", chain / "results.dat");
+  run = runScorer(chain.path());
+  EXPECT_EQ(run.exitStatus, 0) << run.err;
+  EXPECT_EQ(readFile(chain / "a/b/real.dat"), kSampleResults);
+  EXPECT_TRUE(std::filesystem::is_symlink(chain / "a/link"));
+  EXPECT_EQ(chain.names(), (Names{"a", "corvanta.dat", "results.dat"}));
 }
 
 // The completion message is part of the result: a run whose message cannot

@@ -168,6 +168,9 @@ bool ReplacementFile::create(const std::string& path, const std::string& interru
     return false;
   }
   std::snprintf(gInterruptedNote, sizeof gInterruptedNote, "%s\n", interruptedNote.c_str());
+  // Past a file-size limit a write should fail with an error we report, not
+  // kill the run with the temporary file left behind.
+  std::signal(SIGXFSZ, SIG_IGN);
   installHandlers();
   guarded_ = true;
   {

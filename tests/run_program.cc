@@ -70,7 +70,6 @@ RunResult runScorer(const std::string& directory, const RunOptions& options) {
     }
     if (options.inChild) options.inChild();
     if (options.fileSizeLimit >= 0) {
-      signal(SIGXFSZ, SIG_IGN);
       rlimit limit{static_cast<rlim_t>(options.fileSizeLimit),
                    static_cast<rlim_t>(options.fileSizeLimit)};
       setrlimit(RLIMIT_FSIZE, &limit);

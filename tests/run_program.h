@@ -30,7 +30,7 @@ std::string readFile(const std::string& path);  // "<missing>" if it cannot be r
 struct RunOptions {
   std::vector<std::string> arguments;
   std::vector<std::string> environment;  // NAME=value, added to the test's own
-  long fileSizeLimit = -1;               // RLIMIT_FSIZE in bytes, with SIGXFSZ ignored
+  long fileSizeLimit = -1;               // RLIMIT_FSIZE in bytes
   bool unprivileged = false;             // run as nobody when the tests run as root
   // Called in the child just before it runs the scorer: to ignore a signal,
   // to point a standard stream elsewhere.

@@ -34,6 +34,33 @@ TEST(AppendShown, ShowsEachCharacterSafelyAndCountsItsColumns) {
       {"\xC0\xAF", "\\xc0", 1, 4},                     // overlong
       {"\xED\xA0\x80", "\\xed", 1, 4},                 // a surrogate
       {"\xF4\x90\x80\x80", "\\xf4", 1, 4},             // beyond U+10FFFF
+      // The edges of each range.
+      {"\x1f", "\\x1f", 1, 4},
+      {" ", " ", 1, 1},
+      {"\x7e", "\x7e", 1, 1},
+      {"\xC2\x80", "\\xc2\\x80", 2, 8},
+      {"\xC2\x9F", "\\xc2\\x9f", 2, 8},
+      {"\xC2\xA1", "\xC2\xA1", 2, 1},
+      {"\xDF\xBF", "\xDF\xBF", 2, 1},                  // U+07FF, the last of two bytes
+      {"\xE0\xA0\x80", "\xE0\xA0\x80", 3, 1},          // U+0800, the first of three
+      {"\xE0\x9F\xBF", "\\xe0", 1, 4},                 // overlong
+      {"\xE2\x80\xA9", "\xE2\x80\xA9", 3, 1},          // U+2029, before the controls
+      {"\xE2\x80\xAA", "\\xe2\\x80\\xaa", 3, 12},      // U+202A
+      {"\xE2\x81\xA5", "\xE2\x81\xA5", 3, 1},          // U+2065
+      {"\xE2\x81\xA9", "\\xe2\\x81\\xa9", 3, 12},      // U+2069
+      {"\xE2\x81\xAA", "\xE2\x81\xAA", 3, 1},          // U+206A
+      {"\xED\x9F\xBF", "\xED\x9F\xBF", 3, 1},          // U+D7FF, before the surrogates
+      {"\xED\xBF\xBF", "\\xed", 1, 4},                 // U+DFFF, the last surrogate
+      {"\xEE\x80\x80", "\xEE\x80\x80", 3, 1},          // U+E000, after them
+      {"\xEF\xBF\xBD", "\xEF\xBF\xBD", 3, 1},          // U+FFFD
+      {"\xF0\x90\x80\x80", "\xF0\x90\x80\x80", 4, 1},  // U+10000, the first of four
+      {"\xF0\x8F\xBF\xBF", "\\xf0", 1, 4},             // overlong
+      {"\xF4\x8F\xBF\xBF", "\xF4\x8F\xBF\xBF", 4, 1},  // U+10FFFF, the last
+      {"\xF5\x80\x80\x80", "\\xf5", 1, 4},
+      {"\xE1\x84\x80", "\xE1\x84\x80", 3, 2},  // U+1100, the first wide
+      {"\xE1\x83\xBF", "\xE1\x83\xBF", 3, 1},  // U+10FF
+      {"\xCD\xAF", "\xCD\xAF", 2, 0},          // U+036F, the last combining
+      {"\xCD\xB0", "\xCD\xB0", 2, 1},          // U+0370
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.shown);

@@ -199,6 +199,39 @@ TEST(DescribeContestError, ShowsTheLineTheWordAndAdviceWhereTheCauseIsClear) {
        "not a number\n"
        "    3 | Lee 5 x 5 5 5\n"
        "      |       ^\n"},
+      {"2\rDana 9 8 7 6\rLee 5 5 5 5 5\r",
+       "contest-scorer: corvanta.dat:3: contestant 1 (\"Dana\"): score 5 of 5 is \"Lee\", which is "
+       "not a number\n"
+       "    3 | Lee 5 5 5 5 5\n"
+       "      | ^~~\n"
+       "hint: each contestant needs five scores, and \"Dana\" has only 4 before \"Lee\"\n"},
+      // The five scores that prove a name may be on the next line.
+      {"2\nMary Ann\n9 8 7 6 5\nLee 5 5 5 5 5\n",
+       "contest-scorer: corvanta.dat:2: contestant 1 (\"Mary\"): score 1 of 5 is \"Ann\", which is "
+       "not a number\n"
+       "    2 | Mary Ann\n"
+       "      |      ^~~\n"
+       "hint: a name is one word: if \"Mary Ann\" is one name, write it without the space, as "
+       "\"Mary_Ann\"\n"},
+      // A long line is cut at a whole character.
+      {"1\n" +
+           [] {
+             std::string name;
+             for (int i = 0; i < 30; ++i) name += "\xC3\xA9";
+             return name;
+           }() +
+           " 9 x 7 6 5\n",
+       "contest-scorer: corvanta.dat:2: contestant 1 "
+       "(\"\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9"
+       "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9"
+       "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\"): score 2 of 5 is "
+       "\"x\", "
+       "which is not a number\n"
+       "    2 | "
+       "..."
+       "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9"
+       "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9 9 x 7 6 5\n"
+       "      |                         ^\n"},
       {"1\nDana\xE2\x80\xAE 9 x 7 6 5\n",
        "contest-scorer: corvanta.dat:2: contestant 1 (\"Dana\\xe2\\x80\\xae\"): score 2 of 5 is "
        "\"x\", which is not a number\n"

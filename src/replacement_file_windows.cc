@@ -138,7 +138,7 @@ bool ReplacementFile::create(const std::string& path, const std::string& interru
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     error = file == INVALID_HANDLE_VALUE ? GetLastError() : 0;
     if (file != INVALID_HANDLE_VALUE) {
-      wcscpy(gTemporary, wide.c_str());
+      std::wmemcpy(gTemporary, wide.c_str(), wide.size() + 1);
       gTemporaryExists = true;
       handle_ = reinterpret_cast<std::intptr_t>(file);
       temporary_ = name;

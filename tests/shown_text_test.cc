@@ -59,6 +59,8 @@ TEST(AppendShown, ShowsEachCharacterSafelyAndCountsItsColumns) {
       {"\xF5\x80\x80\x80", "\\xf5", 1, 4},
       {"\xE1\x84\x80", "\xE1\x84\x80", 3, 2},  // U+1100, the first wide
       {"\xE1\x83\xBF", "\xE1\x83\xBF", 3, 1},  // U+10FF
+      {"\xCC\x80", "\xCC\x80", 2, 0},          // U+0300, the first combining
+      {"\xCB\xBF", "\xCB\xBF", 2, 1},          // U+02FF
       {"\xCD\xAF", "\xCD\xAF", 2, 0},          // U+036F, the last combining
       {"\xCD\xB0", "\xCD\xB0", 2, 1},          // U+0370
   };

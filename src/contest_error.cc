@@ -22,7 +22,6 @@ struct Scan {
   bool readAll = false;  // false if the file could not be read again
   long line = 1;
   std::int64_t lineStart = 0;
-  bool startsWithByteOrderMark = false;
   // Bytes of the offending line, from `shownStart` to just past the excerpt.
   std::int64_t shownStart = 0;
   std::string shown;
@@ -51,10 +50,6 @@ Scan scan(ByteSource& contest, std::int64_t offset, std::int64_t wordEnd, std::i
     if (got == 0) break;
     for (std::size_t i = 0; i < got; ++i, ++p) {
       char c = block[i];
-      if (p < 3) {
-        found.startsWithByteOrderMark = (p == 0 || found.startsWithByteOrderMark) &&
-                                        c == kByteOrderMark[static_cast<std::size_t>(p)];
-      }
       if (afterCarriageReturn && p <= offset && c != '\n') startLine(p);
       afterCarriageReturn = c == '\r';
       if (p < offset) {
@@ -97,13 +92,15 @@ bool isContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) 
 // The excerpt: the offending line, shortened around the span, and a caret
 // line under the span, each with the line number's gutter.
 std::string excerpt(const Scan& found, std::int64_t spanStart, std::int64_t spanLength) {
-  // An editor shows no byte order mark, so neither does the excerpt.
+  // An editor shows no byte order mark, so neither does the excerpt. The
+  // first line is still whole in `shown` when it starts at 0.
+  const std::string_view shown = found.shown;
   std::int64_t lineStart = found.lineStart;
-  if (lineStart == 0 && found.startsWithByteOrderMark) lineStart = 3;
-  spanLength = std::min(spanLength, kLongestShownWord);
+  if (found.shownStart == 0 && shown.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
+    lineStart = static_cast<std::int64_t>(kByteOrderMark.size());
+  }
   std::int64_t from = std::max({lineStart, spanStart - kContext, found.shownStart});
   const std::int64_t to = spanStart + spanLength + kContext;
-  const std::string_view shown = found.shown;
   const std::int64_t shownEnd = found.shownStart + static_cast<std::int64_t>(shown.size());
   auto at = [&](std::int64_t p) { return static_cast<std::size_t>(p - found.shownStart); };
   // A shortened line starts at a whole character.
@@ -115,7 +112,7 @@ std::string excerpt(const Scan& found, std::int64_t spanStart, std::int64_t span
   std::int64_t p = from;
   while (p < to && p < shownEnd) {
     if (p == spanStart) caretColumn = column;
-    Shown character = appendShown(shown.substr(0, at(shownEnd)), at(p), &text);
+    Shown character = appendShown(shown, at(p), &text);
     column += character.columns;
     if (p >= spanStart && p < spanStart + spanLength) caretWidth += character.columns;
     p += static_cast<std::int64_t>(character.bytes);
@@ -163,7 +160,6 @@ bool looksLikeCsv(const std::string& word, std::string* asWords) {
   std::replace(fields.begin(), fields.end(), ',', ' ');
   std::replace(fields.begin(), fields.end(), ';', ' ');
   bool hasNumber = false;
-  std::string field;
   for (std::size_t start = 0; start <= fields.size();) {
     std::size_t end = std::min(fields.find(' ', start), fields.size());
     if (isDecimalNumber(std::string_view(fields).substr(start, end - start))) hasNumber = true;
@@ -180,22 +176,29 @@ std::string wordAdvice(const std::string& word, const std::string& name) {
     return "the word holds a byte order mark (U+FEFF, shown as \\xef\\xbb\\xbf), an invisible "
            "mark that some editors write at the start of a file: delete it";
   }
-  for (const std::string& text : {name, word}) {
-    if (holdsNoBreakSpace(text)) {
-      return quotedWord(text) +
+  for (const std::string* text : {&name, &word}) {
+    if (holdsNoBreakSpace(*text)) {
+      return quotedWord(*text) +
              " holds a no-break space, which a word processor writes and which does not "
              "separate words: replace it with an ordinary space";
     }
   }
   std::string asWords;
-  for (const std::string& text : {name, word}) {
-    if (looksLikeCsv(text, &asWords)) {
+  for (const std::string* text : {&name, &word}) {
+    if (looksLikeCsv(*text, &asWords)) {
       return "fields are separated by spaces, not by commas or semicolons as in a "
              "spreadsheet's CSV export: write " +
              quotedWord(asWords);
     }
   }
   return "";
+}
+
+// True if a number stands where a name should, with no score after it: the
+// contestant before has a score too many.
+bool nameIsASixthScore(const ContestError& error) {
+  return error.kind == ContestError::Kind::kScoreNotNumber && error.scoreNumber == 1 &&
+         error.contestant > 0 && isDecimalNumber(error.name);
 }
 
 // Advice for a score that is not a number, where the cause is clear.
@@ -209,8 +212,7 @@ std::string scoreAdvice(const ContestError& error, const std::vector<std::string
   }
   std::string advice = wordAdvice(error.word, error.name);
   if (!advice.empty()) return advice;
-  // A number where a name should be: the contestant before has a score too many.
-  if (error.scoreNumber == 1 && error.contestant > 0 && isDecimalNumber(error.name)) {
+  if (nameIsASixthScore(error)) {
     return "the contestant before may have six scores: " + quotedWord(error.name) +
            ", taken as the next contestant's name, is a number";
   }
@@ -235,8 +237,7 @@ bool pointsAtName(const ContestError& error) {
   using Kind = ContestError::Kind;
   if (error.kind != Kind::kScoreNotNumber && error.kind != Kind::kScoreMissing) return false;
   if (holdsNoBreakSpace(error.name) && !holdsNoBreakSpace(error.word)) return true;
-  return error.kind == Kind::kScoreNotNumber && error.scoreNumber == 1 && error.contestant > 0 &&
-         isDecimalNumber(error.name);
+  return nameIsASixthScore(error);
 }
 
 std::string scoreInQuestion(const ContestError& error) {

@@ -3,23 +3,9 @@
 #include <string>
 
 #include "contest_file.h"
+#include "windows_text.h"
 
 namespace {
-
-std::wstring widen(const char* text) {
-  int size = MultiByteToWideChar(CP_UTF8, 0, text, -1, nullptr, 0);
-  std::wstring wide(size > 0 ? static_cast<std::size_t>(size) : 1, L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, text, -1, wide.data(), size);
-  wide.resize(wide.size() - 1);
-  return wide;
-}
-
-std::string narrow(const wchar_t* text, int length) {
-  int size = WideCharToMultiByte(CP_UTF8, 0, text, length, nullptr, 0, nullptr, nullptr);
-  std::string utf8(size > 0 ? static_cast<std::size_t>(size) : 0, '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text, length, utf8.data(), size, nullptr, nullptr);
-  return utf8;
-}
 
 HANDLE handleOf(std::intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
 
@@ -74,7 +60,7 @@ std::string systemErrorText(int error) {
       nullptr, static_cast<DWORD>(error), MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT),
       reinterpret_cast<wchar_t*>(&text), 0, nullptr);
   if (length == 0 || text == nullptr) return "error " + std::to_string(error);
-  std::string message = narrow(text, static_cast<int>(length));
+  std::string message = narrow(std::wstring_view(text, length));
   LocalFree(text);
   // "The system cannot find the file specified.\r\n" reads as one clause of
   // our own line.
@@ -90,5 +76,5 @@ std::string workingDirectory() {
   if (size == 0) return "";
   std::wstring directory(size, L'\0');
   DWORD length = GetCurrentDirectoryW(size, directory.data());
-  return narrow(directory.data(), static_cast<int>(length));
+  return narrow(std::wstring_view(directory.data(), length));
 }

@@ -21,7 +21,7 @@ inline constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 // A word of the contest file and where it starts.
 struct Word {
   std::string_view text;    // empty at the end of the input
-  std::int64_t offset = 0;  // of its first byte; at the end of input, the input's size
+  std::int64_t offset = 0;  // of its first byte; at the end of input, just past the last word
 };
 
 // Hands out the words of a source one at a time, with their offsets. Reads in

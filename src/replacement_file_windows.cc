@@ -10,6 +10,7 @@
 
 #include "contest_file.h"
 #include "replacement_file.h"
+#include "windows_text.h"
 
 namespace {
 
@@ -37,25 +38,6 @@ BOOL WINAPI removeTemporaryAndDie(DWORD event) {
   }
   // As Ctrl-C ends a console program by default.
   ExitProcess(STATUS_CONTROL_C_EXIT);
-}
-
-std::wstring widen(const std::string& text) {
-  int size = MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, nullptr, 0);
-  std::wstring wide(size > 0 ? static_cast<std::size_t>(size) : 1, L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, wide.data(), size);
-  wide.resize(wide.size() - 1);
-  return wide;
-}
-
-// The full path: ReplaceFileW needs the folder of each file, which a bare
-// name does not show.
-std::wstring fullPath(const std::wstring& path) {
-  DWORD size = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
-  if (size == 0) return path;
-  std::wstring full(size, L'\0');
-  DWORD length = GetFullPathNameW(path.c_str(), size, full.data(), nullptr);
-  full.resize(length);
-  return full;
 }
 
 // Gives the new file what the old one had beyond its bytes: its attributes
@@ -102,8 +84,8 @@ bool ReplacementFile::create(const std::string& path, const std::string& interru
   target_ = path;
   std::wstring target = widen(target_);
   DWORD attributes = GetFileAttributesW(target.c_str());
-  // ReplaceFileW would move a folder aside rather than fail, as Windows says
-  // nothing useful of it: say so as for the contest file.
+  // Windows would say only "Access is denied" of a folder in the way: say
+  // what it is, as for the contest file.
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
     *err = "cannot replace it: Is a directory";
     return false;
@@ -193,14 +175,9 @@ bool ReplacementFile::commit(std::string* err) {
     discard();
     return false;
   }
-  std::wstring target = fullPath(widen(target_));
-  std::wstring temporary = fullPath(widen(temporary_));
+  std::wstring target = widen(target_);
+  std::wstring temporary = widen(temporary_);
   DWORD attributes = GetFileAttributesW(target.c_str());
-  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
-    *err = "cannot replace it: Is a directory";
-    discard();
-    return false;
-  }
   if (attributes != INVALID_FILE_ATTRIBUTES) keepIdentity(target, temporary, attributes);
   AcquireSRWLockExclusive(&gLock);
   // One step, which either leaves the old file or puts the new one in its

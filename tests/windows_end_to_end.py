@@ -41,16 +41,58 @@ def run(directory, stdin=subprocess.DEVNULL):
                           timeout=120)
 
 
-def start_on_a_console(directory):
-    """Starts the scorer on a pseudo-terminal wide enough for the message
-    whole, in UTF-8; returns (pid, master)."""
-    pid, master = pty.fork()
-    if pid == 0:
-        fcntl.ioctl(0, termios.TIOCSWINSZ, struct.pack("HHHH", 50, 200, 0, 0))
-        os.environ["LANG"] = "C.UTF-8"
-        os.chdir(directory)
-        os.execvp(WINE, [WINE, SCORER])
-    return pid, master
+class ConsoleRun:
+    """The scorer on a pseudo-terminal wide enough for the message whole, in
+    UTF-8, where Wine gives it a console. Killed on leaving a `with`, unless it
+    has ended."""
+
+    def __init__(self, directory):
+        self.pid, self.master = pty.fork()
+        if self.pid == 0:
+            fcntl.ioctl(0, termios.TIOCSWINSZ, struct.pack("HHHH", 50, 200, 0, 0))
+            os.environ["LANG"] = "C.UTF-8"
+            os.chdir(directory)
+            os.execvp(WINE, [WINE, SCORER])
+        self.screen = b""
+        self.status = None
+
+    def read_until(self, done, seconds=60):
+        """Reads the terminal until done() is true or `seconds` have passed."""
+        deadline = time.time() + seconds
+        while not done() and time.time() < deadline:
+            self._read(0.05)
+
+    def type(self, keys):
+        os.write(self.master, keys)
+
+    def running(self):
+        return os.waitpid(self.pid, os.WNOHANG) == (0, 0)
+
+    def finish(self, seconds=30):
+        """Waits for the end; returns the wait status, or None if it goes on."""
+        deadline = time.time() + seconds
+        while self.status is None and time.time() < deadline:
+            self._read(0.1)
+            waited, code = os.waitpid(self.pid, os.WNOHANG)
+            if waited:
+                self.status = code
+        return self.status
+
+    def _read(self, seconds):
+        if select.select([self.master], [], [], seconds)[0]:
+            try:
+                self.screen += os.read(self.master, 4096)
+            except OSError:  # the terminal closed as the program ended
+                pass
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exception):
+        if self.status is None and self.running():
+            os.kill(self.pid, 9)
+            os.waitpid(self.pid, 0)
+        os.close(self.master)
 
 
 def names(directory):
@@ -253,98 +295,46 @@ class WindowsEndToEnd(unittest.TestCase):
     def test_names_in_utf8_show_as_they_are_on_the_console(self):
         name = "Zo\u00eb\u738b".encode()
         self.write("corvanta.dat", b"1\n" + name + b" 9 x 7 6 5\n")
-        pid, master = start_on_a_console(self.dir)
-        screen = b""
-        try:
-            deadline = time.time() + 60
-            while PROMPT not in screen and time.time() < deadline:
-                if select.select([master], [], [], 0.2)[0]:
-                    screen += os.read(master, 4096)
-            self.assertIn(b"contestant 1 (\"" + name + b"\"): score 2 of 5 is \"x\"", screen)
-            self.assertIn(b"    2 | " + name + b" 9 x 7 6 5", screen)
-            self.assertIn(b"      |         ^", screen)  # the wide character takes two columns
-            os.write(master, b"x")
-            _, status = os.waitpid(pid, 0)
-            pid = 0
+        with ConsoleRun(self.dir) as run:
+            run.read_until(lambda: PROMPT in run.screen)
+            self.assertIn(b"contestant 1 (\"" + name + b"\"): score 2 of 5 is \"x\"", run.screen)
+            self.assertIn(b"    2 | " + name + b" 9 x 7 6 5", run.screen)
+            self.assertIn(b"      |         ^", run.screen)  # the wide character takes two columns
+            run.type(b"x")
+            status = run.finish()
             self.assertEqual(os.WEXITSTATUS(status), 1)
-        finally:
-            if pid:
-                os.kill(pid, 9)
-                os.waitpid(pid, 0)
-            os.close(master)
 
     def test_ctrl_c_during_a_run_loses_nothing(self):
         lines = [b"3000000"] + [b"Contestant%d 9.5 8 7.25 6.5 10" % i for i in range(3000000)]
         self.write("corvanta.dat", b"\n".join(lines) + b"\n")
         self.write("results.dat", OLD)
-        pid, master = start_on_a_console(self.dir)
-        screen = b""
-        try:
-            deadline = time.time() + 60
-            while len(names(self.dir)) < 3 and time.time() < deadline:
-                if select.select([master], [], [], 0.02)[0]:
-                    screen += os.read(master, 4096)
+        with ConsoleRun(self.dir) as run:
+            run.read_until(lambda: len(names(self.dir)) >= 3)
             self.assertEqual(len(names(self.dir)), 3, "no temporary file appeared")
-            os.write(master, b"\x03")  # Ctrl-C, which the console turns into CTRL_C_EVENT
-            status = None
-            deadline = time.time() + 30
-            while status is None and time.time() < deadline:
-                if select.select([master], [], [], 0.1)[0]:
-                    try:
-                        screen += os.read(master, 4096)
-                    except OSError:
-                        pass
-                waited, code = os.waitpid(pid, os.WNOHANG)
-                if waited:
-                    status = code
+            run.type(b"\x03")  # Ctrl-C, which the console turns into CTRL_C_EVENT
+            status = run.finish()
             self.assertIsNotNone(status)
-            pid = 0  # reaped
             self.assertNotEqual(os.WEXITSTATUS(status), 0)
-            self.assertIn(b"contest-scorer: interrupted; results.dat is left as it was", screen)
+            self.assertIn(b"contest-scorer: interrupted; results.dat is left as it was",
+                          run.screen)
             self.assertEqual(self.read("results.dat"), OLD)
             self.assertEqual(names(self.dir), ["corvanta.dat", "results.dat"])
-        finally:
-            if pid and os.waitpid(pid, os.WNOHANG) == (0, 0):
-                os.kill(pid, 9)
-                os.waitpid(pid, 0)
-            os.close(master)
 
     def test_on_a_console_it_waits_for_one_key(self):
         self.write("corvanta.dat", SAMPLE)
-        pid, master = start_on_a_console(self.dir)
-        screen = b""
-        deadline = time.time() + 60
-        try:
-            while PROMPT not in screen and time.time() < deadline:
-                if select.select([master], [], [], 0.5)[0]:
-                    screen += os.read(master, 4096)
-            self.assertIn(MESSAGE, screen)
-            self.assertIn(PROMPT, screen)
-            self.assertLess(screen.index(MESSAGE), screen.index(PROMPT))
+        with ConsoleRun(self.dir) as run:
+            run.read_until(lambda: PROMPT in run.screen)
+            self.assertIn(MESSAGE, run.screen)
+            self.assertIn(PROMPT, run.screen)
+            self.assertLess(run.screen.index(MESSAGE), run.screen.index(PROMPT))
             self.assertEqual(self.read("results.dat"), SAMPLE_RESULTS)  # complete before the wait
             time.sleep(1)
-            self.assertEqual(os.waitpid(pid, os.WNOHANG), (0, 0), "it did not wait")
-            os.write(master, b"x")
-            status = None
-            deadline = time.time() + 30
-            while status is None and time.time() < deadline:
-                if select.select([master], [], [], 0.2)[0]:
-                    try:
-                        screen += os.read(master, 4096)
-                    except OSError:
-                        pass
-                waited, code = os.waitpid(pid, os.WNOHANG)
-                if waited:
-                    status = code
+            self.assertTrue(run.running(), "it did not wait")
+            run.type(b"x")
+            status = run.finish()
             self.assertIsNotNone(status, "it did not end after the key")
-            pid = 0  # reaped
             self.assertTrue(os.WIFEXITED(status))
             self.assertEqual(os.WEXITSTATUS(status), 0)
-        finally:
-            if pid and os.waitpid(pid, os.WNOHANG) == (0, 0):
-                os.kill(pid, 9)
-                os.waitpid(pid, 0)
-            os.close(master)
 
 
 if __name__ == "__main__":

@@ -49,7 +49,32 @@ std::string readFile(const std::string& path) {
   return contents.str();
 }
 
+namespace {
+
+// A copy of the scorer that any user may run: the build tree may lie in a
+// folder only its owner can enter (a clone made in `mktemp -d`), and some
+// runs are made as nobody.
+class ScorerForAnyone {
+ public:
+  ScorerForAnyone() {
+    std::filesystem::permissions(folder_.path(), std::filesystem::perms::owner_all |
+                                                     std::filesystem::perms::group_read |
+                                                     std::filesystem::perms::group_exec |
+                                                     std::filesystem::perms::others_read |
+                                                     std::filesystem::perms::others_exec);
+    std::filesystem::copy_file(CONTEST_SCORER, path());
+  }
+  std::string path() const { return folder_ / "contest-scorer"; }
+
+ private:
+  ScratchDirectory folder_;
+};
+
+}  // namespace
+
 RunResult runScorer(const std::string& directory, const RunOptions& options) {
+  static const ScorerForAnyone forAnyone;
+  const std::string scorer = options.unprivileged ? forAnyone.path() : CONTEST_SCORER;
   ScratchDirectory captures;
   std::string outPath = captures / "out", errPath = captures / "err";
   pid_t pid = fork();
@@ -74,12 +99,12 @@ RunResult runScorer(const std::string& directory, const RunOptions& options) {
                    static_cast<rlim_t>(options.fileSizeLimit)};
       setrlimit(RLIMIT_FSIZE, &limit);
     }
-    std::vector<char*> argv{const_cast<char*>(CONTEST_SCORER)};
+    std::vector<char*> argv{const_cast<char*>(scorer.c_str())};
     for (const std::string& argument : options.arguments) {
       argv.push_back(const_cast<char*>(argument.c_str()));
     }
     argv.push_back(nullptr);
-    execv(CONTEST_SCORER, argv.data());
+    execv(scorer.c_str(), argv.data());
     _exit(127);
   }
   if (options.whileRunning) options.whileRunning(pid);

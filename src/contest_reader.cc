@@ -36,26 +36,79 @@ bool unreadable(const ContestReader& inFile, bool read, const Word& word, Contes
 }
 
 // Reads the next word; false with `*mistake` set if it could not be taken.
-inline bool readCheckedWord(ContestReader& inFile, Word* word, ContestError* mistake) {
+bool readCheckedWord(ContestReader& inFile, Word* word, ContestError* mistake) {
   bool read = inFile.readWord(word);
   if (read && word->text.size() <= kLongestWord) return true;
   return unreadable(inFile, read, *word, mistake);
 }
 
+
+constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                   1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
+// parseDecimal for a word that kWordPadding bytes past its end can be read.
+bool parsePaddedDecimal(std::string_view word, double& value) {
+  if (parseShortDecimal(word, value)) return true;
+  bool negative = !word.empty() && word[0] == '-';
+  if (!word.empty() && (word[0] == '+' || word[0] == '-')) word.remove_prefix(1);
+  double magnitude = 0.0;
+
+  // Up to 15 digits make an integer below 2^53: the same single division.
+  const char* p = word.data();
+  const char* end = p + word.size();
+  std::uint64_t digits = 0;  // wraps past 19 digits, but then it is not used
+  const char* integerStart = p;
+  while (p < end && isDigit(*p)) digits = digits * 10 + static_cast<std::uint64_t>(*p++ - '0');
+  std::ptrdiff_t count = p - integerStart, decimals = 0;
+  if (p < end && *p == '.') {
+    const char* fractionStart = ++p;
+    while (p < end && isDigit(*p)) digits = digits * 10 + static_cast<std::uint64_t>(*p++ - '0');
+    decimals = p - fractionStart;
+    count += decimals;
+  }
+  if (p == end && count > 0 && count <= 15) {
+    magnitude = static_cast<double>(digits);
+    if (decimals > 0) magnitude /= kPowersOfTen[decimals];
+    value = negative ? -magnitude : magnitude;
+    return true;
+  }
+
+  // Anything else (an exponent, many digits) goes to from_chars, which takes
+  // what strtod takes but for the sign, so it needs only to be kept from
+  // "inf", "nan" and a second sign; hexadecimal it rejects in this format.
+  if (word.empty() || !(isDigit(word[0]) || word[0] == '.')) return false;
+  auto [parsed, ec] = std::from_chars(word.data(), end, magnitude, std::chars_format::general);
+  if (parsed != end || (ec != std::errc() && ec != std::errc::result_out_of_range)) return false;
+  if (ec == std::errc::result_out_of_range) magnitude = 0.0;
+  value = negative ? -magnitude : magnitude;
+  return true;
+}
+
 }  // namespace
 
-ContestReader::ContestReader(ByteSource& source, std::size_t blockSize)
-    // One byte more than a block, for a space after the bytes read; at least
-    // a byte order mark's worth, so that the first block can hold one.
+ContestReader::ContestReader(ByteSource& source, std::size_t blockSize, WhitespaceMapper map)
+    // At least a byte order mark's worth, so that the first block can hold
+    // one. The block is mapped 64 bytes at a time, up to and including the
+    // byte after the bytes read, and then padded for the words at its end.
     : source_(source),
+      map_(map),
       blockSize_(std::max(blockSize, kByteOrderMark.size())),
-      block_(blockSize_ + 1, ' '),
-      next_(block_.data()),
-      end_(block_.data()) {}
+      block_((blockSize_ / 64 + 1) * 64 + kWordPadding, ' '),
+      bounds_(blockSize_ / 64 + 2, 0),
+      spill_(kLongestWord + 1 + kWordPadding, ' ') {}
+
+void ContestReader::keepAside() {
+  if (!kept_.text.empty() && kept_.text.data() != keptCopy_.data()) {
+    keptCopy_.assign(kept_.text);
+    kept_.text = keptCopy_;
+  }
+}
 
 bool ContestReader::fill() {
-  blockStart_ += end_ - block_.data();
-  next_ = end_ = block_.data();
+  keepAside();
+  blockStart_ += static_cast<std::int64_t>(size_);
+  next_ = size_ = chunks_ = chunk_ = chunkStart_ = 0;
+  pending_ = 0;  // an empty block, should reading fail
   std::size_t size = 0;
   // The first block is read until it can show whether a byte order mark
   // starts it, however short the reads.
@@ -65,51 +118,81 @@ bool ContestReader::fill() {
     if (got == 0) break;
     size += got;
   } while (atStart_ && size < kByteOrderMark.size());
-  block_[size] = ' ';
-  end_ = block_.data() + size;
+  const std::size_t chunks = size / 64 + 1;
+  std::fill(block_.begin() + static_cast<std::ptrdiff_t>(size),
+            block_.begin() + static_cast<std::ptrdiff_t>(chunks * 64), ' ');
+  map_(block_.data(), chunks, bounds_.data());
   if (atStart_ && std::string_view(block_.data(), size).substr(0, 3) == kByteOrderMark) {
-    next_ += kByteOrderMark.size();
+    bounds_[0] |= 7;  // read as whitespace
+    next_ = kByteOrderMark.size();
   }
   atStart_ = false;
+  // A bound where a byte is whitespace and the one before is not, or the
+  // other way round; before the block counts as whitespace.
+  std::uint64_t before = 1;
+  for (std::size_t chunk = 0; chunk < chunks; ++chunk) {
+    const std::uint64_t spaces = bounds_[chunk];
+    bounds_[chunk] = spaces ^ ((spaces << 1) | before);
+    before = spaces >> 63;
+  }
+  bounds_[chunks] = 1;
+  chunks_ = chunks;
+  pending_ = bounds_[0];
+  size_ = size;
   return true;
 }
 
-bool ContestReader::readWordAcrossBlocks(Word* word) {
-  // next_ is just past the last word, or at the start.
-  const std::int64_t lastWordEnd = blockStart_ + (next_ - block_.data());
-  for (;;) {
-    while (next_ < end_ && isSpace(*next_)) ++next_;
-    if (next_ < end_) break;
+std::size_t ContestReader::nextBound() {
+  while (pending_ == 0) {
+    if (chunk_ >= chunks_) return chunks_ * 64;
+    ++chunk_;
+    chunkStart_ += 64;
+    pending_ = bounds_[chunk_];
+  }
+  const std::size_t at = chunkStart_ + lowestBit(pending_);
+  pending_ &= pending_ - 1;
+  return at;
+}
+
+bool ContestReader::readWordAcrossChunks(Word* word) {
+  const std::int64_t lastWordEnd = offset();
+  // Bounds come in pairs, a word's start and its end; a start is always
+  // before size_, as whitespace follows the bytes read.
+  std::size_t start = nextBound();
+  while (start >= size_) {
     if (!fill()) return false;
-    if (end_ == block_.data()) {
+    if (size_ == 0) {
       *word = {std::string_view(), lastWordEnd};
       return true;
     }
+    start = nextBound();
   }
-  const char* start = next_;
-  const char* p = start;
-  while (!isSpace(*p)) ++p;
-  const std::int64_t offset = blockStart_ + (start - block_.data());
-  next_ = p;
-  if (p < end_) {
-    *word = {std::string_view(start, static_cast<std::size_t>(p - start)), offset};
+  std::size_t end = nextBound();
+  const std::int64_t offset = blockStart_ + static_cast<std::int64_t>(start);
+  next_ = end;
+  if (end < size_) {
+    *word = {std::string_view(block_.data() + start, end - start), offset};
     return true;
   }
-  // The word runs on into the next block; it is kept whole up to one byte
-  // past the longest allowed, which is enough to know it is too long.
-  spill_.assign(start,
-                std::min<std::size_t>(static_cast<std::size_t>(p - start), kLongestWord + 1));
-  while (spill_.size() <= kLongestWord) {
+  // The word may run on into the next block; it is kept whole up to one
+  // byte past the longest allowed, which is enough to know it is too long.
+  keepAside();
+  spillSize_ = std::min(end - start, kLongestWord + 1);
+  std::copy_n(block_.data() + start, spillSize_, spill_.data());
+  while (spillSize_ <= kLongestWord) {
     if (!fill()) return false;
-    if (end_ == block_.data()) break;
-    p = next_;
-    while (!isSpace(*p)) ++p;
-    spill_.append(next_, std::min<std::size_t>(static_cast<std::size_t>(p - next_),
-                                               kLongestWord + 1 - spill_.size()));
-    next_ = p;
-    if (p < end_) break;
+    if (size_ == 0 || isSpace(block_[0])) break;
+    nextBound();  // where the block starts, inside the word
+    end = nextBound();
+    const std::size_t taken = std::min(end, kLongestWord + 1 - spillSize_);
+    std::copy_n(block_.data(), taken, spill_.data() + spillSize_);
+    spillSize_ += taken;
+    next_ = end;
+    if (end < size_) break;
   }
-  *word = {spill_, offset};
+  // What follows the word in spill_ is left from earlier words or padding.
+  std::fill_n(spill_.data() + spillSize_, kWordPadding, ' ');
+  *word = {std::string_view(spill_.data(), spillSize_), offset};
   return true;
 }
 
@@ -150,67 +233,40 @@ bool readContestantCount(ContestReader& inFile, std::int32_t& numContestants,
   return true;
 }
 
-std::string readContestantName(ContestReader& inFile, ContestError* mistake) {
-  Word word;
-  if (!readCheckedWord(inFile, &word, mistake)) return "";
-  if (word.text.empty()) *mistake = mistakeAt(ContestError::Kind::kNameMissing, word);
-  return std::string(word.text);
+bool keepContestantNameAfterAll(ContestReader& inFile, bool read, const Word& word,
+                                ContestError* mistake) {
+  if (!read || word.text.size() > kLongestWord) return unreadable(inFile, read, word, mistake);
+  *mistake = mistakeAt(ContestError::Kind::kNameMissing, word);
+  return false;
 }
 
-bool readScore(ContestReader& inFile, double& score, ContestError* mistake) {
-  Word word;
-  if (!readCheckedWord(inFile, &word, mistake)) return false;
+std::string readContestantName(ContestReader& inFile, ContestError* mistake) {
+  if (!keepContestantName(inFile, mistake)) return "";
+  return std::string(inFile.kept().text);
+}
+
+bool readScoreAfterAll(ContestReader& inFile, bool read, const Word& word, double& score,
+                       ContestError* mistake) {
+  if (!read || word.text.size() > kLongestWord) return unreadable(inFile, read, word, mistake);
   if (word.text.empty()) {
     *mistake = mistakeAt(ContestError::Kind::kScoreMissing, word);
     return false;
   }
   double value = 0.0;
-  if (!parseDecimal(word.text, value)) {
+  if (!parsePaddedDecimal(word.text, value)) {
     *mistake = mistakeAt(ContestError::Kind::kScoreNotNumber, word);
     return false;
   }
-  score = (value < 0.0 || value > 10.0) ? 0.0 : value;
+  score = clampScore(value);
   return true;
 }
 
 bool parseDecimal(std::string_view word, double& value) {
-  bool negative = !word.empty() && word[0] == '-';
-  if (!word.empty() && (word[0] == '+' || word[0] == '-')) word.remove_prefix(1);
-
-  // Most scores are short decimals such as 9 or 7.25. Their digits make an
-  // integer below 2^53, and 10^k is exact for k <= 22, so one division, which
-  // IEEE 754 rounds correctly, gives the correctly rounded value.
-  static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                            1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-  const char* p = word.data();
-  const char* end = p + word.size();
-  std::uint64_t digits = 0;  // wraps past 19 digits, but then it is not used
-  const char* integerStart = p;
-  while (p < end && isDigit(*p)) digits = digits * 10 + static_cast<std::uint64_t>(*p++ - '0');
-  std::ptrdiff_t count = p - integerStart, decimals = 0;
-  if (p < end && *p == '.') {
-    const char* fractionStart = ++p;
-    while (p < end && isDigit(*p)) digits = digits * 10 + static_cast<std::uint64_t>(*p++ - '0');
-    decimals = p - fractionStart;
-    count += decimals;
-  }
-  if (p == end && count > 0 && count <= 15) {
-    double magnitude = static_cast<double>(digits);
-    if (decimals > 0) magnitude /= kPowersOfTen[decimals];
-    value = negative ? -magnitude : magnitude;
-    return true;
-  }
-
-  // Anything else (an exponent, many digits) goes to from_chars, which takes
-  // what strtod takes but for the sign, so it needs only to be kept from
-  // "inf", "nan" and a second sign; hexadecimal it rejects in this format.
-  if (word.empty() || !(isDigit(word[0]) || word[0] == '.')) return false;
-  double magnitude = 0.0;
-  auto [parsed, ec] = std::from_chars(word.data(), end, magnitude, std::chars_format::general);
-  if (parsed != end || (ec != std::errc() && ec != std::errc::result_out_of_range)) return false;
-  if (ec == std::errc::result_out_of_range) magnitude = 0.0;
-  value = negative ? -magnitude : magnitude;
-  return true;
+  // Only a word of up to 9 bytes is loaded beyond its end.
+  if (word.size() > 9) return parsePaddedDecimal(word, value);
+  char padded[9 + kWordPadding] = {};
+  std::copy(word.begin(), word.end(), padded);
+  return parsePaddedDecimal(std::string_view(padded, word.size()), value);
 }
 
 bool isDecimalNumber(std::string_view word) {

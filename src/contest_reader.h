@@ -10,6 +10,8 @@
 
 #include "contest_error.h"
 #include "contest_file.h"
+#include "short_decimal.h"
+#include "whitespace_map.h"
 
 // The longest word the reader takes; a longer one is a mistake, so that no
 // file (a /dev/zero, a name of megabytes) can make the run grow without bound.
@@ -24,14 +26,20 @@ struct Word {
   std::int64_t offset = 0;  // of its first byte; at the end of input, just past the last word
 };
 
+// The bytes after a word that the reader hands out can be read, this many at
+// least (they are not the word's), so that a short word is taken in one load.
+inline constexpr std::size_t kWordPadding = 16;
+
 // Hands out the words of a source one at a time, with their offsets. Reads in
-// blocks and finds each word by scanning the block; a byte order mark at the
-// very start is skipped (offsets still count it).
+// blocks, maps each block's whitespace (whitespace_map.h), turns the map into
+// the bounds of the words and hands out the words bound by bound; a byte
+// order mark at the very start is skipped (offsets still count it).
 class ContestReader {
  public:
   // REQUIRES: `source` outlives the reader and is read through it alone;
   // blockSize > 0.
-  explicit ContestReader(ByteSource& source, std::size_t blockSize = 1 << 18);
+  explicit ContestReader(ByteSource& source, std::size_t blockSize = 1 << 16,
+                         WhitespaceMapper map = fastestWhitespaceMapper());
   ContestReader(const ContestReader&) = delete;
   ContestReader& operator=(const ContestReader&) = delete;
 
@@ -40,23 +48,32 @@ class ContestReader {
   // never to kLongestWord bytes or fewer; the reader must then not be used
   // again. Returns false on a read error, which error() then tells (as an
   // iterator's status does: a string per word would cost more than the word).
-  // The view is valid until the next call.
+  // The view is valid until the next call; kWordPadding bytes after it can
+  // be read.
   [[nodiscard]] bool readWord(Word* word) {
-    // Inline for a word that lies whole in the block, as nearly all do: the
-    // byte after the block is a space, so the scan needs no bounds check.
-    const char* p = next_;
-    while (p < end_ && isSpace(*p)) ++p;
-    const char* start = p;
-    while (!isSpace(*p)) ++p;
-    if (p == end_) return readWordAcrossBlocks(word);
-    next_ = p;
-    *word = {std::string_view(start, static_cast<std::size_t>(p - start)),
-             blockStart_ + (start - block_.data())};
+    // Inline for a word that lies whole in the 64 bytes being read, as
+    // most do: its start and its end are the next two bounds.
+    const std::uint64_t pending = pending_;
+    const std::uint64_t afterStart = pending & (pending - 1);
+    if (afterStart == 0) return readWordAcrossChunks(word);
+    const std::size_t start = chunkStart_ + lowestBit(pending);
+    const std::size_t end = chunkStart_ + lowestBit(afterStart);
+    if (end == size_) return readWordAcrossChunks(word);  // it may go on in the next block
+    pending_ = afterStart & (afterStart - 1);
+    next_ = end;
+    word->text = std::string_view(block_.data() + start, end - start);
+    word->offset = blockStart_ + static_cast<std::int64_t>(start);
     return true;
   }
 
+  // Keeps `word`, which this reader has just handed out, readable through
+  // kept() while more words are read: it is copied aside only if the block
+  // it lies in is about to be refilled. Replaces the word kept before.
+  void keep(const Word& word) { kept_ = word; }
+  const Word& kept() const { return kept_; }
+
   // The offset of the next byte to read: just past the last word read.
-  std::int64_t offset() const { return blockStart_ + (next_ - block_.data()); }
+  std::int64_t offset() const { return blockStart_ + static_cast<std::int64_t>(next_); }
 
   // Why the last readWord() failed, as "cannot read: Input/output error".
   const std::string& error() const { return error_; }
@@ -66,19 +83,52 @@ class ContestReader {
   static bool isSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
  private:
+  static unsigned lowestBit(std::uint64_t bits) {  // REQUIRES: bits != 0
+    return static_cast<unsigned>(__builtin_ctzll(bits));
+  }
+
+  // The index of the next bound, or chunks_ * 64 or more at the end of the
+  // block; moves on to the chunks after the current one as needed.
+  std::size_t nextBound();
+  bool readWordAcrossChunks(Word* word);
   bool readWordAcrossBlocks(Word* word);
-  bool fill();  // the next block; an empty one at the end
+  bool fill();        // the next block; an empty one at the end
+  void keepAside();   // copies the kept word out of the block or the spill
 
   ByteSource& source_;
+  WhitespaceMapper map_;
   std::size_t blockSize_;
-  std::vector<char> block_;
-  const char* next_;
-  const char* end_;
-  std::int64_t blockStart_ = 0;  // the offset of block_[0]
-  bool atStart_ = true;          // nothing read yet: a byte order mark may come
-  std::string spill_;            // a word that runs across blocks
-  std::string error_;            // why reading failed
+  std::vector<char> block_;  // the bytes read, then whitespace
+  // The bounds of the words in block_, 64 bytes to a chunk: bit i % 64 of
+  // bounds_[i / 64] is set where byte i starts or ends a word (it is not
+  // whitespace and the byte before is, or the other way round), and bit 0
+  // of the chunk after the last.
+  std::vector<std::uint64_t> bounds_;
+  std::size_t chunks_ = 0;          // of bytes read, and the whitespace after them
+  std::size_t chunk_ = 0;           // the chunk being read
+  std::size_t chunkStart_ = 0;      // chunk_ * 64
+  std::uint64_t pending_ = 0;       // the bounds of chunk_ not yet passed
+  std::size_t next_ = 0;            // the index in block_ just past the last word
+  std::size_t size_ = 0;            // the bytes read into block_
+  std::int64_t blockStart_ = 0;     // the offset of block_[0]
+  bool atStart_ = true;             // nothing read yet: a byte order mark may come
+  std::vector<char> spill_;            // a word that runs across blocks, then padding
+  std::size_t spillSize_ = 0;
+  Word kept_;
+  std::string keptCopy_;  // the kept word, once its block is gone
+  std::string error_;     // why reading failed
 };
+
+// A score as the run takes it: a number outside 0 to 10 counts as 0.
+inline double clampScore(double value) { return (value < 0.0 || value > 10.0) ? 0.0 : value; }
+
+// What keepContestantName and readScore do with a word that is not the usual
+// case, out of the way: a read error, no word, a word too long, a score the
+// short parser leaves to the general one.
+[[nodiscard]] bool keepContestantNameAfterAll(ContestReader& inFile, bool read, const Word& word,
+                                              ContestError* mistake);
+[[nodiscard]] bool readScoreAfterAll(ContestReader& inFile, bool read, const Word& word,
+                                     double& score, ContestError* mistake);
 
 // Reads the number of contestants, the first word, into `numContestants`. The
 // word must be a whole decimal number, optionally signed; a negative count is
@@ -91,10 +141,32 @@ class ContestReader {
 // (a name is never empty otherwise).
 std::string readContestantName(ContestReader& inFile, ContestError* mistake);
 
+// As readContestantName, but the name stays in the reader, as inFile.kept(),
+// until the next call; no string is made. Returns false with `*mistake` set
+// when there is no name.
+[[nodiscard]] inline bool keepContestantName(ContestReader& inFile, ContestError* mistake) {
+  Word word;
+  const bool read = inFile.readWord(&word);
+  if (read && word.text.size() - 1 < kLongestWord) {
+    inFile.keep(word);
+    return true;
+  }
+  return keepContestantNameAfterAll(inFile, read, word, mistake);
+}
+
 // Reads the next word as a score into `score`. A number outside 0 to 10
 // becomes 0, as does one too large or too small for a double. Returns false
 // with `*mistake` set when there is no number, and `score` is then unchanged.
-[[nodiscard]] bool readScore(ContestReader& inFile, double& score, ContestError* mistake);
+[[nodiscard]] inline bool readScore(ContestReader& inFile, double& score, ContestError* mistake) {
+  Word word;
+  double value = 0.0;
+  const bool read = inFile.readWord(&word);
+  if (read && parseShortDecimal(word.text, value)) {
+    score = clampScore(value);
+    return true;
+  }
+  return readScoreAfterAll(inFile, read, word, score, mistake);
+}
 
 // Parses `word` as a whole as [+-]digits[.digits][(e|E)[+-]digits], where the
 // digits before or after the point may be missing but not both: what

@@ -13,6 +13,10 @@ double lowestOfFive(double score1, double score2, double score3, double score4, 
 // Returns the highest of the five scores.
 double highestOfFive(double score1, double score2, double score3, double score4, double score5);
 
+// Returns the final score: the mean of the five scores less one lowest and
+// one highest.
+double finalScore(double score1, double score2, double score3, double score4, double score5);
+
 // Writes the line "name final-score" to outFile, where the final score is the
 // mean of the five scores less one lowest and one highest, in fixed notation
 // with two decimals (see ResultsWriter::writeLine).

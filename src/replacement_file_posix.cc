@@ -236,6 +236,14 @@ bool ReplacementFile::write(const char* data, std::size_t size, std::string* err
     data += written;
     size -= static_cast<std::size_t>(written);
   }
+  // Start writing the pages out now, while the run goes on, so that the
+  // fsync at the end has little left to wait for. Where the file system
+  // cannot, that fsync does it all.
+  if (sync_file_range(static_cast<int>(handle_), 0, 0, SYNC_FILE_RANGE_WRITE) != 0 &&
+      errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP && errno != ESPIPE) {
+    *err = failure("cannot write", errno);
+    return false;
+  }
   return true;
 }
 

@@ -2,6 +2,7 @@
 #ifndef CONTEST_SCORER_RESULTS_WRITER_H_
 #define CONTEST_SCORER_RESULTS_WRITER_H_
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -14,7 +15,7 @@ class ResultsWriter {
   // Writes to `sink`, each line ending in `lineEnd`, in pieces of about
   // `bufferSize` bytes. REQUIRES: `sink` outlives the writer.
   explicit ResultsWriter(ByteSink& sink, std::string_view lineEnd = "\n",
-                         std::size_t bufferSize = 1 << 20);
+                         std::size_t bufferSize = 1 << 18);
   ResultsWriter(const ResultsWriter&) = delete;
   ResultsWriter& operator=(const ResultsWriter&) = delete;
 
@@ -30,6 +31,7 @@ class ResultsWriter {
 
  private:
   void writeBuffered();
+  void writeText(std::string_view name, std::string_view text);
 
   ByteSink& sink_;
   std::string lineEnd_;
@@ -37,15 +39,12 @@ class ResultsWriter {
   std::size_t used_ = 0;
   std::string error_;  // the first failed write, if any
 
-  // A contest has few distinct final scores, and formatting a double exactly
-  // costs more than all the rest of a line, so each score's text is kept in a
-  // small table keyed by the score's bits.
-  struct Formatted {
-    std::uint64_t bits = 0;
-    std::uint8_t length = 0;  // 0: empty
-    char text[15];            // " 8.17\n"
-  };
-  std::vector<Formatted> formatted_;
+  // Nearly every final score lies from 0 to 10, where its text is one of
+  // the 1001 from " 0.00" to " 10.00": each is made once, with the line end.
+  // An entry's last byte is its length.
+  using Entry = std::array<char, 16>;
+  std::vector<Entry> texts_;
+  bool textsHold_ = false;  // whether the line end fits in an entry
 };
 
 #endif  // CONTEST_SCORER_RESULTS_WRITER_H_

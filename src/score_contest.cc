@@ -19,19 +19,19 @@ bool scoreContest(ContestReader& inFile, ResultsWriter& outFile, ContestError* m
       mistake->scoreNumber = scoreNumber;
       return false;
     };
-    std::string name = readContestantName(inFile, mistake);
-    if (name.empty()) return inContext("", 0);
-    // Where the name started, should the report need to point at it.
-    const std::int64_t nameOffset = inFile.offset() - static_cast<std::int64_t>(name.size());
+    // The name stays where it was read, in the reader, until its line is
+    // written: no string per contestant.
+    if (!keepContestantName(inFile, mistake)) return inContext("", 0);
     double score1 = 0, score2 = 0, score3 = 0, score4 = 0, score5 = 0;
     double* const scores[] = {&score1, &score2, &score3, &score4, &score5};
     for (int i = 0; i < 5; ++i) {
       if (!readScore(inFile, *scores[i], mistake)) {
-        mistake->nameOffset = nameOffset;
-        return inContext(std::move(name), i + 1);
+        // Where the name started, should the report need to point at it.
+        mistake->nameOffset = inFile.kept().offset;
+        return inContext(std::string(inFile.kept().text), i + 1);
       }
     }
-    writeFinalScore(outFile, std::move(name), score1, score2, score3, score4, score5);
+    outFile.writeLine(inFile.kept().text, finalScore(score1, score2, score3, score4, score5));
   }
   return true;
 }

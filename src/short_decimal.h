@@ -1,0 +1,66 @@
+// The usual score, a few digits with perhaps a point (7, 8.5, 9.25), parsed
+// in one 64-bit load without a branch on its length or where the point is.
+#ifndef CONTEST_SCORER_SHORT_DECIMAL_H_
+#define CONTEST_SCORER_SHORT_DECIMAL_H_
+
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
+// Parses `text` as [+-]digits[.digits], with digits before or after the point
+// (not both missing), of at most 7 bytes after the sign, into the correctly
+// rounded double. Returns false, `value` unchanged, for any other text,
+// which the general parser then decides (an exponent, more digits, no number).
+// REQUIRES: if 1 <= text.size() <= 8, the 9 bytes at text.data() can be read.
+inline bool parseShortDecimal(std::string_view text, double& value) {
+  constexpr std::uint64_t kEachByte = 0x0101010101010101;
+  const char* p = text.data();
+  std::size_t n = text.size();
+  if (n - 1 >= 8) return false;  // empty, or too long
+  const bool negative = *p == '-';
+  const bool sign = negative || *p == '+';
+  p += sign;
+  n -= sign;
+  if (n - 1 >= 7) return false;
+
+  // The n bytes, each XOR '0', go to the top of y, the last byte highest;
+  // the bottom holds zeros, leading zeros of the number. A digit is now its
+  // value, the point is 0x1E, anything else is above 9.
+  std::uint64_t y = 0;
+  if constexpr (__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__) {
+    std::memcpy(&y, p, sizeof y);
+  } else {
+    for (int i = 7; i >= 0; --i) y = (y << 8) | static_cast<unsigned char>(p[i]);
+  }
+  y = (y ^ (kEachByte * '0')) << (8 * (8 - n));
+  // The high bit of each byte above 9. (A carry out of a byte above 0x89 can
+  // spoil the next byte's bit, but that byte is marked already.)
+  const std::uint64_t nonDigits = ((y + kEachByte * 0x76) | y) & (kEachByte * 0x80);
+  // At most one byte may be other than a digit, and it must be a point,
+  // after a digit or before one. Without a point, byte 0 is taken out
+  // instead: with n <= 7 it is one of the leading zeros, and its high bit
+  // is the lowest a point's can be.
+  const bool point = nonDigits != 0;
+  const unsigned at = 56 - static_cast<unsigned>(__builtin_clzll(nonDigits | 0x80));
+  const std::uint64_t taken = (y >> at) & 0xFF;
+  if ((nonDigits & (nonDigits - 1)) != 0 || taken != (point ? 0x1Eu : 0u) || n <= point) {
+    return false;
+  }
+  const std::uint64_t before = (std::uint64_t{1} << at) - 1;
+  y = (y & ~((before << 8) | 0xFF)) | ((y & before) << 8);
+  const unsigned decimals = point ? (56 - at) / 8 : 0;
+
+  // Eight digits into one number: pairs, then fours, then all eight.
+  y = y * 10 + (y >> 8);
+  y = (((y & 0x000000FF000000FF) * 0x000F424000000064) +
+       (((y >> 16) & 0x000000FF000000FF) * 0x0000271000000001)) >>
+      32;
+  // Below 10^7, far below 2^53, and 10^k is exact: one division, which
+  // IEEE 754 rounds correctly, gives the correctly rounded value.
+  static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7};
+  const double magnitude = static_cast<double>(static_cast<std::uint32_t>(y)) / kPowersOfTen[decimals];
+  value = negative ? -magnitude : magnitude;
+  return true;
+}
+
+#endif  // CONTEST_SCORER_SHORT_DECIMAL_H_

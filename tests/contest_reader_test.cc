@@ -10,10 +10,11 @@
 namespace {
 
 // Every word of `text` with its offset, as the reader hands them out.
-std::vector<std::pair<std::string, std::int64_t>> wordsOf(const std::string& text,
-                                                          std::size_t blockSize = 1 << 18) {
+std::vector<std::pair<std::string, std::int64_t>> wordsOf(
+    const std::string& text, std::size_t blockSize = 1 << 16,
+    WhitespaceMapper map = fastestWhitespaceMapper()) {
   StringSource source(text);
-  ContestReader reader(source, blockSize);
+  ContestReader reader(source, blockSize, map);
   std::vector<std::pair<std::string, std::int64_t>> words;
   Word word;
   while (reader.readWord(&word) && !word.text.empty()) {
@@ -49,14 +50,47 @@ TEST(ContestReader, SplitsOnEveryKindOfWhitespaceAndSkipsOneByteOrderMark) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    for (std::size_t blockSize : {1, 2, 3, 4, 1 << 18}) {
-      EXPECT_EQ(wordsOf(c.text, blockSize), c.words) << "block size " << blockSize;
+    for (const NamedWhitespaceMapper& mapper : whitespaceMappers()) {
+      for (std::size_t blockSize : {1, 2, 3, 4, 1 << 16}) {
+        EXPECT_EQ(wordsOf(c.text, blockSize, mapper.map), c.words)
+            << mapper.name << ", block size " << blockSize;
+      }
     }
   }
 }
 
-// Words and whitespace runs of every length, across many blocks, split as a
-// plain byte-by-byte reading splits them.
+// Where blocks and the map's 64-byte chunks end: a word ending exactly at
+// the end of a block or a chunk, or starting just after; a block of nothing
+// but whitespace; a word over several chunks.
+TEST(ContestReader, FindsWordsAtTheEdgesOfBlocksAndChunks) {
+  for (std::size_t blockSize : {64, 100, 128}) {
+    const std::string block(blockSize, ' ');
+    const std::string full(blockSize, 'w');
+    struct Case {
+      std::string text;
+      Words words;
+    } cases[] = {
+        {full + " y", {{full, 0}, {"y", blockSize + 1}, {"<end>", blockSize + 2}}},
+        {full + "\n", {{full, 0}, {"<end>", blockSize}}},
+        {full.substr(1) + " y", {{full.substr(1), 0}, {"y", blockSize}, {"<end>", blockSize + 1}}},
+        {"a" + block + block + "b", {{"a", 0}, {"b", 2 * blockSize + 1}, {"<end>", 2 * blockSize + 2}}},
+        {block + full + full + " z",
+         {{full + full, blockSize}, {"z", 3 * blockSize + 1}, {"<end>", 3 * blockSize + 2}}},
+        {std::string(63, 'a') + " b" + std::string(62, ' ') + "c",
+         {{std::string(63, 'a'), 0}, {"b", 64}, {"c", 127}, {"<end>", 128}}},
+    };
+    for (const Case& c : cases) {
+      for (const NamedWhitespaceMapper& mapper : whitespaceMappers()) {
+        SCOPED_TRACE(std::string(mapper.name) + ", block size " + std::to_string(blockSize));
+        EXPECT_EQ(wordsOf(c.text, blockSize, mapper.map), c.words);
+      }
+    }
+  }
+}
+
+// Words and whitespace runs of many lengths, some longer than the map's
+// 64-byte chunks, across many blocks, split as a plain byte-by-byte reading
+// splits them, by every mapper.
 TEST(ContestReader, MatchesAPlainSplitAcrossBlocks) {
   std::mt19937 random(7);
   std::string text;
@@ -64,16 +98,18 @@ TEST(ContestReader, MatchesAPlainSplitAcrossBlocks) {
   const char spaces[] = " \t\n\v\f\r";
   while (text.size() < 1'500'000) {
     std::size_t length = random() % 8 == 0 ? 4000 + random() % 97 : 1 + random() % 12;
+    std::size_t gap = random() % 16 == 0 ? 60 + random() % 140 : 1 + random() % 3;
     std::string word(length, static_cast<char>('a' + random() % 26));
     expected.emplace_back(word, text.size());
     text += word;
-    for (std::size_t n = 1 + random() % 3; n > 0; --n) text += spaces[random() % 6];
+    for (std::size_t n = gap; n > 0; --n) text += spaces[random() % 6];
   }
   expected.emplace_back("<end>", text.find_last_not_of(spaces) + 1);
-  for (std::size_t blockSize :
-       {std::size_t{1}, std::size_t{7}, std::size_t{4096}, std::size_t{1} << 18}) {
-    SCOPED_TRACE(blockSize);
-    EXPECT_TRUE(wordsOf(text, blockSize) == expected);
+  for (const NamedWhitespaceMapper& mapper : whitespaceMappers()) {
+    for (std::size_t blockSize : {1, 7, 63, 64, 65, 4096, 1 << 16}) {
+      SCOPED_TRACE(std::string(mapper.name) + ", block size " + std::to_string(blockSize));
+      EXPECT_TRUE(wordsOf(text, blockSize, mapper.map) == expected);
+    }
   }
 }
 

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <random>
 
 namespace {
@@ -31,6 +33,54 @@ TEST(ResultsWriter, WritesEachScoreAsPrintfDoes) {
   std::string err;
   ASSERT_TRUE(out.flush(&err));
   EXPECT_EQ(sink.bytes, expected);
+}
+
+// The scores from 0 to 10, where the table of texts answers: those next to
+// each two-decimal value and to each midpoint between two (a few ulps either
+// side), every tie that binary holds exactly (an odd number of eighths), and
+// millions of random ones, spread by value and by bit pattern.
+TEST(ResultsWriter, FormatsEveryScoreFromZeroToTenAsPrintfDoes) {
+  std::vector<double> scores;
+  for (int i = 0; i <= 2000; ++i) {
+    double near = i / 200.0;
+    for (int step = 0; step < 4; ++step) near = std::nextafter(near, -1.0);
+    for (int step = 0; step <= 8; ++step, near = std::nextafter(near, 11.0)) {
+      scores.push_back(near);
+    }
+  }
+  for (int eighths = 1; eighths < 80; eighths += 2) scores.push_back(eighths / 8.0);
+  std::mt19937_64 random(13);
+  std::uniform_real_distribution<double> uniform(0.0, 10.0);
+  for (int i = 0; i < 2'000'000; ++i) scores.push_back(uniform(random));
+  const std::uint64_t ten = 0x4024000000000000;  // the bits of 10.0
+  for (int i = 0; i < 1'000'000; ++i) {
+    const std::uint64_t bits = random() % (ten + 1);
+    double score = 0.0;
+    std::memcpy(&score, &bits, sizeof score);
+    scores.push_back(score);
+  }
+  StringSink sink;
+  ResultsWriter out(sink);
+  std::string expected;
+  for (double score : scores) {
+    if (score < 0.0 || score > 10.0) continue;
+    out.writeLine("n", score);
+    char line[32];
+    std::snprintf(line, sizeof line, "n %.2f\n", score);
+    expected += line;
+  }
+  std::string err;
+  ASSERT_TRUE(out.flush(&err));
+  ASSERT_EQ(sink.bytes.size(), expected.size());
+  int wrong = 0;
+  for (std::size_t at = 0; at < expected.size() && wrong < 5; at = expected.find('\n', at) + 1) {
+    const std::size_t end = expected.find('\n', at);
+    if (sink.bytes.compare(at, end - at, expected, at, end - at) != 0) {
+      ++wrong;
+      ADD_FAILURE() << "wrote " << sink.bytes.substr(at, end - at) << ", printf "
+                    << expected.substr(at, end - at);
+    }
+  }
 }
 
 TEST(ResultsWriter, WritesHugeScoresAndLongNamesInFull) {
@@ -69,7 +119,7 @@ TEST(ResultsWriter, KeepsTheFirstFailedWriteAndWritesNoMore) {
   for (std::size_t room : {std::size_t{0}, std::size_t{1} << 20}) {
     SCOPED_TRACE(room);
     FullSink sink(room);
-    ResultsWriter out(sink);
+    ResultsWriter out(sink, "\n", 1 << 20);
     for (int i = 0; i < 300000; ++i) out.writeLine("Contestant", 8.25);
     std::string err;
     EXPECT_FALSE(out.flush(&err));

@@ -1,0 +1,42 @@
+#include "whitespace_map.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "contest_reader.h"
+
+namespace {
+
+// Every byte value at every place in a chunk, and random text over many
+// chunks: each mapper marks exactly the bytes isSpace takes for whitespace.
+TEST(WhitespaceMap, EveryMapperMarksExactlyTheWhitespace) {
+  std::string text;
+  for (int round = 0; round < 64; ++round) {
+    for (int c = 0; c < 256; ++c) text += static_cast<char>((c + round) % 256);
+  }
+  std::mt19937 random(3);
+  const char likely[] = " \t\n\v\f\r\x08\x0E\x1F!\x7F\x80\x89\x8A\xA0\xFF" "a0.";
+  while (text.size() % 64 != 0 || text.size() < 64 * 1024) {
+    text += likely[random() % (sizeof likely - 1)];
+  }
+  const std::size_t chunks = text.size() / 64;
+  ASSERT_GE(whitespaceMappers().size(), 1u);
+  EXPECT_STREQ(whitespaceMappers().back().name, "plain");
+  for (const NamedWhitespaceMapper& mapper : whitespaceMappers()) {
+    SCOPED_TRACE(mapper.name);
+    std::vector<std::uint64_t> bits(chunks + 1, 0x5A5A5A5A5A5A5A5A);
+    mapper.map(text.data(), chunks, bits.data());
+    int wrong = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      const bool marked = (bits[i / 64] >> (i % 64)) & 1;
+      if (marked != ContestReader::isSpace(text[i]) && ++wrong <= 5) {
+        ADD_FAILURE() << "byte " << i << " (0x" << std::hex << (text[i] & 0xFF) << ")";
+      }
+    }
+    EXPECT_EQ(bits[chunks], 0x5A5A5A5A5A5A5A5Au) << "written past the last chunk";
+  }
+}
+
+}  // namespace

@@ -1,24 +1,32 @@
 #!/usr/bin/env python3
-"""Times contest-scorer on generated contests of 1,000, 100,000 and 1,000,000
-contestants, and on the largest against `wc -w` and an awk script that does the
-same scoring. Prints MB/s, contestants/s, the ratios and the peak memory.
+"""Times contest-scorer against `wc -w` on the same generated contests.
 
-Usage: python3 bench/bench.py [path/to/contest-scorer]   (default build/contest-scorer)
+For 1,000, 100,000, 1,000,000 and 10,000,000 contestants it runs the scorer and
+`wc -w` (LC_ALL=C.UTF-8) in alternating pairs (A B A B ...) and prints the median
+and the spread of the ratio pair by pair; the peak memory from an empty contest
+up; instructions per input byte from callgrind (steady on a noisy machine) for
+both; and, on 1,000,000, the scorer against bench/score.awk and a plain iostream
+version (bench/plain_scorer.cc), whose results must equal results.dat.
+
+Usage: python3 bench/bench.py [--reference OLD_SCORER] [path/to/contest-scorer]
+  (default build/contest-scorer). With --reference, results.dat must be byte for
+  byte what OLD_SCORER writes on every generated contest.
 """
 import os
 import random
+import shutil
 import statistics
 import subprocess
 import sys
 import tempfile
 import time
 
-SIZES = [1_000, 100_000, 1_000_000]
-RUNS = 5
+SIZES = [1_000, 100_000, 1_000_000, 10_000_000]
+PAIRS = {1_000: 21, 100_000: 21, 1_000_000: 11, 10_000_000: 7}
+TARGETS = {1_000_000: 0.6, 10_000_000: 0.55}
 HERE = os.path.dirname(os.path.abspath(__file__))
-SCORER = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else
-                         os.path.join(HERE, "..", "build", "contest-scorer"))
-AWK = os.path.join(HERE, "score.awk")
+WC = ["wc", "-w", "corvanta.dat"]
+WC_ENV = dict(os.environ, LC_ALL="C.UTF-8")
 
 
 def score(rng):
@@ -34,88 +42,154 @@ def score(rng):
 
 
 def generate(path, count):
-    rng = random.Random(count)
+    """A contest of `count`; above a million, the first million's lines repeat
+    (generating in Python would take minutes)."""
+    rng = random.Random(min(count, 1_000_000))
     syllables = ["an", "be", "da", "el", "ka", "li", "mo", "ra", "si", "to", "vi", "zu"]
+    lines = []
+    for _ in range(min(count, 1_000_000)):
+        name = "".join(rng.choice(syllables) for _ in range(rng.randint(2, 4))).capitalize()
+        lines.append(name + " " + " ".join(score(rng) for _ in range(5)) + "\n")
+    body = "".join(lines)
     with open(path, "w") as out:
         out.write("%d\n" % count)
-        for _ in range(count):
-            name = "".join(rng.choice(syllables) for _ in range(rng.randint(2, 4))).capitalize()
-            out.write(name + " " + " ".join(score(rng) for _ in range(5)) + "\n")
+        for _ in range(max(1, count // 1_000_000)):
+            out.write(body)
 
 
-def run(command, directory, stdout=subprocess.DEVNULL):
-    status = subprocess.call(command, cwd=directory, stdin=subprocess.DEVNULL, stdout=stdout)
+def run(command, directory, env=None):
+    status = subprocess.call(command, cwd=directory, stdin=subprocess.DEVNULL,
+                             stdout=subprocess.DEVNULL, env=env)
     if status != 0:
         sys.exit("%s failed with status %d" % (command[0], status))
 
 
-def timed(command, directory):
-    """Runs command RUNS times; returns the median wall time in seconds."""
-    times = []
-    for _ in range(RUNS):
-        start = time.perf_counter()
-        run(command, directory)
-        times.append(time.perf_counter() - start)
-    return statistics.median(times)
+def seconds(command, directory, env=None):
+    start = time.perf_counter()
+    run(command, directory, env)
+    return time.perf_counter() - start
+
+
+def paired(scorer, directory, pairs):
+    """Alternating runs; returns the scorer's and wc's median times and the ratios."""
+    ours, theirs, ratios = [], [], []
+    run([scorer], directory)  # the page cache warm for both
+    for _ in range(pairs):
+        a = seconds([scorer], directory)
+        b = seconds(WC, directory, WC_ENV)
+        ours.append(a)
+        theirs.append(b)
+        ratios.append(a / b)
+    return statistics.median(ours), statistics.median(theirs), ratios
 
 
 def peak_memory(command, directory):
-    """The peak resident memory of one run, in MiB. /usr/bin/time measures the
-    program alone; the rusage of a child forked from Python would include
-    Python's own pages from before the exec."""
-    if os.access("/usr/bin/time", os.X_OK):
-        with tempfile.NamedTemporaryFile("r") as report:
-            run(["/usr/bin/time", "-o", report.name, "-f", "%M"] + command, directory)
-            return int(report.read().split()[-1]) / 1024
-    child = subprocess.Popen(command, cwd=directory, stdin=subprocess.DEVNULL,
-                             stdout=subprocess.DEVNULL)
-    return os.wait4(child.pid, 0)[2].ru_maxrss / 1024
+    """The peak resident memory of one run in KiB (/usr/bin/time measures the
+    program alone), or None without it."""
+    if not os.access("/usr/bin/time", os.X_OK):
+        return None
+    with tempfile.NamedTemporaryFile("r") as report:
+        run(["/usr/bin/time", "-o", report.name, "-f", "%M"] + command, directory)
+        return int(report.read().split()[-1])
+
+
+def instructions(command, directory, env=None):
+    """Instructions of one run by callgrind, or None without valgrind."""
+    if not shutil.which("valgrind"):
+        return None
+    with tempfile.NamedTemporaryFile("r") as out:
+        subprocess.run(["valgrind", "--tool=callgrind", "--callgrind-out-file=" + out.name]
+                       + command, cwd=directory, stdin=subprocess.DEVNULL,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=env, check=True)
+        for line in open(out.name):
+            if line.startswith("summary:") or line.startswith("totals:"):
+                return int(line.split()[1])
+    return None
+
+
+def same_bytes(a, b):
+    with open(a, "rb") as x, open(b, "rb") as y:
+        return x.read() == y.read()
 
 
 def main():
-    if not os.access(SCORER, os.X_OK):
+    args = sys.argv[1:]
+    reference = None
+    if args[:1] == ["--reference"]:
+        reference = os.path.abspath(args[1])
+        args = args[2:]
+    scorer = os.path.abspath(args[0] if args else os.path.join(HERE, "..", "build", "contest-scorer"))
+    if not os.access(scorer, os.X_OK):
         sys.exit("no scorer at %s: build it first (cmake --preset default && "
-                 "cmake --build --preset default)" % SCORER)
+                 "cmake --build --preset default)" % scorer)
+    failed = False
     with tempfile.TemporaryDirectory() as scratch:
-        # What a run costs before it reads a contestant: starting, opening,
-        # syncing and renaming. Time above it should grow linearly.
-        empty = os.path.join(scratch, "empty")
-        os.mkdir(empty)
-        generate(os.path.join(empty, "corvanta.dat"), 0)
-        baseline = timed([SCORER], empty)
-        print("an empty contest takes %.4f s" % baseline)
-        print("%12s %9s %9s %9s %14s %9s %16s" % ("contestants", "MB", "seconds", "MB/s",
-                                                "contestants/s", "peak MiB", "us/contestant*"))
-        for count in SIZES:
+        def contest(count):
             directory = os.path.join(scratch, str(count))
-            os.mkdir(directory)
-            contest = os.path.join(directory, "corvanta.dat")
-            generate(contest, count)
-            megabytes = os.path.getsize(contest) / 1e6
-            seconds = timed([SCORER], directory)
-            peak = peak_memory([SCORER], directory)
-            print("%12d %9.1f %9.3f %9.1f %14.0f %9.1f %16.3f" % (
-                count, megabytes, seconds, megabytes / seconds, count / seconds, peak,
-                (seconds - baseline) / count * 1e6))
+            os.makedirs(directory, exist_ok=True)
+            generate(os.path.join(directory, "corvanta.dat"), count)
+            return directory
 
-        # The largest contest, against word splitting alone and against awk.
-        results = os.path.join(directory, "results.dat")
-        wc_seconds = timed(["wc", "-w", contest], directory)
-        awk_seconds = timed(["awk", "-f", AWK, contest], directory)
-        awk_results = os.path.join(scratch, "awk.dat")
-        with open(awk_results, "w") as awk_out:
-            run(["awk", "-f", AWK, contest], directory, stdout=awk_out)
-        with open(results, "rb") as ours, open(awk_results, "rb") as theirs:
-            same = ours.read() == theirs.read()
-        print("* microseconds per contestant above the empty contest: flat when time is linear")
+        empty = contest(0)
+        print("peak memory of an empty contest: %s KiB" % peak_memory([scorer], empty))
         print()
-        print("on %d contestants: contest-scorer %.3f s, wc -w %.3f s, awk %.3f s" % (
-            count, seconds, wc_seconds, awk_seconds))
-        print("contest-scorer / wc -w = %.2f (target at most 2.0)" % (seconds / wc_seconds))
-        print("awk / contest-scorer   = %.1f (target at least 10)" % (awk_seconds / seconds))
-        print("awk output equals results.dat: %s" % ("yes" if same else "NO"))
-        if not same:
-            sys.exit(1)
+        print("%12s %8s %9s %9s %22s %10s" % ("contestants", "MB", "scorer s", "wc -w s",
+                                            "ratio median [min-max]", "peak KiB"))
+        directories = {}
+        for count in SIZES:
+            directory = directories[count] = contest(count)
+            megabytes = os.path.getsize(os.path.join(directory, "corvanta.dat")) / 1e6
+            ours, theirs, ratios = paired(scorer, directory, PAIRS[count])
+            median = statistics.median(ratios)
+            target = TARGETS.get(count)
+            verdict = "" if target is None else (
+                "  (target %.2f: %s)" % (target, "met" if median <= target else "NOT MET"))
+            print("%12d %8.1f %9.3f %9.3f %9.2f [%.2f-%.2f] %10s%s" % (
+                count, megabytes, ours, theirs, median, min(ratios), max(ratios),
+                peak_memory([scorer], directory), verdict))
+            if reference:
+                results = os.path.join(directory, "results.dat")
+                mine = results + ".mine"
+                os.replace(results, mine)
+                run([reference], directory)
+                if not same_bytes(mine, results):
+                    print("  results.dat differs from the reference's")
+                    failed = True
+
+        middle = directories[1_000_000]
+        size = os.path.getsize(os.path.join(middle, "corvanta.dat"))
+        ours = instructions([scorer], middle)
+        theirs = instructions(WC, middle, WC_ENV)
+        if ours and theirs:
+            print()
+            print("instructions per input byte on 1,000,000 (callgrind): "
+                  "contest-scorer %.1f, wc -w %.1f" % (ours / size, theirs / size))
+
+        # The same contest the slow ways; their results must be ours.
+        print()
+        timed = statistics.median(seconds([scorer], middle) for _ in range(5))
+        awk = seconds(["awk", "-f", os.path.join(HERE, "score.awk"), "corvanta.dat"], middle)
+        with open(os.path.join(middle, "results.awk"), "w") as out:
+            subprocess.call(["awk", "-f", os.path.join(HERE, "score.awk"), "corvanta.dat"],
+                            cwd=middle, stdout=out)
+        awk_same = same_bytes(os.path.join(middle, "results.awk"),
+                              os.path.join(middle, "results.dat"))
+        print("on 1,000,000: contest-scorer %.3f s; awk %.3f s (%.1fx, same results: %s)" % (
+            timed, awk, awk / timed, "yes" if awk_same else "NO"))
+        failed |= not awk_same
+        compiler = shutil.which("c++") or shutil.which("g++")
+        if compiler:
+            plain = os.path.join(scratch, "plain_scorer")
+            subprocess.check_call([compiler, "-O2", "-o", plain,
+                                   os.path.join(HERE, "plain_scorer.cc")])
+            plain_seconds = statistics.median(seconds([plain], middle) for _ in range(3))
+            plain_same = same_bytes(os.path.join(middle, "results.plain"),
+                                    os.path.join(middle, "results.dat"))
+            print("              plain iostream version %.3f s (%.1fx, same results: %s)" % (
+                plain_seconds, plain_seconds / timed, "yes" if plain_same else "NO"))
+            failed |= not plain_same
+    if failed:
+        sys.exit(1)
 
 
 if __name__ == "__main__":

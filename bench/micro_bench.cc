@@ -1,37 +1,74 @@
-// Google Benchmark micro-benchmarks of the two hot paths: reading a score and
-// writing a result line. Build with -DCONTEST_SCORER_BENCH=ON.
+// Google Benchmark micro-benchmarks of the three hot paths, each alone:
+// finding the words, parsing a score, writing a result line. Build with
+// -DCONTEST_SCORER_BENCH=ON.
 #include <benchmark/benchmark.h>
+
+#include <random>
+#include <string>
 
 #include "contest_file.h"
 #include "contest_reader.h"
-#include "final_score.h"
 #include "replacement_file.h"
 #include "results_writer.h"
+#include "short_decimal.h"
+#include "whitespace_map.h"
 
 namespace {
 
-void BM_ReadScore(benchmark::State& state) {
-  std::string text;
+// Contest-like text: short names and scores, one contestant a line.
+std::string contestText() {
+  std::mt19937 random(1);
   const char* scores[] = {"9.5", "8", "7.25", "6.5", "10", "11", "0.75", "3"};
-  for (int i = 0; i < 100000; ++i) text += std::string(scores[i % 8]) + " ";
-  double score = 0;
-  ContestError mistake;
+  std::string text;
+  while (text.size() < (1 << 20)) {
+    text += "Kalimo";
+    for (int i = 0; i < 5; ++i) text += std::string(" ") + scores[random() % 8];
+    text += "\n";
+  }
+  return text;
+}
+
+// The words of 1 MiB, found by each mapper (0: the fastest, last: plain).
+void BM_FindWords(benchmark::State& state) {
+  const std::string text = contestText();
+  const std::vector<NamedWhitespaceMapper> mappers = whitespaceMappers();
+  const NamedWhitespaceMapper& mapper =
+      mappers[std::min<std::size_t>(static_cast<std::size_t>(state.range(0)), mappers.size() - 1)];
+  state.SetLabel(mapper.name);
   for (auto _ : state) {
     StringSource source(text);
-    ContestReader in(source);
-    while (readScore(in, score, &mistake)) benchmark::DoNotOptimize(score);
+    ContestReader in(source, 1 << 16, mapper.map);
+    Word word;
+    while (in.readWord(&word) && !word.text.empty()) benchmark::DoNotOptimize(word);
   }
-  state.SetItemsProcessed(state.iterations() * 100000);
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
 }
-BENCHMARK(BM_ReadScore);
+BENCHMARK(BM_FindWords)->Arg(0)->Arg(1)->Arg(2);
 
-void BM_WriteFinalScore(benchmark::State& state) {
+// One score from text already split into words.
+void BM_ParseScore(benchmark::State& state) {
+  std::mt19937 random(2);
+  const char* scores[] = {"9.5", "8", "7.25", "6.5", "10", "11", "0.75", "3", "-1", "9.25"};
+  std::vector<std::string> words;
+  for (int i = 0; i < 4096; ++i) words.push_back(std::string(scores[random() % 10]) + "        ");
+  std::size_t i = 0;
+  for (auto _ : state) {
+    const std::string& word = words[i++ % words.size()];
+    double value = 0;
+    benchmark::DoNotOptimize(parseShortDecimal(std::string_view(word.data(), word.find(' ')), value));
+    benchmark::DoNotOptimize(value);
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_ParseScore);
+
+// One line "name score" into the output buffer.
+void BM_WriteLine(benchmark::State& state) {
   StringSink sink;
   ResultsWriter out(sink);
   int i = 0;
   for (auto _ : state) {
-    writeFinalScore(out, "Dana", 9.5, 8, 7 + (i++ % 100) / 100.0, 6.5, 10);
+    out.writeLine("Kalimo", 7 + (i++ % 300) / 100.0);
     if (i % 100000 == 0) {
       std::string err;
       benchmark::DoNotOptimize(out.flush(&err));
@@ -40,7 +77,7 @@ void BM_WriteFinalScore(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_WriteFinalScore);
+BENCHMARK(BM_WriteLine);
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "contest_error.h"
 #include "contest_file.h"
@@ -13,6 +14,7 @@
 #include "replacement_file.h"
 #include "results_writer.h"
 #include "score_contest.h"
+#include "whitespace_map.h"
 
 namespace {
 
@@ -44,13 +46,29 @@ std::int32_t announcedCount(const std::string& input) {
   return count;
 }
 
+// The results from one large block, the plain loop's map and a large buffer:
+// what every other way of reading must give.
+std::string resultsInOneBlock(const std::string& input) {
+  StringSource source(input);
+  ContestReader in(source, 1 << 16, mapWhitespacePlain);
+  StringSink results;
+  ResultsWriter out(results);
+  ContestError mistake;
+  check(scoreContest(in, out, &mistake));
+  std::string err;
+  check(out.flush(&err));
+  return results.bytes;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string input(reinterpret_cast<const char*>(data), size);
   StringSource source(input);
-  // Small blocks, so that words often run across them.
-  ContestReader in(source, 1 + size % 16);
+  // Small blocks, so that words often run across them and the 64-byte
+  // chunks of the whitespace map; each mapper in turn.
+  const std::vector<NamedWhitespaceMapper> mappers = whitespaceMappers();
+  ContestReader in(source, 1 + size % 80, mappers[size % mappers.size()].map);
   StringSink results;
   // A small buffer, so that lines often fill it.
   ResultsWriter out(results, "\n", 1 + size % 64);
@@ -67,6 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     check(results.bytes.empty() || results.bytes.back() == '\n');
     check(count == announcedCount(input));
+    check(results.bytes == resultsInOneBlock(input));
     return 0;
   }
 

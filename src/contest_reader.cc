@@ -95,12 +95,15 @@ ContestReader::ContestReader(ByteSource& source, std::size_t blockSize, Whitespa
       blockSize_(std::max(blockSize, kByteOrderMark.size())),
       block_((blockSize_ / 64 + 1) * 64 + kWordPadding, ' '),
       bounds_(blockSize_ / 64 + 2, 0),
-      spill_(kLongestWord + 1 + kWordPadding, ' ') {}
+      spill_(kLongestWord + 1 + kWordPadding, ' '),
+      keptCopy_(kLongestWord + 1 + kWordPadding, ' ') {}
 
 void ContestReader::keepAside() {
   if (!kept_.text.empty() && kept_.text.data() != keptCopy_.data()) {
-    keptCopy_.assign(kept_.text);
-    kept_.text = keptCopy_;
+    std::copy(kept_.text.begin(), kept_.text.end(), keptCopy_.begin());
+    std::fill_n(keptCopy_.begin() + static_cast<std::ptrdiff_t>(kept_.text.size()), kWordPadding,
+                ' ');
+    kept_.text = std::string_view(keptCopy_.data(), kept_.text.size());
   }
 }
 
@@ -233,11 +236,15 @@ bool readContestantCount(ContestReader& inFile, std::int32_t& numContestants,
   return true;
 }
 
-bool keepContestantNameAfterAll(ContestReader& inFile, bool read, const Word& word,
-                                ContestError* mistake) {
-  if (!read || word.text.size() > kLongestWord) return unreadable(inFile, read, word, mistake);
-  *mistake = mistakeAt(ContestError::Kind::kNameMissing, word);
-  return false;
+bool keepContestantNameAfterAll(ContestReader& inFile, ContestError* mistake) {
+  Word word;
+  if (!readCheckedWord(inFile, &word, mistake)) return false;
+  if (word.text.empty()) {
+    *mistake = mistakeAt(ContestError::Kind::kNameMissing, word);
+    return false;
+  }
+  inFile.keep(word);
+  return true;
 }
 
 std::string readContestantName(ContestReader& inFile, ContestError* mistake) {
@@ -245,9 +252,14 @@ std::string readContestantName(ContestReader& inFile, ContestError* mistake) {
   return std::string(inFile.kept().text);
 }
 
-bool readScoreAfterAll(ContestReader& inFile, bool read, const Word& word, double& score,
+bool readScoreAfterAll(ContestReader& inFile, std::string_view text, double& score,
                        ContestError* mistake) {
-  if (!read || word.text.size() > kLongestWord) return unreadable(inFile, read, word, mistake);
+  Word word;
+  if (!text.empty()) {
+    word = inFile.wordOf(text);
+  } else if (!readCheckedWord(inFile, &word, mistake)) {
+    return false;
+  }
   if (word.text.empty()) {
     *mistake = mistakeAt(ContestError::Kind::kScoreMissing, word);
     return false;

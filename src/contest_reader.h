@@ -51,25 +51,41 @@ class ContestReader {
   // The view is valid until the next call; kWordPadding bytes after it can
   // be read.
   [[nodiscard]] bool readWord(Word* word) {
-    // Inline for a word that lies whole in the 64 bytes being read, as
-    // most do: its start and its end are the next two bounds.
+    std::string_view text;
+    if (readWordInChunk(&text)) {
+      *word = wordOf(text);
+      return true;
+    }
+    return readWordAcrossChunks(word);
+  }
+
+  // The next word if it lies whole in the 64 bytes being read, as most do:
+  // sets `*text` and returns true; its start and its end are the next two
+  // bounds. Returns false, having read nothing, otherwise (then readWord()
+  // reads it). Inline, for the run's usual path.
+  bool readWordInChunk(std::string_view* text) {
     const std::uint64_t pending = pending_;
     const std::uint64_t afterStart = pending & (pending - 1);
-    if (afterStart == 0) return readWordAcrossChunks(word);
+    if (afterStart == 0) return false;
     const std::size_t start = chunkStart_ + lowestBit(pending);
     const std::size_t end = chunkStart_ + lowestBit(afterStart);
-    if (end == size_) return readWordAcrossChunks(word);  // it may go on in the next block
+    if (end == size_) return false;  // it may go on in the next block
     pending_ = afterStart & (afterStart - 1);
     next_ = end;
-    word->text = std::string_view(block_.data() + start, end - start);
-    word->offset = blockStart_ + static_cast<std::int64_t>(start);
+    *text = std::string_view(block_.data() + start, end - start);
     return true;
+  }
+
+  // The word readWordInChunk() has just handed out, with its offset.
+  Word wordOf(std::string_view text) const {
+    return {text, blockStart_ + (text.data() - block_.data())};
   }
 
   // Keeps `word`, which this reader has just handed out, readable through
   // kept() while more words are read: it is copied aside only if the block
   // it lies in is about to be refilled. Replaces the word kept before.
   void keep(const Word& word) { kept_ = word; }
+  void keep(std::string_view text) { kept_ = wordOf(text); }
   const Word& kept() const { return kept_; }
 
   // The offset of the next byte to read: just past the last word read.
@@ -115,20 +131,20 @@ class ContestReader {
   std::vector<char> spill_;            // a word that runs across blocks, then padding
   std::size_t spillSize_ = 0;
   Word kept_;
-  std::string keptCopy_;  // the kept word, once its block is gone
+  std::vector<char> keptCopy_;  // the kept word, once its block is gone, then padding
   std::string error_;     // why reading failed
 };
 
 // A score as the run takes it: a number outside 0 to 10 counts as 0.
 inline double clampScore(double value) { return (value < 0.0 || value > 10.0) ? 0.0 : value; }
 
-// What keepContestantName and readScore do with a word that is not the usual
-// case, out of the way: a read error, no word, a word too long, a score the
-// short parser leaves to the general one.
-[[nodiscard]] bool keepContestantNameAfterAll(ContestReader& inFile, bool read, const Word& word,
-                                              ContestError* mistake);
-[[nodiscard]] bool readScoreAfterAll(ContestReader& inFile, bool read, const Word& word,
-                                     double& score, ContestError* mistake);
+// What keepContestantName and readScore do when the usual path cannot, out
+// of the way: a word across chunks or blocks, a read error, no word, a word
+// too long, a score the short parser leaves to the general one. `text` is
+// the word readWordInChunk() handed out, or empty if it handed out none.
+[[nodiscard]] bool keepContestantNameAfterAll(ContestReader& inFile, ContestError* mistake);
+[[nodiscard]] bool readScoreAfterAll(ContestReader& inFile, std::string_view text, double& score,
+                                     ContestError* mistake);
 
 // Reads the number of contestants, the first word, into `numContestants`. The
 // word must be a whole decimal number, optionally signed; a negative count is
@@ -145,27 +161,25 @@ std::string readContestantName(ContestReader& inFile, ContestError* mistake);
 // until the next call; no string is made. Returns false with `*mistake` set
 // when there is no name.
 [[nodiscard]] inline bool keepContestantName(ContestReader& inFile, ContestError* mistake) {
-  Word word;
-  const bool read = inFile.readWord(&word);
-  if (read && word.text.size() - 1 < kLongestWord) {
-    inFile.keep(word);
+  std::string_view text;  // a word within 64 bytes is never empty nor too long
+  if (inFile.readWordInChunk(&text)) {
+    inFile.keep(text);
     return true;
   }
-  return keepContestantNameAfterAll(inFile, read, word, mistake);
+  return keepContestantNameAfterAll(inFile, mistake);
 }
 
 // Reads the next word as a score into `score`. A number outside 0 to 10
 // becomes 0, as does one too large or too small for a double. Returns false
 // with `*mistake` set when there is no number, and `score` is then unchanged.
 [[nodiscard]] inline bool readScore(ContestReader& inFile, double& score, ContestError* mistake) {
-  Word word;
+  std::string_view text;
   double value = 0.0;
-  const bool read = inFile.readWord(&word);
-  if (read && parseShortDecimal(word.text, value)) {
+  if (inFile.readWordInChunk(&text) && parseShortDecimal(text, value)) {
     score = clampScore(value);
     return true;
   }
-  return readScoreAfterAll(inFile, read, word, score, mistake);
+  return readScoreAfterAll(inFile, text, score, mistake);
 }
 
 // Parses `word` as a whole as [+-]digits[.digits][(e|E)[+-]digits], where the

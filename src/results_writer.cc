@@ -10,28 +10,6 @@ namespace {
 // Room for a space and any finite double in fixed notation with two decimals.
 constexpr std::size_t kLongestScore = DBL_MAX_10_EXP + 8;
 
-// The entry for `score`, 0 to 1000 for 0.00 to 10.00, rounded from its exact
-// binary value to nearest, a tie to even, as printf and to_chars round; -1
-// for a score outside 0 to 10 (or -0, or not a number).
-int textIndex(double score) {
-  if (!(score >= 0.0 && score <= 10.0)) return -1;
-  std::uint64_t bits = 0;
-  std::memcpy(&bits, &score, sizeof bits);
-  if ((bits >> 63) != 0) return -1;  // -0 is "-0.00"
-  const unsigned exponent = static_cast<unsigned>(bits >> 52);
-  // score = mantissa / 2^shift exactly, so 100 * score is 100 * mantissa
-  // (below 2^60) over 2^shift, whose quotient and remainder are exact.
-  const std::uint64_t mantissa = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
-  const unsigned shift = 1075 - exponent;  // at least 49 for a score up to 10
-  if (exponent == 0 || shift > 60) return 0;  // below 2^-8: 100 * score < 0.5
-  const std::uint64_t hundredfold = mantissa * 100;
-  const std::uint64_t quotient = hundredfold >> shift;
-  const std::uint64_t remainder = hundredfold & ((std::uint64_t{1} << shift) - 1);
-  const std::uint64_t half = std::uint64_t{1} << (shift - 1);
-  const bool up = remainder > half || (remainder == half && (quotient & 1) != 0);
-  return static_cast<int>(quotient + up);
-}
-
 }  // namespace
 
 ResultsWriter::ResultsWriter(ByteSink& sink, std::string_view lineEnd, std::size_t bufferSize)
@@ -50,7 +28,7 @@ ResultsWriter::ResultsWriter(ByteSink& sink, std::string_view lineEnd, std::size
 }
 
 void ResultsWriter::writeLine(std::string_view name, double score) {
-  const int index = textsHold_ ? textIndex(score) : -1;
+  const int index = textsHold_ ? tableIndex(score) : -1;
   if (index < 0) {
     // to_chars rounds the exact binary value as printf and std::fixed do,
     // and ignores the locale.

@@ -4,11 +4,35 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "replacement_file.h"
+
+// The entry of the table of texts for `score`: its hundredths, 0 to 1000 for
+// 0.00 to 10.00, rounded from the exact binary value to nearest, a tie to
+// even, as printf and to_chars round; -1 for a score outside 0 to 10 (or
+// -0, or not a number).
+inline int tableIndex(double score) {
+  if (!(score >= 0.0 && score <= 10.0)) return -1;
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &score, sizeof bits);
+  if ((bits >> 63) != 0) return -1;  // -0 is "-0.00"
+  // score = mantissa / 2^shift exactly, so 100 * score is 100 * mantissa
+  // (below 2^60) over 2^shift, whose quotient and remainder are exact.
+  const unsigned exponent = static_cast<unsigned>(bits >> 52);
+  const unsigned shift = 1075 - exponent;     // at least 49 for a score up to 10
+  if (exponent == 0 || shift > 60) return 0;  // below 2^-8: 100 * score < 0.5
+  const std::uint64_t mantissa = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
+  const std::uint64_t hundredfold = mantissa * 100;
+  const std::uint64_t quotient = hundredfold >> shift;
+  const std::uint64_t remainder = hundredfold & ((std::uint64_t{1} << shift) - 1);
+  const std::uint64_t half = std::uint64_t{1} << (shift - 1);
+  const bool up = remainder > half || (remainder == half && (quotient & 1) != 0);
+  return static_cast<int>(quotient + up);
+}
 
 class ResultsWriter {
  public:
@@ -24,6 +48,22 @@ class ResultsWriter {
   // the locale. After a failed write, lines are dropped; flush() tells.
   // REQUIRES: score is finite.
   void writeLine(std::string_view name, double score);
+
+  // As writeLine, for a name of which the 16 bytes from name.data() can be
+  // read (a word from the reader): the usual line is then written in a few
+  // stores, inline.
+  void writeWordLine(std::string_view name, double score) {
+    const int index = textsHold_ ? tableIndex(score) : -1;
+    if (index < 0 || name.size() > 16 || buffer_.size() - used_ < 16 + sizeof(Entry)) {
+      writeLine(name, score);
+      return;
+    }
+    const Entry& entry = texts_[static_cast<std::size_t>(index)];
+    char* p = buffer_.data() + used_;
+    std::memcpy(p, name.data(), 16);
+    std::memcpy(p + name.size(), entry.data(), sizeof(Entry));
+    used_ += name.size() + static_cast<std::size_t>(entry.back());
+  }
 
   // Writes out what is buffered. Returns false with `*err` set if any write
   // failed, this one or an earlier one.

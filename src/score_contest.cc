@@ -31,7 +31,7 @@ bool scoreContest(ContestReader& inFile, ResultsWriter& outFile, ContestError* m
         return inContext(std::string(inFile.kept().text), i + 1);
       }
     }
-    outFile.writeLine(inFile.kept().text, finalScore(score1, score2, score3, score4, score5));
+    outFile.writeWordLine(inFile.kept().text, finalScore(score1, score2, score3, score4, score5));
   }
   return true;
 }

@@ -7,22 +7,10 @@
 #include <cstring>
 #include <string_view>
 
-// Parses `text` as [+-]digits[.digits], with digits before or after the point
-// (not both missing), of at most 7 bytes after the sign, into the correctly
-// rounded double. Returns false, `value` unchanged, for any other text,
-// which the general parser then decides (an exponent, more digits, no number).
-// REQUIRES: if 1 <= text.size() <= 8, the 9 bytes at text.data() can be read.
-inline bool parseShortDecimal(std::string_view text, double& value) {
+// The digits and point of parseShortDecimal, without a sign, into `magnitude`.
+// REQUIRES: 1 <= n <= 7, and the 8 bytes at p can be read.
+inline bool parseShortUnsigned(const char* p, std::size_t n, double& magnitude) {
   constexpr std::uint64_t kEachByte = 0x0101010101010101;
-  const char* p = text.data();
-  std::size_t n = text.size();
-  if (n - 1 >= 8) return false;  // empty, or too long
-  const bool negative = *p == '-';
-  const bool sign = negative || *p == '+';
-  p += sign;
-  n -= sign;
-  if (n - 1 >= 7) return false;
-
   // The n bytes, each XOR '0', go to the top of y, the last byte highest;
   // the bottom holds zeros, leading zeros of the number. A digit is now its
   // value, the point is 0x1E, anything else is above 9.
@@ -58,9 +46,27 @@ inline bool parseShortDecimal(std::string_view text, double& value) {
   // Below 10^7, far below 2^53, and 10^k is exact: one division, which
   // IEEE 754 rounds correctly, gives the correctly rounded value.
   static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7};
-  const double magnitude = static_cast<double>(static_cast<std::uint32_t>(y)) / kPowersOfTen[decimals];
-  value = negative ? -magnitude : magnitude;
+  magnitude = static_cast<double>(static_cast<std::uint32_t>(y)) / kPowersOfTen[decimals];
   return true;
 }
+
+// Parses `text` as [+-]digits[.digits], with digits before or after the point
+// (not both missing), of at most 7 bytes after the sign, into the correctly
+// rounded double. Returns false, `value` unchanged, for any other text,
+// which the general parser then decides (an exponent, more digits, no number).
+// REQUIRES: if 1 <= text.size() <= 8, the 9 bytes at text.data() can be read.
+inline bool parseShortDecimal(std::string_view text, double& value) {
+  const char* p = text.data();
+  const std::size_t n = text.size();
+  if (n - 1 < 7 && *p != '-' && *p != '+') return parseShortUnsigned(p, n, value);
+  // A sign, as in -1, is rare: out of the usual path.
+  double magnitude = 0.0;
+  if (n - 2 >= 7 || (*p != '-' && *p != '+') || !parseShortUnsigned(p + 1, n - 1, magnitude)) {
+    return false;
+  }
+  value = *p == '-' ? -magnitude : magnitude;
+  return true;
+}
+
 
 #endif  // CONTEST_SCORER_SHORT_DECIMAL_H_

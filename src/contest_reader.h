@@ -175,8 +175,10 @@ std::string readContestantName(ContestReader& inFile, ContestError* mistake);
 [[nodiscard]] inline bool readScore(ContestReader& inFile, double& score, ContestError* mistake) {
   std::string_view text;
   double value = 0.0;
-  if (inFile.readWordInChunk(&text) && parseShortDecimal(text, value)) {
-    score = clampScore(value);
+  // The usual score has no sign, so it can only be too high.
+  if (inFile.readWordInChunk(&text) && text.size() <= 7 &&
+      parseShortUnsigned(text.data(), text.size(), value)) {
+    score = value > 10.0 ? 0.0 : value;
     return true;
   }
   return readScoreAfterAll(inFile, text, score, mistake);

@@ -24,19 +24,19 @@ inline bool parseShortUnsigned(const char* p, std::size_t n, double& magnitude) 
   // The high bit of each byte above 9. (A carry out of a byte above 0x89 can
   // spoil the next byte's bit, but that byte is marked already.)
   const std::uint64_t nonDigits = ((y + kEachByte * 0x76) | y) & (kEachByte * 0x80);
-  // At most one byte may be other than a digit, and it must be a point,
-  // after a digit or before one. Without a point, byte 0 is taken out
-  // instead: with n <= 7 it is one of the leading zeros, and its high bit
-  // is the lowest a point's can be.
-  const bool point = nonDigits != 0;
-  const unsigned at = 56 - static_cast<unsigned>(__builtin_clzll(nonDigits | 0x80));
-  const std::uint64_t taken = (y >> at) & 0xFF;
-  if ((nonDigits & (nonDigits - 1)) != 0 || taken != (point ? 0x1Eu : 0u) || n <= point) {
-    return false;
-  }
-  const std::uint64_t before = (std::uint64_t{1} << at) - 1;
-  y = (y & ~((before << 8) | 0xFF)) | ((y & before) << 8);
-  const unsigned decimals = point ? (56 - at) / 8 : 0;
+  // At most one byte may be other than a digit, and it must be a point, with
+  // a digit before or after it.
+  if ((nonDigits & (nonDigits - 1)) != 0) return false;
+  const std::uint64_t point = nonDigits >> 7;  // the low bit of its byte, or 0
+  if (((y ^ (kEachByte * 0x1E)) & (point * 0xFF)) != 0 || n <= (point != 0)) return false;
+  // The point goes, and the bytes before it move up into its place: y less
+  // the point, plus 255 times those bytes.
+  const std::uint64_t before = y & (point - (point != 0));
+  y = y - point * 0x1E + (before << 8) - before;
+  // Bytes after the point, by where it was: its byte's high bit, or bit 63
+  // for none (as for a point at the end).
+  static constexpr double kDivisors[] = {1e7, 1e6, 1e5, 1e4, 1e3, 1e2, 1e1, 1e0};
+  const double divisor = kDivisors[__builtin_ctzll(nonDigits | (std::uint64_t{1} << 63)) / 8];
 
   // Eight digits into one number: pairs, then fours, then all eight.
   y = y * 10 + (y >> 8);
@@ -45,8 +45,7 @@ inline bool parseShortUnsigned(const char* p, std::size_t n, double& magnitude) 
       32;
   // Below 10^7, far below 2^53, and 10^k is exact: one division, which
   // IEEE 754 rounds correctly, gives the correctly rounded value.
-  static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7};
-  magnitude = static_cast<double>(static_cast<std::uint32_t>(y)) / kPowersOfTen[decimals];
+  magnitude = static_cast<double>(static_cast<std::uint32_t>(y)) / divisor;
   return true;
 }
 
@@ -58,7 +57,7 @@ inline bool parseShortUnsigned(const char* p, std::size_t n, double& magnitude) 
 inline bool parseShortDecimal(std::string_view text, double& value) {
   const char* p = text.data();
   const std::size_t n = text.size();
-  if (n - 1 < 7 && *p != '-' && *p != '+') return parseShortUnsigned(p, n, value);
+  if (n - 1 < 7 && parseShortUnsigned(p, n, value)) return true;
   // A sign, as in -1, is rare: out of the usual path.
   double magnitude = 0.0;
   if (n - 2 >= 7 || (*p != '-' && *p != '+') || !parseShortUnsigned(p + 1, n - 1, magnitude)) {

@@ -23,13 +23,18 @@ bool scoreContest(ContestReader& inFile, ResultsWriter& outFile, ContestError* m
     // written: no string per contestant.
     if (!keepContestantName(inFile, mistake)) return inContext("", 0);
     double score1 = 0, score2 = 0, score3 = 0, score4 = 0, score5 = 0;
-    double* const scores[] = {&score1, &score2, &score3, &score4, &score5};
-    for (int i = 0; i < 5; ++i) {
-      if (!readScore(inFile, *scores[i], mistake)) {
-        // Where the name started, should the report need to point at it.
-        mistake->nameOffset = inFile.kept().offset;
-        return inContext(std::string(inFile.kept().text), i + 1);
-      }
+    // Written out, not a loop over pointers, so that the scores stay in
+    // registers; the first that fails is the one reported.
+    const int failed = !readScore(inFile, score1, mistake)   ? 1
+                       : !readScore(inFile, score2, mistake) ? 2
+                       : !readScore(inFile, score3, mistake) ? 3
+                       : !readScore(inFile, score4, mistake) ? 4
+                       : !readScore(inFile, score5, mistake) ? 5
+                                                             : 0;
+    if (failed != 0) {
+      // Where the name started, should the report need to point at it.
+      mistake->nameOffset = inFile.kept().offset;
+      return inContext(std::string(inFile.kept().text), failed);
     }
     outFile.writeWordLine(inFile.kept().text, finalScore(score1, score2, score3, score4, score5));
   }

@@ -66,10 +66,10 @@ class ContestReader {
   bool readWordInChunk(std::string_view* text) {
     const std::uint64_t pending = pending_;
     const std::uint64_t afterStart = pending & (pending - 1);
-    if (afterStart == 0) return false;
+    if (__builtin_expect(afterStart == 0, 0)) return false;
     const std::size_t start = chunkStart_ + lowestBit(pending);
     const std::size_t end = chunkStart_ + lowestBit(afterStart);
-    if (end == size_) return false;  // it may go on in the next block
+    if (__builtin_expect(end == size_, 0)) return false;  // it may go on in the next block
     pending_ = afterStart & (afterStart - 1);
     next_ = end;
     *text = std::string_view(block_.data() + start, end - start);
@@ -176,8 +176,9 @@ std::string readContestantName(ContestReader& inFile, ContestError* mistake);
   std::string_view text;
   double value = 0.0;
   // The usual score has no sign, so it can only be too high.
-  if (inFile.readWordInChunk(&text) && text.size() <= 7 &&
-      parseShortUnsigned(text.data(), text.size(), value)) {
+  if (__builtin_expect(inFile.readWordInChunk(&text) && text.size() <= 7 &&
+                           parseShortUnsigned(text.data(), text.size(), value),
+                       1)) {
     score = value > 10.0 ? 0.0 : value;
     return true;
   }

@@ -28,15 +28,22 @@ inline bool parseShortUnsigned(const char* p, std::size_t n, double& magnitude) 
   // a digit before or after it.
   if ((nonDigits & (nonDigits - 1)) != 0) return false;
   const std::uint64_t point = nonDigits >> 7;  // the low bit of its byte, or 0
-  if (((y ^ (kEachByte * 0x1E)) & (point * 0xFF)) != 0 || n <= (point != 0)) return false;
+  if (((y ^ (kEachByte * 0x1E)) & (point * 0xFF)) != 0 ||
+      (y == std::uint64_t{0x1E} << 56 && n == 1)) {  // a point alone, not "0."
+    return false;
+  }
   // The point goes, and the bytes before it move up into its place: y less
   // the point, plus 255 times those bytes.
   const std::uint64_t before = y & (point - (point != 0));
   y = y - point * 0x1E + (before << 8) - before;
-  // Bytes after the point, by where it was: its byte's high bit, or bit 63
-  // for none (as for a point at the end).
-  static constexpr double kDivisors[] = {1e7, 1e6, 1e5, 1e4, 1e3, 1e2, 1e1, 1e0};
-  const double divisor = kDivisors[__builtin_ctzll(nonDigits | (std::uint64_t{1} << 63)) / 8];
+  // 10 to the number of bytes after the point, by where it was: its byte's
+  // high bit, bit 8k + 7, or bit 63 for none (as for a point at the end).
+  static constexpr double kDivisors[64] = {
+      0, 0, 0, 0, 0, 0, 0, 1e7, 0, 0, 0, 0, 0, 0, 0, 1e6, 0, 0, 0, 0, 0, 0,
+      0, 1e5, 0, 0, 0, 0, 0, 0, 0, 1e4, 0, 0, 0, 0, 0, 0, 0, 1e3, 0, 0, 0, 0,
+      0, 0, 0, 1e2, 0, 0, 0, 0, 0, 0, 0, 1e1, 0, 0, 0, 0, 0, 0, 0, 1e0};
+  const double divisor = kDivisors[static_cast<unsigned>(
+      __builtin_ctzll(nonDigits | (std::uint64_t{1} << 63)))];
 
   // Eight digits into one number: pairs, then fours, then all eight.
   y = y * 10 + (y >> 8);

@@ -94,7 +94,7 @@ ContestReader::ContestReader(ByteSource& source, std::size_t blockSize, Whitespa
       map_(map),
       blockSize_(std::max(blockSize, kByteOrderMark.size())),
       block_((blockSize_ / 64 + 1) * 64 + kWordPadding, ' '),
-      bounds_(blockSize_ / 64 + 2, 0),
+      bounds_(blockSize_ / 64 + 3, 0),
       spill_(kLongestWord + 1 + kWordPadding, ' '),
       keptCopy_(kLongestWord + 1 + kWordPadding, ' ') {}
 
@@ -110,8 +110,7 @@ void ContestReader::keepAside() {
 bool ContestReader::fill() {
   keepAside();
   blockStart_ += static_cast<std::int64_t>(size_);
-  next_ = size_ = chunks_ = chunk_ = chunkStart_ = 0;
-  pending_ = 0;  // an empty block, should reading fail
+  next_ = size_ = chunks_ = search_ = 0;  // an empty block, should reading fail
   std::size_t size = 0;
   // The first block is read until it can show whether a byte order mark
   // starts it, however short the reads.
@@ -127,7 +126,7 @@ bool ContestReader::fill() {
   map_(block_.data(), chunks, bounds_.data());
   if (atStart_ && std::string_view(block_.data(), size).substr(0, 3) == kByteOrderMark) {
     bounds_[0] |= 7;  // read as whitespace
-    next_ = kByteOrderMark.size();
+    next_ = search_ = kByteOrderMark.size();
   }
   atStart_ = false;
   // A bound where a byte is whitespace and the one before is not, or the
@@ -138,41 +137,40 @@ bool ContestReader::fill() {
     bounds_[chunk] = spaces ^ ((spaces << 1) | before);
     before = spaces >> 63;
   }
-  bounds_[chunks] = 1;
+  bounds_[chunks] = bounds_[chunks + 1] = 0;
   chunks_ = chunks;
-  pending_ = bounds_[0];
   size_ = size;
   return true;
 }
 
-std::size_t ContestReader::nextBound() {
-  while (pending_ == 0) {
-    if (chunk_ >= chunks_) return chunks_ * 64;
-    ++chunk_;
-    chunkStart_ += 64;
-    pending_ = bounds_[chunk_];
+std::size_t ContestReader::boundFrom(std::size_t at) const {
+  std::size_t chunk = at / 64;
+  if (chunk >= chunks_) return chunks_ * 64;
+  std::uint64_t bits = bounds_[chunk] & (~std::uint64_t{0} << (at % 64));
+  while (bits == 0) {
+    if (++chunk == chunks_) return chunks_ * 64;
+    bits = bounds_[chunk];
   }
-  const std::size_t at = chunkStart_ + lowestBit(pending_);
-  pending_ &= pending_ - 1;
-  return at;
+  return chunk * 64 + lowestBit(bits);
 }
 
 bool ContestReader::readWordAcrossChunks(Word* word) {
   const std::int64_t lastWordEnd = offset();
   // Bounds come in pairs, a word's start and its end; a start is always
   // before size_, as whitespace follows the bytes read.
-  std::size_t start = nextBound();
+  std::size_t start = boundFrom(search_);
   while (start >= size_) {
     if (!fill()) return false;
     if (size_ == 0) {
       *word = {std::string_view(), lastWordEnd};
       return true;
     }
-    start = nextBound();
+    start = boundFrom(search_);
   }
-  std::size_t end = nextBound();
+  std::size_t end = boundFrom(start + 1);
   const std::int64_t offset = blockStart_ + static_cast<std::int64_t>(start);
   next_ = end;
+  search_ = end + 1;
   if (end < size_) {
     *word = {std::string_view(block_.data() + start, end - start), offset};
     return true;
@@ -185,12 +183,12 @@ bool ContestReader::readWordAcrossChunks(Word* word) {
   while (spillSize_ <= kLongestWord) {
     if (!fill()) return false;
     if (size_ == 0 || isSpace(block_[0])) break;
-    nextBound();  // where the block starts, inside the word
-    end = nextBound();
+    end = boundFrom(1);  // past the bound where the block starts, inside the word
     const std::size_t taken = std::min(end, kLongestWord + 1 - spillSize_);
     std::copy_n(block_.data(), taken, spill_.data() + spillSize_);
     spillSize_ += taken;
     next_ = end;
+    search_ = end + 1;
     if (end < size_) break;
   }
   // What follows the word in spill_ is left from earlier words or padding.

@@ -4,6 +4,7 @@
 #define CONTEST_SCORER_CONTEST_READER_H_
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -59,18 +60,24 @@ class ContestReader {
     return readWordAcrossChunks(word);
   }
 
-  // The next word if it lies whole in the 64 bytes being read, as most do:
-  // sets `*text` and returns true; its start and its end are the next two
-  // bounds. Returns false, having read nothing, otherwise (then readWord()
-  // reads it). Inline, for the run's usual path.
+  // The next word if it lies whole in the next 57 bytes of the block, as
+  // nearly all do: sets `*text` and returns true; its start and its end are
+  // the next two bounds. Returns false, having read nothing, otherwise (then
+  // readWord() reads it). Inline, for the run's usual path.
   bool readWordInChunk(std::string_view* text) {
-    const std::uint64_t pending = pending_;
-    const std::uint64_t afterStart = pending & (pending - 1);
+    // The 64 bounds from the byte at search_ / 8 on, less those before
+    // search_: 57 at least.
+    const std::size_t at = search_;
+    std::uint64_t window = 0;
+    std::memcpy(&window, reinterpret_cast<const unsigned char*>(bounds_.data()) + at / 8,
+                sizeof window);
+    window = littleEndian(window) >> (at % 8);
+    const std::uint64_t afterStart = window & (window - 1);
     if (__builtin_expect(afterStart == 0, 0)) return false;
-    const std::size_t start = chunkStart_ + lowestBit(pending);
-    const std::size_t end = chunkStart_ + lowestBit(afterStart);
-    if (__builtin_expect(end == size_, 0)) return false;  // it may go on in the next block
-    pending_ = afterStart & (afterStart - 1);
+    const std::size_t start = at + lowestBit(window);
+    const std::size_t end = at + lowestBit(afterStart);
+    if (__builtin_expect(end >= size_, 0)) return false;  // it may go on in the next block
+    search_ = end + 1;
     next_ = end;
     *text = std::string_view(block_.data() + start, end - start);
     return true;
@@ -103,9 +110,13 @@ class ContestReader {
     return static_cast<unsigned>(__builtin_ctzll(bits));
   }
 
-  // The index of the next bound, or chunks_ * 64 or more at the end of the
-  // block; moves on to the chunks after the current one as needed.
-  std::size_t nextBound();
+  // The bits of the map as they lie in memory, least significant first.
+  static std::uint64_t littleEndian(std::uint64_t bytes) {
+    if constexpr (__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__) return bytes;
+    return __builtin_bswap64(bytes);
+  }
+  // The first bound at `at` or after; chunks_ * 64 if none is left.
+  std::size_t boundFrom(std::size_t at) const;
   bool readWordAcrossChunks(Word* word);
   bool readWordAcrossBlocks(Word* word);
   bool fill();        // the next block; an empty one at the end
@@ -117,13 +128,11 @@ class ContestReader {
   std::vector<char> block_;  // the bytes read, then whitespace
   // The bounds of the words in block_, 64 bytes to a chunk: bit i % 64 of
   // bounds_[i / 64] is set where byte i starts or ends a word (it is not
-  // whitespace and the byte before is, or the other way round), and bit 0
-  // of the chunk after the last.
+  // whitespace and the byte before is, or the other way round); then zeros,
+  // for a window read past the last chunk.
   std::vector<std::uint64_t> bounds_;
   std::size_t chunks_ = 0;          // of bytes read, and the whitespace after them
-  std::size_t chunk_ = 0;           // the chunk being read
-  std::size_t chunkStart_ = 0;      // chunk_ * 64
-  std::uint64_t pending_ = 0;       // the bounds of chunk_ not yet passed
+  std::size_t search_ = 0;          // where the next word's start bound is looked for
   std::size_t next_ = 0;            // the index in block_ just past the last word
   std::size_t size_ = 0;            // the bytes read into block_
   std::int64_t blockStart_ = 0;     // the offset of block_[0]

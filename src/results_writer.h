@@ -30,7 +30,9 @@ inline int tableIndex(double score) {
   const std::uint64_t quotient = hundredfold >> shift;
   const std::uint64_t remainder = hundredfold & ((std::uint64_t{1} << shift) - 1);
   const std::uint64_t half = std::uint64_t{1} << (shift - 1);
-  const bool up = remainder > half || (remainder == half && (quotient & 1) != 0);
+  // Up past the half, or at it to make the quotient even: one comparison,
+  // as a branch here would go either way at random.
+  const bool up = remainder + (quotient & 1) > half;
   return static_cast<int>(quotient + up);
 }
 

@@ -83,6 +83,34 @@ class ContestReader {
     return true;
   }
 
+  // The next `count` words if they lie whole in the next 57 bytes of the
+  // block, as a contestant's six often do: sets texts[0] to texts[count - 1]
+  // and returns true; one window serves them all. Returns false, having
+  // read nothing, otherwise. REQUIRES: count >= 1.
+  bool readWordsInWindow(std::string_view* texts, int count) {
+    const std::size_t at = search_;
+    std::uint64_t window = 0;
+    std::memcpy(&window, reinterpret_cast<const unsigned char*>(bounds_.data()) + at / 8,
+                sizeof window);
+    // Bit 63 stands in for each bound missing: a word "ending" there is
+    // taken for one that may not.
+    constexpr std::uint64_t kMissing = std::uint64_t{1} << 63;
+    window = (littleEndian(window) >> (at % 8)) | kMissing;
+    const char* base = block_.data() + at;
+    std::size_t end = 0;
+    for (int i = 0; i < count; ++i) {
+      const std::size_t start = lowestBit(window);
+      window = (window & (window - 1)) | kMissing;
+      end = lowestBit(window);
+      window = (window & (window - 1)) | kMissing;
+      texts[i] = std::string_view(base + start, end - start);
+    }
+    if (__builtin_expect(end == 63 || at + end >= size_, 0)) return false;
+    search_ = at + end + 1;
+    next_ = at + end;
+    return true;
+  }
+
   // The word readWordInChunk() has just handed out, with its offset.
   Word wordOf(std::string_view text) const {
     return {text, blockStart_ + (text.data() - block_.data())};
@@ -150,7 +178,8 @@ inline double clampScore(double value) { return (value < 0.0 || value > 10.0) ? 
 // What keepContestantName and readScore do when the usual path cannot, out
 // of the way: a word across chunks or blocks, a read error, no word, a word
 // too long, a score the short parser leaves to the general one. `text` is
-// the word readWordInChunk() handed out, or empty if it handed out none.
+// the word readWordInChunk() or readWordsInWindow() handed out, or empty if
+// none was.
 [[nodiscard]] bool keepContestantNameAfterAll(ContestReader& inFile, ContestError* mistake);
 [[nodiscard]] bool readScoreAfterAll(ContestReader& inFile, std::string_view text, double& score,
                                      ContestError* mistake);
@@ -178,20 +207,27 @@ std::string readContestantName(ContestReader& inFile, ContestError* mistake);
   return keepContestantNameAfterAll(inFile, mistake);
 }
 
+// Takes `text`, the word readWordInChunk() or readWordsInWindow() handed out
+// (or empty if none was, and then reads the next word), as readScore does.
+[[nodiscard]] inline bool takeScore(ContestReader& inFile, std::string_view text, double& score,
+                                    ContestError* mistake) {
+  double value = 0.0;
+  // The usual score has no sign, so it can only be too high.
+  if (__builtin_expect(
+          text.size() - 1 < 7 && parseShortUnsigned(text.data(), text.size(), value), 1)) {
+    score = value > 10.0 ? 0.0 : value;
+    return true;
+  }
+  return readScoreAfterAll(inFile, text, score, mistake);
+}
+
 // Reads the next word as a score into `score`. A number outside 0 to 10
 // becomes 0, as does one too large or too small for a double. Returns false
 // with `*mistake` set when there is no number, and `score` is then unchanged.
 [[nodiscard]] inline bool readScore(ContestReader& inFile, double& score, ContestError* mistake) {
   std::string_view text;
-  double value = 0.0;
-  // The usual score has no sign, so it can only be too high.
-  if (__builtin_expect(inFile.readWordInChunk(&text) && text.size() <= 7 &&
-                           parseShortUnsigned(text.data(), text.size(), value),
-                       1)) {
-    score = value > 10.0 ? 0.0 : value;
-    return true;
-  }
-  return readScoreAfterAll(inFile, text, score, mistake);
+  static_cast<void>(inFile.readWordInChunk(&text));  // if not, text stays empty
+  return takeScore(inFile, text, score, mistake);
 }
 
 // Parses `word` as a whole as [+-]digits[.digits][(e|E)[+-]digits], where the

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "final_score.h"
@@ -19,10 +20,27 @@ bool scoreContest(ContestReader& inFile, ResultsWriter& outFile, ContestError* m
       mistake->scoreNumber = scoreNumber;
       return false;
     };
+    double score1 = 0, score2 = 0, score3 = 0, score4 = 0, score5 = 0;
+    // Most often the name and the five scores lie in the next 57 bytes, and
+    // one look at the word bounds finds all six.
+    std::string_view words[6];
+    if (inFile.readWordsInWindow(words, 6)) {
+      const int failed = !takeScore(inFile, words[1], score1, mistake)   ? 1
+                         : !takeScore(inFile, words[2], score2, mistake) ? 2
+                         : !takeScore(inFile, words[3], score3, mistake) ? 3
+                         : !takeScore(inFile, words[4], score4, mistake) ? 4
+                         : !takeScore(inFile, words[5], score5, mistake) ? 5
+                                                                         : 0;
+      if (failed != 0) {
+        mistake->nameOffset = inFile.wordOf(words[0]).offset;
+        return inContext(std::string(words[0]), failed);
+      }
+      outFile.writeWordLine(words[0], finalScore(score1, score2, score3, score4, score5));
+      continue;
+    }
     // The name stays where it was read, in the reader, until its line is
     // written: no string per contestant.
     if (!keepContestantName(inFile, mistake)) return inContext("", 0);
-    double score1 = 0, score2 = 0, score3 = 0, score4 = 0, score5 = 0;
     // Written out, not a loop over pointers, so that the scores stay in
     // registers; the first that fails is the one reported.
     const int failed = !readScore(inFile, score1, mistake)   ? 1

@@ -16,15 +16,16 @@
 // even, as printf and to_chars round; -1 for a score outside 0 to 10 (or
 // -0, or not a number).
 inline int tableIndex(double score) {
-  if (!(score >= 0.0 && score <= 10.0)) return -1;
   std::uint64_t bits = 0;
   std::memcpy(&bits, &score, sizeof bits);
-  if ((bits >> 63) != 0) return -1;  // -0 is "-0.00"
+  // Above 10's bits are the scores above 10, and those with the sign bit
+  // (-0 is "-0.00"), and the infinities and not-a-numbers.
+  if (bits > 0x4024000000000000) return -1;
   // score = mantissa / 2^shift exactly, so 100 * score is 100 * mantissa
   // (below 2^60) over 2^shift, whose quotient and remainder are exact.
   const unsigned exponent = static_cast<unsigned>(bits >> 52);
-  const unsigned shift = 1075 - exponent;     // at least 49 for a score up to 10
-  if (exponent == 0 || shift > 60) return 0;  // below 2^-8: 100 * score < 0.5
+  const unsigned shift = 1075 - exponent;  // at least 49 for a score up to 10
+  if (shift > 60) return 0;                // below 2^-8 (or 0): 100 * score < 0.5
   const std::uint64_t mantissa = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
   const std::uint64_t hundredfold = mantissa * 100;
   const std::uint64_t quotient = hundredfold >> shift;

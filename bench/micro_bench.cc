@@ -55,7 +55,8 @@ void BM_ParseScore(benchmark::State& state) {
   for (auto _ : state) {
     const std::string& word = words[i++ % words.size()];
     double value = 0;
-    benchmark::DoNotOptimize(parseShortDecimal(std::string_view(word.data(), word.find(' ')), value));
+    benchmark::DoNotOptimize(
+        parseShortDecimal(std::string_view(word.data(), word.find(' ')), value));
     benchmark::DoNotOptimize(value);
   }
   state.SetItemsProcessed(state.iterations());

@@ -147,8 +147,8 @@ class ContestReader {
   std::size_t boundFrom(std::size_t at) const;
   bool readWordAcrossChunks(Word* word);
   bool readWordAcrossBlocks(Word* word);
-  bool fill();        // the next block; an empty one at the end
-  void keepAside();   // copies the kept word out of the block or the spill
+  bool fill();       // the next block; an empty one at the end
+  void keepAside();  // copies the kept word out of the block or the spill
 
   ByteSource& source_;
   WhitespaceMapper map_;
@@ -159,17 +159,17 @@ class ContestReader {
   // whitespace and the byte before is, or the other way round); then zeros,
   // for a window read past the last chunk.
   std::vector<std::uint64_t> bounds_;
-  std::size_t chunks_ = 0;          // of bytes read, and the whitespace after them
-  std::size_t search_ = 0;          // where the next word's start bound is looked for
-  std::size_t next_ = 0;            // the index in block_ just past the last word
-  std::size_t size_ = 0;            // the bytes read into block_
-  std::int64_t blockStart_ = 0;     // the offset of block_[0]
-  bool atStart_ = true;             // nothing read yet: a byte order mark may come
-  std::vector<char> spill_;            // a word that runs across blocks, then padding
+  std::size_t chunks_ = 0;       // of bytes read, and the whitespace after them
+  std::size_t search_ = 0;       // where the next word's start bound is looked for
+  std::size_t next_ = 0;         // the index in block_ just past the last word
+  std::size_t size_ = 0;         // the bytes read into block_
+  std::int64_t blockStart_ = 0;  // the offset of block_[0]
+  bool atStart_ = true;          // nothing read yet: a byte order mark may come
+  std::vector<char> spill_;      // a word that runs across blocks, then padding
   std::size_t spillSize_ = 0;
   Word kept_;
   std::vector<char> keptCopy_;  // the kept word, once its block is gone, then padding
-  std::string error_;     // why reading failed
+  std::string error_;           // why reading failed
 };
 
 // A score as the run takes it: a number outside 0 to 10 counts as 0.
@@ -213,8 +213,8 @@ std::string readContestantName(ContestReader& inFile, ContestError* mistake);
                                     ContestError* mistake) {
   double value = 0.0;
   // The usual score has no sign, so it can only be too high.
-  if (__builtin_expect(
-          text.size() - 1 < 7 && parseShortUnsigned(text.data(), text.size(), value), 1)) {
+  if (__builtin_expect(text.size() - 1 < 7 && parseShortUnsigned(text.data(), text.size(), value),
+                       1)) {
     score = value > 10.0 ? 0.0 : value;
     return true;
   }

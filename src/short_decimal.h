@@ -38,12 +38,12 @@ inline bool parseShortUnsigned(const char* p, std::size_t n, double& magnitude) 
   y = y - point * 0x1E + (before << 8) - before;
   // 10 to the number of bytes after the point, by where it was: its byte's
   // high bit, bit 8k + 7, or bit 63 for none (as for a point at the end).
-  static constexpr double kDivisors[64] = {
-      0, 0, 0, 0, 0, 0, 0, 1e7, 0, 0, 0, 0, 0, 0, 0, 1e6, 0, 0, 0, 0, 0, 0,
-      0, 1e5, 0, 0, 0, 0, 0, 0, 0, 1e4, 0, 0, 0, 0, 0, 0, 0, 1e3, 0, 0, 0, 0,
-      0, 0, 0, 1e2, 0, 0, 0, 0, 0, 0, 0, 1e1, 0, 0, 0, 0, 0, 0, 0, 1e0};
-  const double divisor = kDivisors[static_cast<unsigned>(
-      __builtin_ctzll(nonDigits | (std::uint64_t{1} << 63)))];
+  static constexpr double kDivisors[64] = {0, 0, 0, 0, 0, 0, 0, 1e7, 0, 0, 0, 0, 0, 0, 0, 1e6,
+                                           0, 0, 0, 0, 0, 0, 0, 1e5, 0, 0, 0, 0, 0, 0, 0, 1e4,
+                                           0, 0, 0, 0, 0, 0, 0, 1e3, 0, 0, 0, 0, 0, 0, 0, 1e2,
+                                           0, 0, 0, 0, 0, 0, 0, 1e1, 0, 0, 0, 0, 0, 0, 0, 1e0};
+  const double divisor =
+      kDivisors[static_cast<unsigned>(__builtin_ctzll(nonDigits | (std::uint64_t{1} << 63)))];
 
   // Eight digits into one number: pairs, then fours, then all eight.
   y = y * 10 + (y >> 8);
@@ -73,6 +73,5 @@ inline bool parseShortDecimal(std::string_view text, double& value) {
   value = *p == '-' ? -magnitude : magnitude;
   return true;
 }
-
 
 #endif  // CONTEST_SCORER_SHORT_DECIMAL_H_

@@ -67,8 +67,9 @@ TEST(ScoreContest, ScoresEveryContestantInFileOrder) {
 // names stay whole though the blocks they were read from are gone.
 TEST(ScoreContest, AgreesWithAPlainScorerWhateverTheBlockSize) {
   std::mt19937 random(17);
-  const char* scores[] = {"9.5", "8", "10", "0", "7.25", "11", "-1", "-0", "+3.5", ".5", "5.",
-                          "1e1", "9.995", "0.333333333", "7.125", "1234567", "2.5e-1"};
+  const char* scores[] = {"9.5",   "8",           "10",    "0",       "7.25",  "11",
+                          "-1",    "-0",          "+3.5",  ".5",      "5.",    "1e1",
+                          "9.995", "0.333333333", "7.125", "1234567", "2.5e-1"};
   const char* spaces[] = {" ", "\n", "\r\n", "\t"};
   const std::string wide(70, ' ');
   const int count = 500;

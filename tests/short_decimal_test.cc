@@ -100,7 +100,8 @@ TEST(ParseShortDecimal, AgreesWithStrtodOnEveryTokenOfUpToSixBytes) {
 // Any byte at all beside digits and a point: ':' is '9' + 1, '/' is '0' - 1.
 TEST(ParseShortDecimal, RejectsEveryOtherByteAnywhere) {
   int failures = 0;
-  for (const std::string pattern : {"?", "5?", "?5", "1?.5", "1.?5", "1.5?", "?9.25", "-?", "+5?"}) {
+  for (const std::string pattern :
+       {"?", "5?", "?5", "1?.5", "1.?5", "1.5?", "?9.25", "-?", "+5?"}) {
     for (int c = 0; c < 256 && failures < 5; ++c) {
       std::string token = pattern;
       token[token.find('?')] = static_cast<char>(c);

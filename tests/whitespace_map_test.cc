@@ -17,7 +17,9 @@ TEST(WhitespaceMap, EveryMapperMarksExactlyTheWhitespace) {
     for (int c = 0; c < 256; ++c) text += static_cast<char>((c + round) % 256);
   }
   std::mt19937 random(3);
-  const char likely[] = " \t\n\v\f\r\x08\x0E\x1F!\x7F\x80\x89\x8A\xA0\xFF" "a0.";
+  const char likely[] =
+      " \t\n\v\f\r\x08\x0E\x1F!\x7F\x80\x89\x8A\xA0\xFF"
+      "a0.";
   while (text.size() % 64 != 0 || text.size() < 64 * 1024) {
     text += likely[random() % (sizeof likely - 1)];
   }

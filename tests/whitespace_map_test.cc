@@ -20,7 +20,7 @@ TEST(WhitespaceMap, EveryMapperMarksExactlyTheWhitespace) {
   const char likely[] =
       " \t\n\v\f\r\x08\x0E\x1F!\x7F\x80\x89\x8A\xA0\xFF"
       "a0.";
-  while (text.size() % 64 != 0 || text.size() < 64 * 1024) {
+  while (text.size() % 64 != 0 || text.size() < std::size_t{64} * 1024) {
     text += likely[random() % (sizeof likely - 1)];
   }
   const std::size_t chunks = text.size() / 64;

@@ -5,8 +5,9 @@ For 1,000, 100,000, 1,000,000 and 10,000,000 contestants it runs the scorer and
 `wc -w` (LC_ALL=C.UTF-8) in alternating pairs (A B A B ...) and prints the median
 and the spread of the ratio pair by pair; the peak memory from an empty contest
 up; instructions per input byte from callgrind (steady on a noisy machine) for
-both; and, on 1,000,000, the scorer against bench/score.awk and a plain iostream
-version (bench/plain_scorer.cc), whose results must equal results.dat.
+both; and the scorer against bench/score.awk and a plain iostream
+version (bench/plain_scorer.cc), whose results must equal results.dat (on
+1,000,000 and 10,000,000).
 
 Usage: python3 bench/bench.py [--reference OLD_SCORER] [path/to/contest-scorer]
   (default build/contest-scorer). With --reference, results.dat must be byte for
@@ -144,7 +145,7 @@ def main():
             target = TARGETS.get(count)
             verdict = "" if target is None else (
                 "  (target %.2f: %s)" % (target, "met" if median <= target else "NOT MET"))
-            print("%12d %8.1f %9.3f %9.3f %9.2f [%.2f-%.2f] %10s%s" % (
+            print("%12d %8.1f %9.3f %9.3f %9.3f [%.2f-%.2f] %10s%s" % (
                 count, megabytes, ours, theirs, median, min(ratios), max(ratios),
                 peak_memory([scorer], directory), verdict))
             if reference:
@@ -165,29 +166,35 @@ def main():
             print("instructions per input byte on 1,000,000 (callgrind): "
                   "contest-scorer %.1f, wc -w %.1f" % (ours / size, theirs / size))
 
-        # The same contest the slow ways; their results must be ours.
-        print()
-        timed = statistics.median(seconds([scorer], middle) for _ in range(5))
-        awk = seconds(["awk", "-f", os.path.join(HERE, "score.awk"), "corvanta.dat"], middle)
-        with open(os.path.join(middle, "results.awk"), "w") as out:
-            subprocess.call(["awk", "-f", os.path.join(HERE, "score.awk"), "corvanta.dat"],
-                            cwd=middle, stdout=out)
-        awk_same = same_bytes(os.path.join(middle, "results.awk"),
-                              os.path.join(middle, "results.dat"))
-        print("on 1,000,000: contest-scorer %.3f s; awk %.3f s (%.1fx, same results: %s)" % (
-            timed, awk, awk / timed, "yes" if awk_same else "NO"))
-        failed |= not awk_same
+        # The same contests the slow ways; their results must be ours.
         compiler = shutil.which("c++") or shutil.which("g++")
+        plain = os.path.join(scratch, "plain_scorer")
         if compiler:
-            plain = os.path.join(scratch, "plain_scorer")
             subprocess.check_call([compiler, "-O2", "-o", plain,
                                    os.path.join(HERE, "plain_scorer.cc")])
-            plain_seconds = statistics.median(seconds([plain], middle) for _ in range(3))
-            plain_same = same_bytes(os.path.join(middle, "results.plain"),
-                                    os.path.join(middle, "results.dat"))
-            print("              plain iostream version %.3f s (%.1fx, same results: %s)" % (
-                plain_seconds, plain_seconds / timed, "yes" if plain_same else "NO"))
-            failed |= not plain_same
+        print()
+        for count in (1_000_000, 10_000_000):
+            directory = directories[count]
+            timed = statistics.median(seconds([scorer], directory) for _ in range(3))
+            line = "on %d: contest-scorer %.3f s" % (count, timed)
+            awk = ["awk", "-f", os.path.join(HERE, "score.awk"), "corvanta.dat"]
+            start = time.perf_counter()
+            with open(os.path.join(directory, "results.awk"), "w") as out:
+                subprocess.check_call(awk, cwd=directory, stdout=out)
+            awk_seconds = time.perf_counter() - start
+            same = same_bytes(os.path.join(directory, "results.awk"),
+                              os.path.join(directory, "results.dat"))
+            line += "; awk %.2f s (%.1fx, same results: %s)" % (
+                awk_seconds, awk_seconds / timed, "yes" if same else "NO")
+            failed |= not same
+            if compiler:
+                plain_seconds = seconds([plain], directory)
+                same = same_bytes(os.path.join(directory, "results.plain"),
+                                  os.path.join(directory, "results.dat"))
+                line += "; plain iostream %.2f s (%.1fx, same results: %s)" % (
+                    plain_seconds, plain_seconds / timed, "yes" if same else "NO")
+                failed |= not same
+            print(line)
     if failed:
         sys.exit(1)
 

@@ -71,6 +71,17 @@ def seconds(command, directory, env=None):
     return time.perf_counter() - start
 
 
+def timed_with_cpu(command, directory, stdout=subprocess.DEVNULL):
+    """One run: its wall seconds and its CPU seconds (user and system)."""
+    start = time.perf_counter()
+    child = subprocess.Popen(command, cwd=directory, stdin=subprocess.DEVNULL, stdout=stdout)
+    _, status, usage = os.wait4(child.pid, 0)
+    wall = time.perf_counter() - start
+    if status != 0:
+        sys.exit("%s failed with status %d" % (command[0], status))
+    return wall, usage.ru_utime + usage.ru_stime
+
+
 def paired(scorer, directory, pairs):
     """Alternating runs; returns the scorer's and wc's median times and the ratios."""
     ours, theirs, ratios = [], [], []
@@ -175,26 +186,26 @@ def main():
         print()
         for count in (1_000_000, 10_000_000):
             directory = directories[count]
-            timed = statistics.median(seconds([scorer], directory) for _ in range(3))
-            line = "on %d: contest-scorer %.3f s" % (count, timed)
-            awk = ["awk", "-f", os.path.join(HERE, "score.awk"), "corvanta.dat"]
-            start = time.perf_counter()
-            with open(os.path.join(directory, "results.awk"), "w") as out:
-                subprocess.check_call(awk, cwd=directory, stdout=out)
-            awk_seconds = time.perf_counter() - start
-            same = same_bytes(os.path.join(directory, "results.awk"),
-                              os.path.join(directory, "results.dat"))
-            line += "; awk %.2f s (%.1fx, same results: %s)" % (
-                awk_seconds, awk_seconds / timed, "yes" if same else "NO")
-            failed |= not same
+            runs = [timed_with_cpu([scorer], directory) for _ in range(3)]
+            wall = statistics.median(run[0] for run in runs)
+            cpu = statistics.median(run[1] for run in runs)
+            print("on %d: contest-scorer %.3f s (CPU %.3f s)" % (count, wall, cpu))
+            others = [("awk", ["awk", "-f", os.path.join(HERE, "score.awk"), "corvanta.dat"],
+                       "results.awk")]
             if compiler:
-                plain_seconds = seconds([plain], directory)
-                same = same_bytes(os.path.join(directory, "results.plain"),
+                others.append(("plain iostream", [plain], "results.plain"))
+            for name, command, output in others:
+                if output == "results.awk":
+                    with open(os.path.join(directory, output), "w") as out:
+                        their_wall, their_cpu = timed_with_cpu(command, directory, out)
+                else:
+                    their_wall, their_cpu = timed_with_cpu(command, directory)
+                same = same_bytes(os.path.join(directory, output),
                                   os.path.join(directory, "results.dat"))
-                line += "; plain iostream %.2f s (%.1fx, same results: %s)" % (
-                    plain_seconds, plain_seconds / timed, "yes" if same else "NO")
+                print("  %-15s %7.2f s (%5.1fx), CPU %7.2f s (%5.1fx), same results: %s" % (
+                    name, their_wall, their_wall / wall, their_cpu, their_cpu / cpu,
+                    "yes" if same else "NO"))
                 failed |= not same
-            print(line)
     if failed:
         sys.exit(1)
 

@@ -4,6 +4,7 @@
 #include <cfloat>
 #include <charconv>
 #include <cstring>
+#include <initializer_list>
 
 namespace {
 
@@ -32,19 +33,19 @@ void ResultsWriter::writeLine(std::string_view name, double score) {
   if (index < 0) {
     // to_chars rounds the exact binary value as printf and std::fixed do,
     // and ignores the locale.
-    char formatted[kLongestScore + 2];
+    char formatted[kLongestScore];
     formatted[0] = ' ';
     char* end =
         std::to_chars(formatted + 1, formatted + kLongestScore, score, std::chars_format::fixed, 2)
             .ptr;
-    end = std::copy(lineEnd_.begin(), lineEnd_.end(), end);
-    writeText(name, std::string_view(formatted, static_cast<std::size_t>(end - formatted)));
+    writeText(name, std::string_view(formatted, static_cast<std::size_t>(end - formatted)),
+              lineEnd_);
     return;
   }
   const Entry& entry = texts_[static_cast<std::size_t>(index)];
   // The whole entry is copied, its length counted: one store, not a loop.
   if (buffer_.size() - used_ < name.size() + entry.size()) {
-    writeText(name, std::string_view(entry.data(), static_cast<std::size_t>(entry.back())));
+    writeText(name, std::string_view(entry.data(), static_cast<std::size_t>(entry.back())), "");
     return;
   }
   char* p = buffer_.data() + used_;
@@ -53,15 +54,18 @@ void ResultsWriter::writeLine(std::string_view name, double score) {
   used_ += name.size() + static_cast<std::size_t>(entry.back());
 }
 
-void ResultsWriter::writeText(std::string_view name, std::string_view text) {
-  std::size_t size = name.size() + text.size();
+void ResultsWriter::writeText(std::string_view name, std::string_view text,
+                              std::string_view end) {
+  std::size_t size = name.size() + text.size() + end.size();
   if (buffer_.size() - used_ < size) {
     writeBuffered();
     if (buffer_.size() < size) buffer_.resize(size);
   }
   char* p = buffer_.data() + used_;
-  std::memcpy(p, name.data(), name.size());
-  std::memcpy(p + name.size(), text.data(), text.size());
+  for (std::string_view part : {name, text, end}) {
+    std::memcpy(p, part.data(), part.size());
+    p += part.size();
+  }
   used_ += size;
 }
 

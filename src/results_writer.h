@@ -74,7 +74,7 @@ class ResultsWriter {
 
  private:
   void writeBuffered();
-  void writeText(std::string_view name, std::string_view text);
+  void writeText(std::string_view name, std::string_view text, std::string_view end);
 
   ByteSink& sink_;
   std::string lineEnd_;

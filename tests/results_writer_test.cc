@@ -83,17 +83,24 @@ TEST(ResultsWriter, FormatsEveryScoreFromZeroToTenAsPrintfDoes) {
   }
 }
 
+// Whatever the line end, even one too long for the table of texts.
 TEST(ResultsWriter, WritesHugeScoresAndLongNamesInFull) {
-  StringSink sink;
-  ResultsWriter out(sink, "\r\n");
-  std::string name(4096, 'n');
-  out.writeLine(name, 1.7976931348623157e308);
-  out.writeLine("Lee", 5);
-  std::string err;
-  ASSERT_TRUE(out.flush(&err));
-  char expected[400];
-  std::snprintf(expected, sizeof expected, " %.2f\r\nLee 5.00\r\n", 1.7976931348623157e308);
-  EXPECT_EQ(sink.bytes, name + expected);
+  for (const char* lineEnd : {"\r\n", "<end of the line>\n"}) {
+    SCOPED_TRACE(lineEnd);
+    StringSink sink;
+    ResultsWriter out(sink, lineEnd);
+    std::string name(4096, 'n');
+    out.writeLine(name, 1.7976931348623157e308);
+    out.writeLine("Lee", 5);
+    const char kai[16] = "Kai";  // 16 bytes can be read from its start
+    out.writeWordLine(std::string_view(kai, 3), 0.125);
+    std::string err;
+    ASSERT_TRUE(out.flush(&err));
+    char expected[400];
+    std::snprintf(expected, sizeof expected, " %.2f%sLee 5.00%sKai 0.12%s",
+                  1.7976931348623157e308, lineEnd, lineEnd, lineEnd);
+    EXPECT_EQ(sink.bytes, name + expected);
+  }
 }
 
 // A sink that takes `room` bytes, then fails as a full disk does.

@@ -153,7 +153,7 @@ std::size_t ContestReader::boundFrom(std::size_t at) const {
   return chunk * 64 + lowestBit(bits);
 }
 
-bool ContestReader::readWordAcrossChunks(Word* word) {
+bool ContestReader::readWordBeyondWindow(Word* word) {
   const std::int64_t lastWordEnd = offset();
   // Bounds come in pairs, a word's start and its end; a start is always
   // before size_, as whitespace follows the bytes read.

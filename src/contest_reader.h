@@ -53,25 +53,20 @@ class ContestReader {
   // be read.
   [[nodiscard]] bool readWord(Word* word) {
     std::string_view text;
-    if (readWordInChunk(&text)) {
+    if (readWordInWindow(&text)) {
       *word = wordOf(text);
       return true;
     }
-    return readWordAcrossChunks(word);
+    return readWordBeyondWindow(word);
   }
 
   // The next word if it lies whole in the next 57 bytes of the block, as
   // nearly all do: sets `*text` and returns true; its start and its end are
   // the next two bounds. Returns false, having read nothing, otherwise (then
   // readWord() reads it). Inline, for the run's usual path.
-  bool readWordInChunk(std::string_view* text) {
-    // The 64 bounds from the byte at search_ / 8 on, less those before
-    // search_: 57 at least.
+  bool readWordInWindow(std::string_view* text) {
     const std::size_t at = search_;
-    std::uint64_t window = 0;
-    std::memcpy(&window, reinterpret_cast<const unsigned char*>(bounds_.data()) + at / 8,
-                sizeof window);
-    window = littleEndian(window) >> (at % 8);
+    const std::uint64_t window = windowAt(at);
     const std::uint64_t afterStart = window & (window - 1);
     if (__builtin_expect(afterStart == 0, 0)) return false;
     const std::size_t start = at + lowestBit(window);
@@ -89,13 +84,10 @@ class ContestReader {
   // read nothing, otherwise. REQUIRES: count >= 1.
   bool readWordsInWindow(std::string_view* texts, int count) {
     const std::size_t at = search_;
-    std::uint64_t window = 0;
-    std::memcpy(&window, reinterpret_cast<const unsigned char*>(bounds_.data()) + at / 8,
-                sizeof window);
     // Bit 63 stands in for each bound missing: a word "ending" there is
     // taken for one that may not.
     constexpr std::uint64_t kMissing = std::uint64_t{1} << 63;
-    window = (littleEndian(window) >> (at % 8)) | kMissing;
+    std::uint64_t window = windowAt(at) | kMissing;
     const char* base = block_.data() + at;
     std::size_t end = 0;
     for (int i = 0; i < count; ++i) {
@@ -111,7 +103,7 @@ class ContestReader {
     return true;
   }
 
-  // The word readWordInChunk() has just handed out, with its offset.
+  // The word readWordInWindow() has just handed out, with its offset.
   Word wordOf(std::string_view text) const {
     return {text, blockStart_ + (text.data() - block_.data())};
   }
@@ -138,6 +130,14 @@ class ContestReader {
     return static_cast<unsigned>(__builtin_ctzll(bits));
   }
 
+  // The bounds from byte `at` on, bit 0 for that byte: the 8 bytes of the
+  // map from bit `at` / 8 * 8 on, so 57 bounds at least, then clear bits.
+  std::uint64_t windowAt(std::size_t at) const {
+    std::uint64_t window = 0;
+    std::memcpy(&window, reinterpret_cast<const unsigned char*>(bounds_.data()) + at / 8,
+                sizeof window);
+    return littleEndian(window) >> (at % 8);
+  }
   // The bits of the map as they lie in memory, least significant first.
   static std::uint64_t littleEndian(std::uint64_t bytes) {
     if constexpr (__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__) return bytes;
@@ -145,7 +145,7 @@ class ContestReader {
   }
   // The first bound at `at` or after; chunks_ * 64 if none is left.
   std::size_t boundFrom(std::size_t at) const;
-  bool readWordAcrossChunks(Word* word);
+  bool readWordBeyondWindow(Word* word);
   bool readWordAcrossBlocks(Word* word);
   bool fill();       // the next block; an empty one at the end
   void keepAside();  // copies the kept word out of the block or the spill
@@ -178,7 +178,7 @@ inline double clampScore(double value) { return (value < 0.0 || value > 10.0) ? 
 // What keepContestantName and readScore do when the usual path cannot, out
 // of the way: a word across chunks or blocks, a read error, no word, a word
 // too long, a score the short parser leaves to the general one. `text` is
-// the word readWordInChunk() or readWordsInWindow() handed out, or empty if
+// the word readWordInWindow() or readWordsInWindow() handed out, or empty if
 // none was.
 [[nodiscard]] bool keepContestantNameAfterAll(ContestReader& inFile, ContestError* mistake);
 [[nodiscard]] bool readScoreAfterAll(ContestReader& inFile, std::string_view text, double& score,
@@ -199,15 +199,15 @@ std::string readContestantName(ContestReader& inFile, ContestError* mistake);
 // until the next call; no string is made. Returns false with `*mistake` set
 // when there is no name.
 [[nodiscard]] inline bool keepContestantName(ContestReader& inFile, ContestError* mistake) {
-  std::string_view text;  // a word within 64 bytes is never empty nor too long
-  if (inFile.readWordInChunk(&text)) {
+  std::string_view text;  // a word within the window is never empty nor too long
+  if (inFile.readWordInWindow(&text)) {
     inFile.keep(text);
     return true;
   }
   return keepContestantNameAfterAll(inFile, mistake);
 }
 
-// Takes `text`, the word readWordInChunk() or readWordsInWindow() handed out
+// Takes `text`, the word readWordInWindow() or readWordsInWindow() handed out
 // (or empty if none was, and then reads the next word), as readScore does.
 [[nodiscard]] inline bool takeScore(ContestReader& inFile, std::string_view text, double& score,
                                     ContestError* mistake) {
@@ -226,7 +226,7 @@ std::string readContestantName(ContestReader& inFile, ContestError* mistake);
 // with `*mistake` set when there is no number, and `score` is then unchanged.
 [[nodiscard]] inline bool readScore(ContestReader& inFile, double& score, ContestError* mistake) {
   std::string_view text;
-  static_cast<void>(inFile.readWordInChunk(&text));  // if not, text stays empty
+  static_cast<void>(inFile.readWordInWindow(&text));  // if not, text stays empty
   return takeScore(inFile, text, score, mistake);
 }
 

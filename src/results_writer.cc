@@ -54,8 +54,7 @@ void ResultsWriter::writeLine(std::string_view name, double score) {
   used_ += name.size() + static_cast<std::size_t>(entry.back());
 }
 
-void ResultsWriter::writeText(std::string_view name, std::string_view text,
-                              std::string_view end) {
+void ResultsWriter::writeText(std::string_view name, std::string_view text, std::string_view end) {
   std::size_t size = name.size() + text.size() + end.size();
   if (buffer_.size() - used_ < size) {
     writeBuffered();

@@ -97,8 +97,8 @@ TEST(ResultsWriter, WritesHugeScoresAndLongNamesInFull) {
     std::string err;
     ASSERT_TRUE(out.flush(&err));
     char expected[400];
-    std::snprintf(expected, sizeof expected, " %.2f%sLee 5.00%sKai 0.12%s",
-                  1.7976931348623157e308, lineEnd, lineEnd, lineEnd);
+    std::snprintf(expected, sizeof expected, " %.2f%sLee 5.00%sKai 0.12%s", 1.7976931348623157e308,
+                  lineEnd, lineEnd, lineEnd);
     EXPECT_EQ(sink.bytes, name + expected);
   }
 }

@@ -134,15 +134,22 @@ TEST(ScoreContest, FindsTheFirstMistake) {
        std::string(kLongestWord + 1, '9'), 0, "Dana", 5},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.contest.substr(0, 40));
-    Outcome outcome = score(c.contest);
-    ASSERT_FALSE(outcome.ok);
-    EXPECT_EQ(outcome.mistake.kind, c.kind);
-    EXPECT_EQ(outcome.mistake.offset, c.offset);
-    EXPECT_EQ(outcome.mistake.word, c.word);
-    EXPECT_EQ(outcome.mistake.contestant, c.contestant);
-    EXPECT_EQ(outcome.mistake.name, c.name);
-    EXPECT_EQ(outcome.mistake.scoreNumber, c.scoreNumber);
+    // Small blocks too, where the words do not come six at a time.
+    for (std::size_t blockSize : {3, 7, 1 << 16}) {
+      SCOPED_TRACE(c.contest.substr(0, 40) + ", block size " + std::to_string(blockSize));
+      Outcome outcome = score(c.contest, blockSize);
+      ASSERT_FALSE(outcome.ok);
+      EXPECT_EQ(outcome.mistake.kind, c.kind);
+      EXPECT_EQ(outcome.mistake.offset, c.offset);
+      EXPECT_EQ(outcome.mistake.word, c.word);
+      EXPECT_EQ(outcome.mistake.contestant, c.contestant);
+      EXPECT_EQ(outcome.mistake.name, c.name);
+      EXPECT_EQ(outcome.mistake.scoreNumber, c.scoreNumber);
+      if (*c.name != '\0') {
+        EXPECT_EQ(outcome.mistake.nameOffset,
+                  static_cast<std::int64_t>(c.contest.rfind(c.name, c.offset)));
+      }
+    }
   }
 }
 

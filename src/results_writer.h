@@ -21,20 +21,25 @@ inline int tableIndex(double score) {
   // Above 10's bits are the scores above 10, and those with the sign bit
   // (-0 is "-0.00"), and the infinities and not-a-numbers.
   if (bits > 0x4024000000000000) return -1;
-  // score = mantissa / 2^shift exactly, so 100 * score is 100 * mantissa
-  // (below 2^60) over 2^shift, whose quotient and remainder are exact.
-  const unsigned exponent = static_cast<unsigned>(bits >> 52);
-  const unsigned shift = 1075 - exponent;  // at least 49 for a score up to 10
-  if (shift > 60) return 0;                // below 2^-8 (or 0): 100 * score < 0.5
+  // 100 * score as a double: rounding is monotonic and every half up to
+  // 1000 is a double, so the product lies on the same side of a half as the
+  // exact one, or on the half itself. Only there is more work needed.
+  const double hundredfold = score * 100.0;
+  const auto whole = static_cast<std::int64_t>(hundredfold);
+  const double fraction = hundredfold - static_cast<double>(whole);  // exact
+  if (__builtin_expect(fraction != 0.5, 1)) return static_cast<int>(whole) + (fraction > 0.5);
+  // On a half, exactly: score = mantissa / 2^shift, so 100 * score is
+  // 100 * mantissa (below 2^60) over 2^shift, whose quotient and remainder
+  // are exact. (shift is 49 or more for a score up to 10, and at most 60 for
+  // one of 0.005 or more.)
+  const unsigned shift = 1075 - static_cast<unsigned>(bits >> 52);
   const std::uint64_t mantissa = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
-  const std::uint64_t hundredfold = mantissa * 100;
-  const std::uint64_t quotient = hundredfold >> shift;
-  const std::uint64_t remainder = hundredfold & ((std::uint64_t{1} << shift) - 1);
+  const std::uint64_t exact = mantissa * 100;
+  const std::uint64_t quotient = exact >> shift;
+  const std::uint64_t remainder = exact & ((std::uint64_t{1} << shift) - 1);
   const std::uint64_t half = std::uint64_t{1} << (shift - 1);
-  // Up past the half, or at it to make the quotient even: one comparison,
-  // as a branch here would go either way at random.
-  const bool up = remainder + (quotient & 1) > half;
-  return static_cast<int>(quotient + up);
+  // Up past the half, or at it to make the quotient even.
+  return static_cast<int>(quotient + (remainder + (quotient & 1) > half));
 }
 
 class ResultsWriter {

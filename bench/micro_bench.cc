@@ -5,6 +5,8 @@
 
 #include <random>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "contest_file.h"
 #include "contest_reader.h"
@@ -49,14 +51,19 @@ BENCHMARK(BM_FindWords)->Arg(0)->Arg(1)->Arg(2);
 void BM_ParseScore(benchmark::State& state) {
   std::mt19937 random(2);
   const char* scores[] = {"9.5", "8", "7.25", "6.5", "10", "11", "0.75", "3", "-1", "9.25"};
-  std::vector<std::string> words;
-  for (int i = 0; i < 4096; ++i) words.push_back(std::string(scores[random() % 10]) + "        ");
+  std::string text;
+  std::vector<std::pair<std::size_t, std::size_t>> words;  // start and size
+  for (int i = 0; i < 4096; ++i) {
+    const std::string score = scores[random() % 10];
+    words.emplace_back(text.size(), score.size());
+    text += score + " ";
+  }
+  text += std::string(16, ' ');  // as the reader pads its block
   std::size_t i = 0;
   for (auto _ : state) {
-    const std::string& word = words[i++ % words.size()];
+    const auto [start, size] = words[i++ % words.size()];
     double value = 0;
-    benchmark::DoNotOptimize(
-        parseShortDecimal(std::string_view(word.data(), word.find(' ')), value));
+    benchmark::DoNotOptimize(parseShortDecimal(std::string_view(text.data() + start, size), value));
     benchmark::DoNotOptimize(value);
   }
   state.SetItemsProcessed(state.iterations());

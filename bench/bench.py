@@ -23,7 +23,7 @@ import tempfile
 import time
 
 SIZES = [1_000, 100_000, 1_000_000, 10_000_000]
-PAIRS = {1_000: 21, 100_000: 21, 1_000_000: 11, 10_000_000: 7}
+PAIRS = {1_000: 21, 100_000: 21, 1_000_000: 21, 10_000_000: 11}
 TARGETS = {1_000_000: 0.6, 10_000_000: 0.55}
 HERE = os.path.dirname(os.path.abspath(__file__))
 WC = ["wc", "-w", "corvanta.dat"]

@@ -78,26 +78,27 @@ class ContestReader {
     return true;
   }
 
-  // The next `count` words if they lie whole in the next 57 bytes of the
-  // block, as a contestant's six often do: sets texts[0] to texts[count - 1]
+  // The next `count` words if they lie whole in the next 52 bytes of the
+  // block, as a contestant's six usually do: sets texts[0] to texts[count - 1]
   // and returns true; one window serves them all. Returns false, having
-  // read nothing, otherwise. REQUIRES: count >= 1.
+  // read nothing, otherwise. REQUIRES: 1 <= count <= 6.
   bool readWordsInWindow(std::string_view* texts, int count) {
     const std::size_t at = search_;
-    // Bit 63 stands in for each bound missing: a word "ending" there is
-    // taken for one that may not.
-    constexpr std::uint64_t kMissing = std::uint64_t{1} << 63;
-    std::uint64_t window = windowAt(at) | kMissing;
+    // Bits 52 to 63 stand in for the bounds missing, so that each of the
+    // twelve looks finds one; a word "ending" there is taken for one that
+    // may not.
+    constexpr std::size_t kReach = 52;
+    std::uint64_t window = windowAt(at) | ~((std::uint64_t{1} << kReach) - 1);
     const char* base = block_.data() + at;
     std::size_t end = 0;
     for (int i = 0; i < count; ++i) {
       const std::size_t start = lowestBit(window);
-      window = (window & (window - 1)) | kMissing;
+      window &= window - 1;
       end = lowestBit(window);
-      window = (window & (window - 1)) | kMissing;
+      window &= window - 1;
       texts[i] = std::string_view(base + start, end - start);
     }
-    if (__builtin_expect(end == 63 || at + end >= size_, 0)) return false;
+    if (__builtin_expect(end >= kReach || at + end >= size_, 0)) return false;
     search_ = at + end + 1;
     next_ = at + end;
     return true;

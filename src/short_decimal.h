@@ -45,14 +45,22 @@ inline bool parseShortUnsigned(const char* p, std::size_t n, double& magnitude) 
   const double divisor =
       kDivisors[static_cast<unsigned>(__builtin_ctzll(nonDigits | (std::uint64_t{1} << 63)))];
 
-  // Eight digits into one number: pairs, then fours, then all eight.
-  y = y * 10 + (y >> 8);
-  y = (((y & 0x000000FF000000FF) * 0x000F424000000064) +
-       (((y >> 16) & 0x000000FF000000FF) * 0x0000271000000001)) >>
-      32;
+  // The digits into one number: pairs, then fours, then all eight. Up to
+  // four bytes, as most scores are, the digits are all in the top half.
+  std::uint32_t digits = 0;
+  if (__builtin_expect(n <= 4, 1)) {
+    auto top = static_cast<std::uint32_t>(y >> 32);
+    top = top * 10 + (top >> 8);
+    digits = ((top & 0x00FF00FF) * (100 * 65536 + 1)) >> 16;
+  } else {
+    y = y * 10 + (y >> 8);
+    digits = static_cast<std::uint32_t>(((y & 0x000000FF000000FF) * 0x000F424000000064 +
+                                         ((y >> 16) & 0x000000FF000000FF) * 0x0000271000000001) >>
+                                        32);
+  }
   // Below 10^7, far below 2^53, and 10^k is exact: one division, which
   // IEEE 754 rounds correctly, gives the correctly rounded value.
-  magnitude = static_cast<double>(static_cast<std::uint32_t>(y)) / divisor;
+  magnitude = static_cast<double>(digits) / divisor;
   return true;
 }
 

@@ -1,5 +1,5 @@
 // The usual score, a few digits with perhaps a point (7, 8.5, 9.25), parsed
-// in one 64-bit load without a branch on its length or where the point is.
+// in one load of 4 or 8 bytes, without a branch on where the point is.
 #ifndef CONTEST_SCORER_SHORT_DECIMAL_H_
 #define CONTEST_SCORER_SHORT_DECIMAL_H_
 
@@ -7,61 +7,76 @@
 #include <cstring>
 #include <string_view>
 
-// The digits and point of parseShortDecimal, without a sign, into `magnitude`.
-// REQUIRES: 1 <= n <= 7, and the 8 bytes at p can be read.
-inline bool parseShortUnsigned(const char* p, std::size_t n, double& magnitude) {
-  constexpr std::uint64_t kEachByte = 0x0101010101010101;
+// The digits and point of parseShortDecimal, without a sign, in a word of
+// `Bytes` (std::uint32_t or std::uint64_t), into `magnitude`.
+// REQUIRES: 1 <= n <= sizeof(Bytes), n <= 7, and sizeof(Bytes) bytes at p can
+// be read.
+template <typename Bytes>
+inline bool parseShortDigits(const char* p, std::size_t n, double& magnitude) {
+  constexpr Bytes kEachByte = static_cast<Bytes>(~Bytes{0}) / 0xFF;
+  constexpr unsigned kBits = sizeof(Bytes) * 8;
   // The n bytes, each XOR '0', go to the top of y, the last byte highest;
   // the bottom holds zeros, leading zeros of the number. A digit is now its
   // value, the point is 0x1E, anything else is above 9.
-  std::uint64_t y = 0;
+  Bytes y = 0;
   if constexpr (__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__) {
     std::memcpy(&y, p, sizeof y);
   } else {
-    for (int i = 7; i >= 0; --i) y = (y << 8) | static_cast<unsigned char>(p[i]);
+    for (int i = static_cast<int>(sizeof y) - 1; i >= 0; --i) {
+      y = static_cast<Bytes>((y << 8) | static_cast<unsigned char>(p[i]));
+    }
   }
-  y = (y ^ (kEachByte * '0')) << (8 * (8 - n));
+  y = static_cast<Bytes>((y ^ (kEachByte * '0')) << (kBits - 8 * n));
   // The high bit of each byte above 9. (A carry out of a byte above 0x89 can
   // spoil the next byte's bit, but that byte is marked already.)
-  const std::uint64_t nonDigits = ((y + kEachByte * 0x76) | y) & (kEachByte * 0x80);
+  const Bytes nonDigits = ((y + kEachByte * 0x76) | y) & (kEachByte * 0x80);
   // At most one byte may be other than a digit, and it must be a point, with
   // a digit before or after it.
   if ((nonDigits & (nonDigits - 1)) != 0) return false;
-  const std::uint64_t point = nonDigits >> 7;  // the low bit of its byte, or 0
+  const Bytes point = nonDigits >> 7;  // the low bit of its byte, or 0
   if (((y ^ (kEachByte * 0x1E)) & (point * 0xFF)) != 0 ||
-      (y == std::uint64_t{0x1E} << 56 && n == 1)) {  // a point alone, not "0."
+      (y == Bytes{0x1E} << (kBits - 8) && n == 1)) {  // a point alone, not "0."
     return false;
   }
   // The point goes, and the bytes before it move up into its place: y less
   // the point, plus 255 times those bytes.
-  const std::uint64_t before = y & (point - (point != 0));
+  const Bytes before = y & (point - (point != 0));
   y = y - point * 0x1E + (before << 8) - before;
-  // 10 to the number of bytes after the point, by where it was: its byte's
-  // high bit, bit 8k + 7, or bit 63 for none (as for a point at the end).
-  static constexpr double kDivisors[64] = {0, 0, 0, 0, 0, 0, 0, 1e7, 0, 0, 0, 0, 0, 0, 0, 1e6,
-                                           0, 0, 0, 0, 0, 0, 0, 1e5, 0, 0, 0, 0, 0, 0, 0, 1e4,
-                                           0, 0, 0, 0, 0, 0, 0, 1e3, 0, 0, 0, 0, 0, 0, 0, 1e2,
-                                           0, 0, 0, 0, 0, 0, 0, 1e1, 0, 0, 0, 0, 0, 0, 0, 1e0};
-  const double divisor =
-      kDivisors[static_cast<unsigned>(__builtin_ctzll(nonDigits | (std::uint64_t{1} << 63)))];
-
-  // The digits into one number: pairs, then fours, then all eight. Up to
-  // four bytes, as most scores are, the digits are all in the top half.
-  std::uint32_t digits = 0;
-  if (__builtin_expect(n <= 4, 1)) {
-    auto top = static_cast<std::uint32_t>(y >> 32);
-    top = top * 10 + (top >> 8);
-    digits = ((top & 0x00FF00FF) * (100 * 65536 + 1)) >> 16;
+  // The bytes after the point, by where it was: its byte's high bit, bit
+  // kBits - 1 - 8 * decimals, or the top bit for none (as for a point at the
+  // end).
+  const Bytes withTop = nonDigits | (Bytes{1} << (kBits - 1));
+  unsigned lowest = 0;
+  if constexpr (kBits == 32) {
+    lowest = static_cast<unsigned>(__builtin_ctz(withTop));
   } else {
-    y = y * 10 + (y >> 8);
+    lowest = static_cast<unsigned>(__builtin_ctzll(withTop));
+  }
+  const unsigned decimals = (kBits - 1 - lowest) / 8;
+
+  // The digits into one number: pairs, then fours (then all eight).
+  std::uint32_t digits = 0;
+  y = y * 10 + (y >> 8);
+  if constexpr (kBits == 32) {
+    digits = ((y & 0x00FF00FF) * (100 * 65536 + 1)) >> 16;
+  } else {
     digits = static_cast<std::uint32_t>(((y & 0x000000FF000000FF) * 0x000F424000000064 +
                                          ((y >> 16) & 0x000000FF000000FF) * 0x0000271000000001) >>
                                         32);
   }
   // Below 10^7, far below 2^53, and 10^k is exact: one division, which
   // IEEE 754 rounds correctly, gives the correctly rounded value.
-  magnitude = static_cast<double>(digits) / divisor;
+  static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7};
+  magnitude = static_cast<double>(digits) / kPowersOfTen[decimals];
   return true;
+}
+
+// The digits and point of parseShortDecimal, without a sign, into `magnitude`:
+// up to four bytes, as most scores are, in 32 bits, else in 64.
+// REQUIRES: 1 <= n <= 7, and the 8 bytes at p can be read.
+inline bool parseShortUnsigned(const char* p, std::size_t n, double& magnitude) {
+  if (__builtin_expect(n <= 4, 1)) return parseShortDigits<std::uint32_t>(p, n, magnitude);
+  return parseShortDigits<std::uint64_t>(p, n, magnitude);
 }
 
 // Parses `text` as [+-]digits[.digits], with digits before or after the point

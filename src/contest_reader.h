@@ -37,6 +37,8 @@ inline constexpr std::size_t kWordPadding = 16;
 // order mark at the very start is skipped (offsets still count it).
 class ContestReader {
  public:
+  // Reads `source` in blocks of `blockSize` bytes; `map` finds their
+  // whitespace (the fastest this processor runs, unless a test picks one).
   // REQUIRES: `source` outlives the reader and is read through it alone;
   // blockSize > 0.
   explicit ContestReader(ByteSource& source, std::size_t blockSize = 1 << 16,

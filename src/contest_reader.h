@@ -83,7 +83,8 @@ class ContestReader {
   // The next `count` words if they lie whole in the next 52 bytes of the
   // block, as a contestant's six usually do: sets texts[0] to texts[count - 1]
   // and returns true; one window serves them all. Returns false, having
-  // read nothing, otherwise. REQUIRES: 1 <= count <= 6.
+  // read nothing (and with `texts` holding anything), otherwise.
+  // REQUIRES: 1 <= count <= 6.
   bool readWordsInWindow(std::string_view* texts, int count) {
     const std::size_t at = search_;
     // Bits 52 to 63 stand in for the bounds missing, so that each of the
@@ -149,7 +150,6 @@ class ContestReader {
   // The first bound at `at` or after; chunks_ * 64 if none is left.
   std::size_t boundFrom(std::size_t at) const;
   bool readWordBeyondWindow(Word* word);
-  bool readWordAcrossBlocks(Word* word);
   bool fill();       // the next block; an empty one at the end
   void keepAside();  // copies the kept word out of the block or the spill
 

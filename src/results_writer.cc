@@ -43,15 +43,7 @@ void ResultsWriter::writeLine(std::string_view name, double score) {
     return;
   }
   const Entry& entry = texts_[static_cast<std::size_t>(index)];
-  // The whole entry is copied, its length counted: one store, not a loop.
-  if (buffer_.size() - used_ < name.size() + entry.size()) {
-    writeText(name, std::string_view(entry.data(), static_cast<std::size_t>(entry.back())), "");
-    return;
-  }
-  char* p = buffer_.data() + used_;
-  std::memcpy(p, name.data(), name.size());
-  std::memcpy(p + name.size(), entry.data(), entry.size());
-  used_ += name.size() + static_cast<std::size_t>(entry.back());
+  writeText(name, std::string_view(entry.data(), static_cast<std::size_t>(entry.back())), "");
 }
 
 void ResultsWriter::writeText(std::string_view name, std::string_view text, std::string_view end) {

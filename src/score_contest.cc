@@ -1,5 +1,6 @@
 #include "score_contest.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -21,40 +22,31 @@ bool scoreContest(ContestReader& inFile, ResultsWriter& outFile, ContestError* m
       return false;
     };
     double score1 = 0, score2 = 0, score3 = 0, score4 = 0, score5 = 0;
-    // Most often the name and the five scores lie in the next 57 bytes, and
-    // one look at the word bounds finds all six.
+    // Most often the name and the five scores lie in the next 52 bytes, and
+    // one look at the word bounds finds all six. Otherwise the name is kept
+    // in the reader, no string made, and each score is read as it is taken.
     std::string_view words[6];
-    if (inFile.readWordsInWindow(words, 6)) {
-      const int failed = !takeScore(inFile, words[1], score1, mistake)   ? 1
-                         : !takeScore(inFile, words[2], score2, mistake) ? 2
-                         : !takeScore(inFile, words[3], score3, mistake) ? 3
-                         : !takeScore(inFile, words[4], score4, mistake) ? 4
-                         : !takeScore(inFile, words[5], score5, mistake) ? 5
-                                                                         : 0;
-      if (failed != 0) {
-        mistake->nameOffset = inFile.wordOf(words[0]).offset;
-        return inContext(std::string(words[0]), failed);
-      }
-      outFile.writeWordLine(words[0], finalScore(score1, score2, score3, score4, score5));
-      continue;
+    const bool inWindow = inFile.readWordsInWindow(words, 6);
+    if (!inWindow) {
+      if (!keepContestantName(inFile, mistake)) return inContext("", 0);
+      std::fill(words + 1, words + 6, std::string_view());
     }
-    // The name stays where it was read, in the reader, until its line is
-    // written: no string per contestant.
-    if (!keepContestantName(inFile, mistake)) return inContext("", 0);
     // Written out, not a loop over pointers, so that the scores stay in
     // registers; the first that fails is the one reported.
-    const int failed = !readScore(inFile, score1, mistake)   ? 1
-                       : !readScore(inFile, score2, mistake) ? 2
-                       : !readScore(inFile, score3, mistake) ? 3
-                       : !readScore(inFile, score4, mistake) ? 4
-                       : !readScore(inFile, score5, mistake) ? 5
-                                                             : 0;
+    const int failed = !takeScore(inFile, words[1], score1, mistake)   ? 1
+                       : !takeScore(inFile, words[2], score2, mistake) ? 2
+                       : !takeScore(inFile, words[3], score3, mistake) ? 3
+                       : !takeScore(inFile, words[4], score4, mistake) ? 4
+                       : !takeScore(inFile, words[5], score5, mistake) ? 5
+                                                                       : 0;
+    // A kept name is read only now: reading the scores may have moved it.
+    const std::string_view name = inWindow ? words[0] : inFile.kept().text;
     if (failed != 0) {
       // Where the name started, should the report need to point at it.
-      mistake->nameOffset = inFile.kept().offset;
-      return inContext(std::string(inFile.kept().text), failed);
+      mistake->nameOffset = inWindow ? inFile.wordOf(name).offset : inFile.kept().offset;
+      return inContext(std::string(name), failed);
     }
-    outFile.writeWordLine(inFile.kept().text, finalScore(score1, score2, score3, score4, score5));
+    outFile.writeWordLine(name, finalScore(score1, score2, score3, score4, score5));
   }
   return true;
 }

@@ -85,12 +85,14 @@ bool parsePaddedDecimal(std::string_view word, double& value) {
 
 }  // namespace
 
-ContestReader::ContestReader(ByteSource& source, std::size_t blockSize, WhitespaceMapper map)
+ContestReader::ContestReader(ByteSource& source, std::size_t blockSize, WhitespaceMapper map,
+                             LineScorer lines)
     // At least a byte order mark's worth, so that the first block can hold
     // one. The block is mapped 64 bytes at a time, up to and including the
     // byte after the bytes read, and then padded for the words at its end.
     : source_(source),
       map_(map),
+      lines_(lines),
       blockSize_(std::max(blockSize, kByteOrderMark.size())),
       block_((blockSize_ / 64 + 1) * 64 + kWordPadding, ' '),
       bounds_(blockSize_ / 64 + 3, 0),

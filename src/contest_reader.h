@@ -11,6 +11,7 @@
 
 #include "contest_error.h"
 #include "contest_file.h"
+#include "line_scorer.h"
 #include "short_decimal.h"
 #include "whitespace_map.h"
 
@@ -38,11 +39,13 @@ inline constexpr std::size_t kWordPadding = 16;
 class ContestReader {
  public:
   // Reads `source` in blocks of `blockSize` bytes; `map` finds their
-  // whitespace (the fastest this processor runs, unless a test picks one).
+  // whitespace and `lines` takes the usual contestant's line, if not null
+  // (the fastest this processor runs, unless a test picks them).
   // REQUIRES: `source` outlives the reader and is read through it alone;
   // blockSize > 0.
   explicit ContestReader(ByteSource& source, std::size_t blockSize = 1 << 16,
-                         WhitespaceMapper map = fastestWhitespaceMapper());
+                         WhitespaceMapper map = fastestWhitespaceMapper(),
+                         LineScorer lines = fastestLineScorer());
   ContestReader(const ContestReader&) = delete;
   ContestReader& operator=(const ContestReader&) = delete;
 
@@ -107,6 +110,23 @@ class ContestReader {
     return true;
   }
 
+  // The next contestant's name and final score, if the line scorer takes
+  // the next six words (see line_scorer.h): sets `*line` and returns true.
+  // Returns false, having read nothing, otherwise, or without a line scorer.
+  // The name is valid until the next read; kWordPadding bytes after it can
+  // be read.
+  bool readScoredLine(ScoredLine* line) {
+    if (lines_ == nullptr) return false;
+    const std::size_t at = search_;
+    const std::uint64_t window = windowAt(at) | ~((std::uint64_t{1} << 52) - 1);
+    if (!lines_(block_.data() + at, window, line) || __builtin_expect(at + line->end >= size_, 0)) {
+      return false;  // (a word at the end of the block may go on in the next)
+    }
+    search_ = at + line->end + 1;
+    next_ = at + line->end;
+    return true;
+  }
+
   // The word readWordInWindow() has just handed out, with its offset.
   Word wordOf(std::string_view text) const {
     return {text, blockStart_ + (text.data() - block_.data())};
@@ -155,6 +175,7 @@ class ContestReader {
 
   ByteSource& source_;
   WhitespaceMapper map_;
+  LineScorer lines_;
   std::size_t blockSize_;
   std::vector<char> block_;  // the bytes read, then whitespace
   // The bounds of the words in block_, 64 bytes to a chunk: bit i % 64 of

@@ -13,6 +13,11 @@ bool scoreContest(ContestReader& inFile, ResultsWriter& outFile, ContestError* m
   if (!readContestantCount(inFile, numContestants, mistake)) return false;
 
   for (std::int32_t contestant = 0; contestant < numContestants; ++contestant) {
+    ScoredLine line;
+    if (inFile.readScoredLine(&line)) {  // the usual line, all at once
+      outFile.writeWordLine(line.name, line.finalScore);
+      continue;
+    }
     // What the report needs to say where a mistake is, should one come.
     auto inContext = [&](std::string name, int scoreNumber) {
       mistake->numContestants = numContestants;

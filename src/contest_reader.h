@@ -110,21 +110,15 @@ class ContestReader {
     return true;
   }
 
-  // The next contestant's name and final score, if the line scorer takes
-  // the next six words (see line_scorer.h): sets `*line` and returns true.
-  // Returns false, having read nothing, otherwise, or without a line scorer.
-  // The name is valid until the next read; kWordPadding bytes after it can
-  // be read.
-  bool readScoredLine(ScoredLine* line) {
-    if (lines_ == nullptr) return false;
-    const std::size_t at = search_;
-    const std::uint64_t window = windowAt(at) | ~((std::uint64_t{1} << 52) - 1);
-    if (!lines_(block_.data() + at, window, line) || __builtin_expect(at + line->end >= size_, 0)) {
-      return false;  // (a word at the end of the block may go on in the next)
-    }
-    search_ = at + line->end + 1;
-    next_ = at + line->end;
-    return true;
+  // The usual lines that come next, as the line scorer takes them (see
+  // line_scorer.h), up to `count`, into lines[0] on; returns how many.
+  // Returns 0 without a line scorer. The names are valid until the next
+  // read; kWordPadding bytes after each can be read.
+  std::size_t readScoredLines(ScoredLine* lines, std::size_t count) {
+    if (lines_ == nullptr) return 0;
+    const std::size_t taken = lines_(block_.data(), bounds_.data(), &search_, size_, lines, count);
+    if (taken != 0) next_ = search_ - 1;
+    return taken;
   }
 
   // The word readWordInWindow() has just handed out, with its offset.

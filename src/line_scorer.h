@@ -12,19 +12,22 @@
 // A contestant's line as a line scorer takes it.
 struct ScoredLine {
   std::string_view name;
-  std::size_t end = 0;      // the index, from the line's first byte, just past the fifth score
   double finalScore = 0.0;  // as finalScore() gives it for the five scores
 };
 
-// Takes the six words whose bounds are the first twelve set bits of `bounds`
-// (bit i for text[i]: where a word starts or ends, as ContestReader finds
-// them) when they all lie in text[0] to text[51] and each of the five scores
-// is one to four bytes of digits with at most one point, and not a point
-// alone. Then sets `*line`, the scores taken as readScore takes them, and
-// returns true. Returns false otherwise, `*line` then unspecified.
-// REQUIRES: bits 52 to 63 of `bounds` are set; the 4 bytes from each word's
-// start can be read.
-using LineScorer = bool (*)(const char* text, std::uint64_t bounds, ScoredLine* line);
+// Takes the usual lines of a block, one after another from text[*at] on,
+// as many as come, up to `count`, into lines[0] on; returns how many, and
+// moves *at past the last. A line is usual when its six words lie whole in
+// 52 bytes from where the line's search starts, end before text[size],
+// and each of the five scores is one to four bytes of digits with at most
+// one point, and not a point alone; its scores are taken as readScore takes
+// them. `bounds` are the block's word bounds, as ContestReader keeps them:
+// bit i % 64 of bounds[i / 64] set where text[i] starts or ends a word.
+// REQUIRES: *at is where the next word's start is searched, at or before
+// `size`; the 4 bytes from each word's start can be read, and the 8 bytes
+// of `bounds` from byte i / 8 on for any i up to `size` + 52.
+using LineScorer = std::size_t (*)(const char* text, const std::uint64_t* bounds, std::size_t* at,
+                                   std::size_t size, ScoredLine* lines, std::size_t count);
 
 struct NamedLineScorer {
   const char* name;  // "avx2"

@@ -17,19 +17,40 @@ CONTEST_SCORER_AVX2 inline int fourBytesAt(const char* p) {
   return bytes;
 }
 
-CONTEST_SCORER_AVX2 bool scoreLineAvx2(const char* text, std::uint64_t bounds, ScoredLine* line) {
-  // The name's start and end, then each score's.
-  int at[12];
-  for (int& bound : at) {
-    bound = __builtin_ctzll(bounds);
-    bounds &= bounds - 1;
-  }
-  if (at[11] >= 52) return false;  // a guard bit: the line goes on further
-
+// The constants each line needs, made once for a run of lines.
+struct Constants {
+  CONTEST_SCORER_AVX2 Constants() {}
   // Lanes 0 to 4 hold the scores, 5 to 7 nothing (and their answers are
   // never looked at).
   const __m256i scoreLanes = _mm256_setr_epi32(-1, -1, -1, -1, -1, 0, 0, 0);
   const __m256i one = _mm256_set1_epi32(1);
+  const __m256i three = _mm256_set1_epi32(3);
+  const __m256i thirtyTwo = _mm256_set1_epi32(32);
+  const __m256i zeros = _mm256_set1_epi8('0');
+  const __m256i points = _mm256_set1_epi8(0x1E);  // '.' XOR '0'
+  const __m256i nines = _mm256_set1_epi8(9);
+  const __m256i ones = _mm256_set1_epi8(1);
+  const __m256i pointAlone = _mm256_set1_epi32(0x1E000000);
+  const __m256i tenAndOne = _mm256_set1_epi16(0x010A);
+  const __m256i hundredAndOne = _mm256_set1_epi32(0x00010064);
+  const __m256 powersOfTen = _mm256_setr_ps(1, 100, 0, 10, 0, 1, 0, 1000);
+  const __m256d ten = _mm256_set1_pd(10.0);
+};
+
+// The line whose search starts at text[0], `window` its bounds from there
+// (bit i for text[i]) with bits 52 to 63 set: true if it is usual, with
+// `*line` set and `*end` the index just past its last word.
+CONTEST_SCORER_AVX2 inline bool scoreLine(const Constants& c, const char* text,
+                                          std::uint64_t window, ScoredLine* line,
+                                          std::size_t* end) {
+  // The name's start and end, then each score's.
+  int at[12];
+  for (int& bound : at) {
+    bound = __builtin_ctzll(window);
+    window &= window - 1;
+  }
+  if (at[11] >= 52) return false;  // a guard bit: the line goes on further
+
   const __m256i length =
       _mm256_sub_epi32(_mm256_setr_epi32(at[3], at[5], at[7], at[9], at[11], 0, 0, 0),
                        _mm256_setr_epi32(at[2], at[4], at[6], at[8], at[10], 0, 0, 0));
@@ -37,61 +58,78 @@ CONTEST_SCORER_AVX2 bool scoreLineAvx2(const char* text, std::uint64_t bounds, S
                                           fourBytesAt(text + at[6]), fourBytesAt(text + at[8]),
                                           fourBytesAt(text + at[10]), 0, 0, 0);
   // One to four bytes: length - 1 has no bit above the lowest two.
-  __m256i bad = _mm256_andnot_si256(_mm256_set1_epi32(3), _mm256_sub_epi32(length, one));
+  __m256i bad = _mm256_andnot_si256(c.three, _mm256_sub_epi32(length, c.one));
   // Each byte XOR '0', so that a digit is its value and the point 0x1E,
   // moved up so that the last byte is the lane's highest; below it come
   // zeros, leading zeros of the number. (A length above 4 shifts it all
   // out, and is marked bad already.)
-  const __m256i shift = _mm256_sub_epi32(_mm256_set1_epi32(32), _mm256_slli_epi32(length, 3));
-  __m256i y = _mm256_sllv_epi32(_mm256_xor_si256(bytes, _mm256_set1_epi8('0')), shift);
+  const __m256i shift = _mm256_sub_epi32(c.thirtyTwo, _mm256_slli_epi32(length, 3));
+  __m256i y = _mm256_sllv_epi32(_mm256_xor_si256(bytes, c.zeros), shift);
 
   // Nothing but digits and at most one point, which is not all there is.
-  const __m256i point = _mm256_cmpeq_epi8(y, _mm256_set1_epi8(0x1E));
-  const __m256i aboveNine = _mm256_subs_epu8(y, _mm256_set1_epi8(9));
+  const __m256i point = _mm256_cmpeq_epi8(y, c.points);
+  const __m256i aboveNine = _mm256_subs_epu8(y, c.nines);
   bad = _mm256_or_si256(bad, _mm256_andnot_si256(point, aboveNine));
-  const __m256i pointBit = _mm256_and_si256(point, _mm256_set1_epi8(1));  // 2^(8k), point in byte k
-  bad = _mm256_or_si256(bad, _mm256_and_si256(pointBit, _mm256_sub_epi32(pointBit, one)));
-  const __m256i alone = _mm256_and_si256(_mm256_cmpeq_epi32(y, _mm256_set1_epi32(0x1E000000)),
-                                         _mm256_cmpeq_epi32(length, one));
+  const __m256i pointBit = _mm256_and_si256(point, c.ones);  // 2^(8k) for a point in byte k
+  bad = _mm256_or_si256(bad, _mm256_and_si256(pointBit, _mm256_sub_epi32(pointBit, c.one)));
+  const __m256i alone =
+      _mm256_and_si256(_mm256_cmpeq_epi32(y, c.pointAlone), _mm256_cmpeq_epi32(length, c.one));
   bad = _mm256_or_si256(bad, alone);
-  if (!_mm256_testz_si256(bad, scoreLanes)) return false;
+  if (!_mm256_testz_si256(bad, c.scoreLanes)) return false;
 
   // The point goes, and the bytes before it move up into its place.
   const __m256i below = _mm256_andnot_si256(_mm256_cmpeq_epi32(pointBit, _mm256_setzero_si256()),
-                                            _mm256_sub_epi32(pointBit, one));
+                                            _mm256_sub_epi32(pointBit, c.one));
   const __m256i before = _mm256_and_si256(y, below);
   y = _mm256_andnot_si256(point, y);
   y = _mm256_add_epi32(_mm256_sub_epi32(y, before), _mm256_slli_epi32(before, 8));
   // The four digits into one number: pairs, then the two pairs.
-  const __m256i pairs = _mm256_maddubs_epi16(y, _mm256_set1_epi16(0x010A));
-  const __m256i digits = _mm256_madd_epi16(pairs, _mm256_set1_epi32(0x00010064));
+  const __m256i digits = _mm256_madd_epi16(_mm256_maddubs_epi16(y, c.tenAndOne), c.hundredAndOne);
 
   // 10 to the number of digits after the point. 2^(8k) as a float has the
   // exponent field 127 + 8k, whose bits 2 to 4 are 7, 1, 3, 5 for k = 0 to 3;
   // without a point the field is 0.
   const __m256i index = _mm256_srli_epi32(_mm256_castps_si256(_mm256_cvtepi32_ps(pointBit)), 25);
-  const __m256 powers =
-      _mm256_permutevar8x32_ps(_mm256_setr_ps(1, 100, 0, 10, 0, 1, 0, 1000), index);
+  const __m256 powers = _mm256_permutevar8x32_ps(c.powersOfTen, index);
 
   // Below 10^4 and over an exact power of ten: one division, which IEEE 754
   // rounds correctly, as the word-by-word parse does. Then above 10 is 0.
-  const __m256d ten = _mm256_set1_pd(10.0);
   __m256d first = _mm256_div_pd(_mm256_cvtepi32_pd(_mm256_castsi256_si128(digits)),
                                 _mm256_cvtps_pd(_mm256_castps256_ps128(powers)));
-  first = _mm256_andnot_pd(_mm256_cmp_pd(first, ten, _CMP_GT_OQ), first);
+  first = _mm256_andnot_pd(_mm256_cmp_pd(first, c.ten, _CMP_GT_OQ), first);
   __m128d fifth = _mm_div_sd(_mm_cvtepi32_pd(_mm256_extracti128_si256(digits, 1)),
                              _mm_cvtps_pd(_mm256_extractf128_ps(powers, 1)));
-  fifth = _mm_andnot_pd(_mm_cmpgt_sd(fifth, _mm256_castpd256_pd128(ten)), fifth);
+  fifth = _mm_andnot_pd(_mm_cmpgt_sd(fifth, _mm256_castpd256_pd128(c.ten)), fifth);
 
   const __m128d scores12 = _mm256_castpd256_pd128(first);
   const __m128d scores34 = _mm256_extractf128_pd(first, 1);
   line->name = std::string_view(text + at[0], static_cast<std::size_t>(at[1] - at[0]));
-  line->end = static_cast<std::size_t>(at[11]);
   line->finalScore =
       finalScore(_mm_cvtsd_f64(scores12), _mm_cvtsd_f64(_mm_unpackhi_pd(scores12, scores12)),
                  _mm_cvtsd_f64(scores34), _mm_cvtsd_f64(_mm_unpackhi_pd(scores34, scores34)),
                  _mm_cvtsd_f64(fifth));
+  *end = static_cast<std::size_t>(at[11]);
   return true;
+}
+
+CONTEST_SCORER_AVX2 std::size_t scoreLinesAvx2(const char* text, const std::uint64_t* bounds,
+                                               std::size_t* at, std::size_t size, ScoredLine* lines,
+                                               std::size_t count) {
+  const Constants constants;
+  std::size_t from = *at;
+  std::size_t taken = 0;
+  for (; taken < count; ++taken) {
+    std::uint64_t window = 0;  // the bounds from text[from] on
+    std::memcpy(&window, reinterpret_cast<const unsigned char*>(bounds) + from / 8, sizeof window);
+    window = (window >> (from % 8)) | ~((std::uint64_t{1} << 52) - 1);
+    std::size_t end = 0;
+    if (!scoreLine(constants, text + from, window, &lines[taken], &end) || from + end >= size) {
+      break;  // (a word ending at the block's end may go on in the next)
+    }
+    from += end + 1;
+  }
+  *at = from;
+  return taken;
 }
 
 }  // namespace
@@ -99,7 +137,7 @@ CONTEST_SCORER_AVX2 bool scoreLineAvx2(const char* text, std::uint64_t bounds, S
 std::vector<NamedLineScorer> lineScorers() {
   if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
       __builtin_cpu_supports("bmi2")) {
-    return {{"avx2", scoreLineAvx2}};
+    return {{"avx2", scoreLinesAvx2}};
   }
   return {};
 }

@@ -1,0 +1,136 @@
+#include "line_scorer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "contest_reader.h"
+#include "final_score.h"
+
+namespace {
+
+// A score the line scorer must take, and its value as the run takes it: one
+// to four bytes of digits with at most one point, and some digit.
+bool usualScore(const std::string& token, double* value) {
+  if (token.empty() || token.size() > 4 ||
+      token.find_first_not_of("0123456789.") != std::string::npos ||
+      token.find('.') != token.rfind('.') ||
+      token.find_first_of("0123456789") == std::string::npos) {
+    return false;
+  }
+  *value = std::strtod(token.c_str(), nullptr);
+  if (*value > 10.0) *value = 0.0;
+  return true;
+}
+
+struct Taken {
+  std::size_t count = 0;
+  std::size_t at = 0;  // where the search stopped
+  std::vector<ScoredLine> lines;
+  std::string text;  // what the names point into
+};
+
+// Runs `score` over `contest` as the reader would hand it a block of it:
+// padded with whitespace, its bounds a bit where whitespace starts or ends.
+Taken take(LineScorer score, const std::string& contest, std::size_t count = 8) {
+  Taken taken;
+  taken.text = contest + std::string(64 + 16, ' ');
+  std::vector<std::uint64_t> bounds(taken.text.size() / 64 + 3, 0);
+  bool before = true;
+  for (std::size_t i = 0; i < taken.text.size(); ++i) {
+    const bool space = ContestReader::isSpace(taken.text[i]);
+    if (space != before) bounds[i / 64] |= std::uint64_t{1} << (i % 64);
+    before = space;
+  }
+  taken.lines.resize(count);
+  taken.count =
+      score(taken.text.data(), bounds.data(), &taken.at, contest.size(), taken.lines.data(), count);
+  return taken;
+}
+
+class LineScorerTest : public ::testing::TestWithParam<NamedLineScorer> {};
+
+TEST_P(LineScorerTest, TakesTheUsualLinesAndStopsAtTheFirstOther) {
+  const std::string longest(41, 'N');  // its line ends 51 bytes in, within reach
+  struct Case {
+    std::string contest;
+    std::size_t count;  // of lines taken
+    std::vector<std::string> names;
+  } cases[] = {
+      {"Dana 9.5 8 7 6.5 10\n", 1, {"Dana"}},
+      {"\r\n  \tDana\t0. .5 1.25 10 9999  \r\n", 1, {"Dana"}},
+      {"a 1 2 3 4 5\nb 6 7 8 9 10\nc -1 1 1 1 1\nd 1 1 1 1 1\n", 2, {"a", "b"}},
+      {"a 1 2 3 4 5\nb 1 2 3 4 x\n", 1, {"a"}},
+      {"a 1 2 3 4 5\nb 12345 2 3 4 5\n", 1, {"a"}},
+      // The last word at the end of the block may go on in the next.
+      {"a 1 2 3 4 5\nb 1 2 3 4 5", 1, {"a"}},
+      {longest + " 1 2 3 4 5\n", 1, {longest}},
+      {longest + "N 1 2 3 4 5\n", 0, {}},
+      {"a 1 2 3 4\n", 0, {}},
+      {"", 0, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.contest);
+    Taken taken = take(GetParam().score, c.contest);
+    ASSERT_EQ(taken.count, c.count);
+    for (std::size_t i = 0; i < c.count; ++i) EXPECT_EQ(taken.lines[i].name, c.names[i]);
+    // Past the last line taken, and the byte after its last score, or where
+    // the search started.
+    std::size_t at = 0;
+    if (c.count != 0) {
+      const std::size_t lineEnd = c.contest.find('\n', c.contest.find(c.names.back()));
+      at = c.contest.find_last_not_of(" \t\r\n", lineEnd) + 2;
+    }
+    EXPECT_EQ(taken.at, at);
+  }
+  // No more than asked for.
+  EXPECT_EQ(take(GetParam().score, "a 1 1 1 1 1\nb 1 1 1 1 1\n", 1).count, 1u);
+}
+
+// Every token of up to four bytes over the bytes that matter (digits, the
+// point, signs, an exponent, the bytes next to the digits, and bytes with
+// the high bit), as each of the five scores: the line is taken exactly when
+// every score is usual, and then with the final score of the word-by-word
+// reading, bit for bit.
+TEST_P(LineScorerTest, TakesEveryUsualScoreAndNoOtherInEveryPlace) {
+  const std::string alphabet = "0123456789.+-e/:\x1E\xB0\xFF";
+  const char* others[] = {"7", "8.5", ".25", "10"};
+  std::vector<std::string> tokens = {""};
+  int wrong = 0;
+  for (std::size_t length = 1; length <= 4; ++length) {
+    std::vector<std::string> longer;
+    for (const std::string& token : tokens) {
+      for (char c : alphabet) longer.push_back(token + c);
+    }
+    tokens = longer;
+    for (const std::string& token : tokens) {
+      for (int place = 0; place < 5; ++place) {
+        std::string line = "Name";
+        double value[5];
+        bool usual = true;
+        for (int i = 0, other = 0; i < 5; ++i) {
+          const std::string score = i == place ? token : others[other++];
+          line += " " + score;
+          usual = usualScore(score, &value[i]) && usual;
+        }
+        Taken taken = take(GetParam().score, line + "\n");
+        const bool right =
+            taken.count == (usual ? 1u : 0u) &&
+            (!usual || taken.lines[0].finalScore ==
+                           finalScore(value[0], value[1], value[2], value[3], value[4]));
+        if (!right && ++wrong <= 5) ADD_FAILURE() << "line \"" << line << "\"";
+      }
+    }
+  }
+  EXPECT_EQ(wrong, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryLineScorer, LineScorerTest, ::testing::ValuesIn(lineScorers()),
+                         [](const ::testing::TestParamInfo<NamedLineScorer>& info) {
+                           return std::string(info.param.name);
+                         });
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(LineScorerTest);
+
+}  // namespace

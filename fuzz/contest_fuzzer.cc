@@ -46,11 +46,11 @@ std::int32_t announcedCount(const std::string& input) {
   return count;
 }
 
-// The results from one large block, the plain loop's map and a large buffer:
-// what every other way of reading must give.
+// The results from one large block, the plain loop's map, word by word, and
+// a large buffer: what every other way of reading must give.
 std::string resultsInOneBlock(const std::string& input) {
   StringSource source(input);
-  ContestReader in(source, 1 << 16, mapWhitespacePlain);
+  ContestReader in(source, 1 << 16, mapWhitespacePlain, nullptr);
   StringSink results;
   ResultsWriter out(results);
   ContestError mistake;
@@ -66,9 +66,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string input(reinterpret_cast<const char*>(data), size);
   StringSource source(input);
   // Small blocks, so that words often run across them and the 64-byte
-  // chunks of the whitespace map; each mapper in turn.
+  // chunks of the whitespace map, or large ones, where lines come many at a
+  // time; each mapper and line scorer in turn.
   const std::vector<NamedWhitespaceMapper> mappers = whitespaceMappers();
-  ContestReader in(source, 1 + size % 80, mappers[size % mappers.size()].map);
+  const std::vector<NamedLineScorer> lineScorers = ::lineScorers();
+  const std::size_t blockSize = size % 3 == 0 ? 1 << 16 : 1 + size % 80;
+  ContestReader in(source, blockSize, mappers[size % mappers.size()].map,
+                   lineScorers.empty() ? nullptr : lineScorers[size % lineScorers.size()].score);
   StringSink results;
   // A small buffer, so that lines often fill it.
   ResultsWriter out(results, "\n", 1 + size % 64);

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "sample_contest.h"
 
@@ -19,9 +20,10 @@ struct Outcome {
 };
 
 Outcome score(const std::string& contest, std::size_t blockSize = 1 << 16,
-              WhitespaceMapper map = fastestWhitespaceMapper()) {
+              WhitespaceMapper map = fastestWhitespaceMapper(),
+              LineScorer lines = fastestLineScorer()) {
   StringSource source(contest);
-  ContestReader in(source, blockSize, map);
+  ContestReader in(source, blockSize, map, lines);
   StringSink results;
   ResultsWriter out(results);
   Outcome outcome;
@@ -50,6 +52,7 @@ TEST(ScoreContest, ScoresEveryContestantInFileOrder) {
       // Nothing after the announced contestants is read.
       {"1\nLee 5 5 5 5 5\nnot a contestant at all", "Lee 5.00\n"},
       {"1\nLee 5 5 5 5 5 6", "Lee 5.00\n"},
+      {"1\nLee 5 5 5 5 5\nAnn 1 2 3 4 5\n", "Lee 5.00\n"},
       {"1 Big 1e400 -1e400 1e-400 9 9", "Big 3.00\n"},
   };
   for (const Case& c : cases) {
@@ -62,33 +65,38 @@ TEST(ScoreContest, ScoresEveryContestantInFileOrder) {
 
 // Where each mistake is, what kind it is, and the context the report needs.
 // A random contest: names of up to 300 bytes, scores of every kind, runs of
-// whitespace longer than the map's chunks. Whatever the block size and the
-// mapper, the results are those of a plain split, strtod and printf; the
-// names stay whole though the blocks they were read from are gone.
+// whitespace longer than the map's chunks, and runs of usual lines (short
+// names and scores) for the line scorer. Whatever the block size, the mapper
+// and the line scorer, the results are those of a plain split, strtod and
+// printf; the names stay whole though the blocks they were read from are
+// gone.
 TEST(ScoreContest, AgreesWithAPlainScorerWhateverTheBlockSize) {
   std::mt19937 random(17);
   const char* scores[] = {"9.5",   "8",           "10",    "0",       "7.25",  "11",
                           "-1",    "-0",          "+3.5",  ".5",      "5.",    "1e1",
                           "9.995", "0.333333333", "7.125", "1234567", "2.5e-1"};
+  const char* usual[] = {"9.5", "8", "10", "0", "7.25", "11", ".5", "5.", "9.99", "0.1"};
   const char* spaces[] = {" ", "\n", "\r\n", "\t"};
   const std::string wide(70, ' ');
   const int count = 500;
   std::string contest = std::to_string(count) + "\n";
   std::string expected;
   for (int i = 0; i < count; ++i) {
-    std::string name(1 + random() % (random() % 4 == 0 ? 300 : 12), 'a');
+    const bool usualLine = i % 20 < 15;
+    std::string name(1 + random() % (!usualLine && random() % 4 == 0 ? 300 : 12), 'a');
     for (char& c : name) c = static_cast<char>('!' + random() % 94);
     contest += name;
     double value[5];
     for (double& v : value) {
-      const char* text = scores[random() % (sizeof scores / sizeof *scores)];
-      std::size_t gap = random() % 5;
+      const char* text = usualLine ? usual[random() % (sizeof usual / sizeof *usual)]
+                                   : scores[random() % (sizeof scores / sizeof *scores)];
+      std::size_t gap = random() % (usualLine ? 4 : 5);
       contest += gap == 4 ? wide : std::string(spaces[gap]);
       contest += text;
       v = std::strtod(text, nullptr);
       if (v < 0 || v > 10) v = 0;
     }
-    contest += random() % 2 ? "\n" : wide;
+    contest += usualLine ? spaces[1 + random() % 2] : random() % 2 ? "\n" : wide;
     double total = value[0] + value[1] + value[2] + value[3] + value[4];
     total -= *std::min_element(value, value + 5);
     total -= *std::max_element(value, value + 5);
@@ -96,12 +104,17 @@ TEST(ScoreContest, AgreesWithAPlainScorerWhateverTheBlockSize) {
     std::snprintf(line, sizeof line, "%s %.2f\n", name.c_str(), total / 3.0);
     expected += line;
   }
-  for (const NamedWhitespaceMapper& mapper : whitespaceMappers()) {
-    for (std::size_t blockSize : {1, 2, 5, 63, 64, 65, 300, 4096, 1 << 16}) {
-      SCOPED_TRACE(std::string(mapper.name) + ", block size " + std::to_string(blockSize));
-      Outcome outcome = score(contest, blockSize, mapper.map);
-      ASSERT_TRUE(outcome.ok);
-      EXPECT_TRUE(outcome.results == expected);
+  std::vector<NamedLineScorer> lineScorers = ::lineScorers();
+  lineScorers.push_back({"none", nullptr});
+  for (const NamedLineScorer& lines : lineScorers) {
+    for (const NamedWhitespaceMapper& mapper : whitespaceMappers()) {
+      for (std::size_t blockSize : {1, 2, 5, 63, 64, 65, 300, 4096, 1 << 16}) {
+        SCOPED_TRACE(std::string(lines.name) + ", " + mapper.name + ", block size " +
+                     std::to_string(blockSize));
+        Outcome outcome = score(contest, blockSize, mapper.map, lines.score);
+        ASSERT_TRUE(outcome.ok);
+        EXPECT_TRUE(outcome.results == expected);
+      }
     }
   }
 }

@@ -19,22 +19,30 @@ CONTEST_SCORER_AVX2 inline int fourBytesAt(const char* p) {
 
 // The constants each line needs, made once for a run of lines.
 struct Constants {
-  CONTEST_SCORER_AVX2 Constants() {}
+  // Made opaque to the compiler, which would otherwise make each again for
+  // every line (three instructions) when the registers run short, rather
+  // than read it from the stack (no instruction: an operand).
+  CONTEST_SCORER_AVX2 Constants() {
+    for (__m256i* constant : {&scoreLanes, &one, &three, &thirtyTwo, &zeros, &points, &nines, &ones,
+                              &pointAlone, &tenAndOne, &hundredAndOne}) {
+      asm("" : "+x"(*constant));
+    }
+  }
   // Lanes 0 to 4 hold the scores, 5 to 7 nothing (and their answers are
   // never looked at).
-  const __m256i scoreLanes = _mm256_setr_epi32(-1, -1, -1, -1, -1, 0, 0, 0);
-  const __m256i one = _mm256_set1_epi32(1);
-  const __m256i three = _mm256_set1_epi32(3);
-  const __m256i thirtyTwo = _mm256_set1_epi32(32);
-  const __m256i zeros = _mm256_set1_epi8('0');
-  const __m256i points = _mm256_set1_epi8(0x1E);  // '.' XOR '0'
-  const __m256i nines = _mm256_set1_epi8(9);
-  const __m256i ones = _mm256_set1_epi8(1);
-  const __m256i pointAlone = _mm256_set1_epi32(0x1E000000);
-  const __m256i tenAndOne = _mm256_set1_epi16(0x010A);
-  const __m256i hundredAndOne = _mm256_set1_epi32(0x00010064);
-  const __m256 powersOfTen = _mm256_setr_ps(1, 100, 0, 10, 0, 1, 0, 1000);
-  const __m256d ten = _mm256_set1_pd(10.0);
+  __m256i scoreLanes = _mm256_setr_epi32(-1, -1, -1, -1, -1, 0, 0, 0);
+  __m256i one = _mm256_set1_epi32(1);
+  __m256i three = _mm256_set1_epi32(3);
+  __m256i thirtyTwo = _mm256_set1_epi32(32);
+  __m256i zeros = _mm256_set1_epi8('0');
+  __m256i points = _mm256_set1_epi8(0x1E);  // '.' XOR '0'
+  __m256i nines = _mm256_set1_epi8(9);
+  __m256i ones = _mm256_set1_epi8(1);
+  __m256i pointAlone = _mm256_set1_epi32(0x1E000000);
+  __m256i tenAndOne = _mm256_set1_epi16(0x010A);
+  __m256i hundredAndOne = _mm256_set1_epi32(0x00010064);
+  __m256 powersOfTen = _mm256_setr_ps(1, 100, 0, 10, 0, 1, 0, 1000);
+  __m256d ten = _mm256_set1_pd(10.0);
 };
 
 // The line whose search starts at text[0], `window` its bounds from there
@@ -99,7 +107,7 @@ CONTEST_SCORER_AVX2 inline bool scoreLine(const Constants& c, const char* text,
   first = _mm256_andnot_pd(_mm256_cmp_pd(first, c.ten, _CMP_GT_OQ), first);
   __m128d fifth = _mm_div_sd(_mm_cvtepi32_pd(_mm256_extracti128_si256(digits, 1)),
                              _mm_cvtps_pd(_mm256_extractf128_ps(powers, 1)));
-  fifth = _mm_andnot_pd(_mm_cmpgt_sd(fifth, _mm256_castpd256_pd128(c.ten)), fifth);
+  fifth = _mm_andnot_pd(_mm_cmpgt_pd(fifth, _mm256_castpd256_pd128(c.ten)), fifth);
 
   const __m128d scores12 = _mm256_castpd256_pd128(first);
   const __m128d scores34 = _mm256_extractf128_pd(first, 1);
@@ -115,21 +123,21 @@ CONTEST_SCORER_AVX2 inline bool scoreLine(const Constants& c, const char* text,
 CONTEST_SCORER_AVX2 std::size_t scoreLinesAvx2(const char* text, const std::uint64_t* bounds,
                                                std::size_t* at, std::size_t size, ScoredLine* lines,
                                                std::size_t count) {
-  const Constants constants;
+  Constants constants;
   std::size_t from = *at;
-  std::size_t taken = 0;
-  for (; taken < count; ++taken) {
+  ScoredLine* line = lines;
+  for (ScoredLine* const last = lines + count; line != last; ++line) {
     std::uint64_t window = 0;  // the bounds from text[from] on
     std::memcpy(&window, reinterpret_cast<const unsigned char*>(bounds) + from / 8, sizeof window);
     window = (window >> (from % 8)) | ~((std::uint64_t{1} << 52) - 1);
     std::size_t end = 0;
-    if (!scoreLine(constants, text + from, window, &lines[taken], &end) || from + end >= size) {
+    if (!scoreLine(constants, text + from, window, line, &end) || from + end >= size) {
       break;  // (a word ending at the block's end may go on in the next)
     }
     from += end + 1;
   }
   *at = from;
-  return taken;
+  return static_cast<std::size_t>(line - lines);
 }
 
 }  // namespace

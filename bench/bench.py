@@ -186,7 +186,7 @@ def main():
         print()
         for count in (1_000_000, 10_000_000):
             directory = directories[count]
-            runs = [timed_with_cpu([scorer], directory) for _ in range(3)]
+            runs = [timed_with_cpu([scorer], directory) for _ in range(5)]
             wall = statistics.median(run[0] for run in runs)
             cpu = statistics.median(run[1] for run in runs)
             print("on %d: contest-scorer %.3f s (CPU %.3f s)" % (count, wall, cpu))
@@ -195,11 +195,15 @@ def main():
             if compiler:
                 others.append(("plain iostream", [plain], "results.plain"))
             for name, command, output in others:
-                if output == "results.awk":
-                    with open(os.path.join(directory, output), "w") as out:
-                        their_wall, their_cpu = timed_with_cpu(command, directory, out)
-                else:
-                    their_wall, their_cpu = timed_with_cpu(command, directory)
+                theirs = []
+                for _ in range(3):  # the median of three (ours: of five)
+                    if output == "results.awk":
+                        with open(os.path.join(directory, output), "w") as out:
+                            theirs.append(timed_with_cpu(command, directory, out))
+                    else:
+                        theirs.append(timed_with_cpu(command, directory))
+                their_wall = statistics.median(run[0] for run in theirs)
+                their_cpu = statistics.median(run[1] for run in theirs)
                 same = same_bytes(os.path.join(directory, output),
                                   os.path.join(directory, "results.dat"))
                 print("  %-15s %7.2f s (%5.1fx), CPU %7.2f s (%5.1fx), same results: %s" % (

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "line_scorer.h"
 #include "replacement_file.h"
 
 // The entry of the table of texts for `score`: its hundredths, 0 to 1000 for
@@ -71,6 +72,30 @@ class ResultsWriter {
     std::memcpy(p, name.data(), 16);
     std::memcpy(p + name.size(), entry.data(), sizeof(Entry));
     used_ += name.size() + static_cast<std::size_t>(entry.back());
+  }
+
+  // As writeWordLine for each of the `count` lines, which the line scorer
+  // took: while the buffer has room for them all, in a loop that keeps its
+  // place in a register (a store through a char pointer would otherwise make
+  // it read used_ again for every line).
+  void writeScoredLines(const ScoredLine* lines, std::size_t count) {
+    std::size_t i = 0;
+    if (textsHold_ && buffer_.size() - used_ >= count * (16 + sizeof(Entry))) {
+      char* const start = buffer_.data();
+      char* p = start + used_;
+      const Entry* const texts = texts_.data();
+      for (; i < count; ++i) {
+        const int index = tableIndex(lines[i].finalScore);
+        const std::string_view name = lines[i].name;
+        if (index < 0 || name.size() > 16) break;
+        const Entry& entry = texts[index];
+        std::memcpy(p, name.data(), 16);
+        std::memcpy(p + name.size(), entry.data(), sizeof(Entry));
+        p += name.size() + static_cast<std::size_t>(entry.back());
+      }
+      used_ = static_cast<std::size_t>(p - start);
+    }
+    for (; i < count; ++i) writeWordLine(lines[i].name, lines[i].finalScore);
   }
 
   // Writes out what is buffered. Returns false with `*err` set if any write

@@ -52,17 +52,15 @@ bool scoreContest(ContestReader& inFile, ResultsWriter& outFile, ContestError* m
   std::int32_t numContestants = 0;
   if (!readContestantCount(inFile, numContestants, mistake)) return false;
 
+  constexpr std::size_t kLinesAtOnce = 64;
+  ScoredLine lines[kLinesAtOnce];
   std::int32_t contestant = 0;
   while (contestant < numContestants) {
     // The usual lines, many at a time, as far as they go.
-    constexpr std::size_t kLinesAtOnce = 64;
-    ScoredLine lines[kLinesAtOnce];
     const std::size_t wanted =
         std::min(kLinesAtOnce, static_cast<std::size_t>(numContestants - contestant));
     const std::size_t taken = inFile.readScoredLines(lines, wanted);
-    for (std::size_t i = 0; i < taken; ++i) {
-      outFile.writeWordLine(lines[i].name, lines[i].finalScore);
-    }
+    outFile.writeScoredLines(lines, taken);
     contestant += static_cast<std::int32_t>(taken);
     if (taken == wanted) continue;
     // Then one the line scorer does not take.

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstring>
 #include <random>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -100,6 +102,39 @@ TEST(ResultsWriter, WritesHugeScoresAndLongNamesInFull) {
     std::snprintf(expected, sizeof expected, " %.2f%sLee 5.00%sKai 0.12%s", 1.7976931348623157e308,
                   lineEnd, lineEnd, lineEnd);
     EXPECT_EQ(sink.bytes, name + expected);
+  }
+}
+
+// Lines as the line scorer hands them over, many at a time: names of 1 to
+// 40 bytes (16 or fewer go in one copy), buffers from one byte up (the
+// batch fits or does not), two line ends (the table holds "\n" but not the
+// long one). Each comes out as writeLine writes it.
+TEST(ResultsWriter, WritesScoredLinesAsOneByOne) {
+  std::mt19937 random(5);
+  std::string names;
+  for (int i = 0; i < 4096; ++i) names += static_cast<char>('a' + random() % 26);
+  std::vector<ScoredLine> lines(64);
+  for (const char* lineEnd : {"\n", "<end of the line>\n"}) {
+    for (std::size_t bufferSize : {1, 40, 1000, 1 << 18}) {
+      SCOPED_TRACE(std::string(lineEnd) + ", buffer " + std::to_string(bufferSize));
+      StringSink batched;
+      StringSink oneByOne;
+      ResultsWriter batchedOut(batched, lineEnd, bufferSize);
+      ResultsWriter oneByOneOut(oneByOne, lineEnd, bufferSize);
+      for (int round = 0; round < 50; ++round) {
+        const std::size_t count = random() % 65;
+        for (std::size_t i = 0; i < count; ++i) {
+          const std::size_t size = 1 + random() % (random() % 4 == 0 ? 40 : 16);
+          lines[i] = {std::string_view(names.data() + random() % 4000, size),
+                      static_cast<double>(random() % 3001) / 300.0};
+          oneByOneOut.writeLine(lines[i].name, lines[i].finalScore);
+        }
+        batchedOut.writeScoredLines(lines.data(), count);
+      }
+      std::string err;
+      ASSERT_TRUE(batchedOut.flush(&err) && oneByOneOut.flush(&err));
+      EXPECT_TRUE(batched.bytes == oneByOne.bytes);
+    }
   }
 }
 

@@ -1,6 +1,6 @@
-// Google Benchmark micro-benchmarks of the three hot paths, each alone:
-// finding the words, parsing a score, writing a result line. Build with
-// -DCONTEST_SCORER_BENCH=ON.
+// Google Benchmark micro-benchmarks of the hot paths, each alone: finding
+// the words, parsing a score, scoring the usual lines all at once, writing
+// a result line. Build with -DCONTEST_SCORER_BENCH=ON.
 #include <benchmark/benchmark.h>
 
 #include <random>
@@ -10,6 +10,7 @@
 
 #include "contest_file.h"
 #include "contest_reader.h"
+#include "line_scorer.h"
 #include "replacement_file.h"
 #include "results_writer.h"
 #include "short_decimal.h"
@@ -69,6 +70,39 @@ void BM_ParseScore(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_ParseScore);
+
+// The contestants of 1 MiB, each line scored whole by the line scorer (the
+// lines of contestText() are all usual), the words found as the run finds
+// them. Skipped without a line scorer.
+void BM_ScoreLines(benchmark::State& state) {
+  const std::string text = contestText();
+  const LineScorer lines = fastestLineScorer();
+  if (lines == nullptr) {
+    state.SkipWithError("no line scorer on this processor or in this build");
+    return;
+  }
+  state.SetLabel(lineScorers().front().name);
+  std::int64_t contestants = 0;
+  for (auto _ : state) {
+    StringSource source(text);
+    ContestReader in(source, 1 << 16, fastestWhitespaceMapper(), lines);
+    ScoredLine scored[64];
+    Word word;
+    do {
+      std::size_t taken = 0;
+      while ((taken = in.readScoredLines(scored, 64)) != 0) {
+        benchmark::DoNotOptimize(scored);
+        contestants += static_cast<std::int64_t>(taken);
+      }
+      // A line across two blocks: its words one by one.
+      for (int i = 0; i < 6 && in.readWord(&word) && !word.text.empty(); ++i) {
+      }
+    } while (!word.text.empty());
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
+  state.SetItemsProcessed(contestants);
+}
+BENCHMARK(BM_ScoreLines);
 
 // One line "name score" into the output buffer.
 void BM_WriteLine(benchmark::State& state) {

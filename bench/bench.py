@@ -6,8 +6,8 @@ For 1,000, 100,000, 1,000,000 and 10,000,000 contestants it runs the scorer and
 and the spread of the ratio pair by pair; the peak memory from an empty contest
 up; instructions per input byte from callgrind (steady on a noisy machine) for
 both; and the scorer against bench/score.awk and a plain iostream
-version (bench/plain_scorer.cc), whose results must equal results.dat (on
-1,000,000 and 10,000,000).
+version (bench/plain_scorer.cc), in pairs too, whose results must equal
+results.dat (on 1,000,000 and 10,000,000).
 
 Usage: python3 bench/bench.py [--reference OLD_SCORER] [path/to/contest-scorer]
   (default build/contest-scorer). With --reference, results.dat must be byte for
@@ -186,29 +186,35 @@ def main():
         print()
         for count in (1_000_000, 10_000_000):
             directory = directories[count]
-            runs = [timed_with_cpu([scorer], directory) for _ in range(5)]
-            wall = statistics.median(run[0] for run in runs)
-            cpu = statistics.median(run[1] for run in runs)
-            print("on %d: contest-scorer %.3f s (CPU %.3f s)" % (count, wall, cpu))
+            print("on %d:" % count)
             others = [("awk", ["awk", "-f", os.path.join(HERE, "score.awk"), "corvanta.dat"],
                        "results.awk")]
             if compiler:
                 others.append(("plain iostream", [plain], "results.plain"))
             for name, command, output in others:
-                theirs = []
-                for _ in range(3):  # the median of three (ours: of five)
+                # As with wc: in pairs, the scorer then the other, and the
+                # median of the ratios pair by pair.
+                walls, cpus, ours, theirs_all = [], [], [], []
+                for _ in range(3):
+                    mine = timed_with_cpu([scorer], directory)
                     if output == "results.awk":
                         with open(os.path.join(directory, output), "w") as out:
-                            theirs.append(timed_with_cpu(command, directory, out))
+                            theirs = timed_with_cpu(command, directory, out)
                     else:
-                        theirs.append(timed_with_cpu(command, directory))
-                their_wall = statistics.median(run[0] for run in theirs)
-                their_cpu = statistics.median(run[1] for run in theirs)
+                        theirs = timed_with_cpu(command, directory)
+                    ours.append(mine)
+                    theirs_all.append(theirs)
+                    walls.append(theirs[0] / mine[0])
+                    cpus.append(theirs[1] / mine[1])
                 same = same_bytes(os.path.join(directory, output),
                                   os.path.join(directory, "results.dat"))
-                print("  %-15s %7.2f s (%5.1fx), CPU %7.2f s (%5.1fx), same results: %s" % (
-                    name, their_wall, their_wall / wall, their_cpu, their_cpu / cpu,
-                    "yes" if same else "NO"))
+                print("  %-15s %6.2f s against %.3f s: %5.1fx [%.1f-%.1f] (target 20: %s), "
+                      "CPU %5.1fx; same results: %s" % (
+                          name, statistics.median(run[0] for run in theirs_all),
+                          statistics.median(run[0] for run in ours),
+                          statistics.median(walls), min(walls), max(walls),
+                          "met" if statistics.median(walls) >= 20 else "NOT MET",
+                          statistics.median(cpus), "yes" if same else "NO"))
                 failed |= not same
     if failed:
         sys.exit(1)

@@ -23,8 +23,9 @@ struct Constants {
   // every line (three instructions) when the registers run short, rather
   // than read it from the stack (no instruction: an operand).
   CONTEST_SCORER_AVX2 Constants() {
-    for (__m256i* constant : {&scoreLanes, &one, &three, &thirtyTwo, &zeros, &points, &nines, &ones,
-                              &pointAlone, &tenAndOne, &hundredAndOne}) {
+    for (__m256i* constant :
+         {&scoreLanes, &one, &three, &thirtyTwo, &zeros, &firstByte, &minus, &points, &nines, &ones,
+          &pointAlone, &tenAndOne, &hundredAndOne, &tenTimesPowers}) {
       asm("" : "+x"(*constant));
     }
   }
@@ -35,6 +36,8 @@ struct Constants {
   __m256i three = _mm256_set1_epi32(3);
   __m256i thirtyTwo = _mm256_set1_epi32(32);
   __m256i zeros = _mm256_set1_epi8('0');
+  __m256i firstByte = _mm256_set1_epi32(0xFF);
+  __m256i minus = _mm256_set1_epi32('-' ^ '0');
   __m256i points = _mm256_set1_epi8(0x1E);  // '.' XOR '0'
   __m256i nines = _mm256_set1_epi8(9);
   __m256i ones = _mm256_set1_epi8(1);
@@ -42,7 +45,7 @@ struct Constants {
   __m256i tenAndOne = _mm256_set1_epi16(0x010A);
   __m256i hundredAndOne = _mm256_set1_epi32(0x00010064);
   __m256 powersOfTen = _mm256_setr_ps(1, 100, 0, 10, 0, 1, 0, 1000);
-  __m256d ten = _mm256_set1_pd(10.0);
+  __m256i tenTimesPowers = _mm256_setr_epi32(10, 1000, 0, 100, 0, 10, 0, 10000);
 };
 
 // The line whose search starts at text[0], `window` its bounds from there
@@ -67,12 +70,18 @@ CONTEST_SCORER_AVX2 inline bool scoreLine(const Constants& c, const char* text,
                                           fourBytesAt(text + at[10]), 0, 0, 0);
   // One to four bytes: length - 1 has no bit above the lowest two.
   __m256i bad = _mm256_andnot_si256(c.three, _mm256_sub_epi32(length, c.one));
-  // Each byte XOR '0', so that a digit is its value and the point 0x1E,
-  // moved up so that the last byte is the lane's highest; below it come
+  // Each byte XOR '0', so that a digit is its value and the point 0x1E.
+  __m256i y = _mm256_xor_si256(bytes, c.zeros);
+  // A minus sign first: the score is negative, so it counts as 0 (unless it
+  // is -0, which stays -0, left to the word-by-word path). The sign becomes
+  // a leading zero.
+  const __m256i negative = _mm256_cmpeq_epi32(_mm256_and_si256(y, c.firstByte), c.minus);
+  y = _mm256_xor_si256(y, _mm256_and_si256(negative, c.minus));
+  // Moved up so that the last byte is the lane's highest; below it come
   // zeros, leading zeros of the number. (A length above 4 shifts it all
   // out, and is marked bad already.)
   const __m256i shift = _mm256_sub_epi32(c.thirtyTwo, _mm256_slli_epi32(length, 3));
-  __m256i y = _mm256_sllv_epi32(_mm256_xor_si256(bytes, c.zeros), shift);
+  y = _mm256_sllv_epi32(y, shift);
 
   // Nothing but digits and at most one point, which is not all there is.
   const __m256i point = _mm256_cmpeq_epi8(y, c.points);
@@ -83,7 +92,6 @@ CONTEST_SCORER_AVX2 inline bool scoreLine(const Constants& c, const char* text,
   const __m256i alone =
       _mm256_and_si256(_mm256_cmpeq_epi32(y, c.pointAlone), _mm256_cmpeq_epi32(length, c.one));
   bad = _mm256_or_si256(bad, alone);
-  if (!_mm256_testz_si256(bad, c.scoreLanes)) return false;
 
   // The point goes, and the bytes before it move up into its place.
   const __m256i below = _mm256_andnot_si256(_mm256_cmpeq_epi32(pointBit, _mm256_setzero_si256()),
@@ -92,22 +100,28 @@ CONTEST_SCORER_AVX2 inline bool scoreLine(const Constants& c, const char* text,
   y = _mm256_andnot_si256(point, y);
   y = _mm256_add_epi32(_mm256_sub_epi32(y, before), _mm256_slli_epi32(before, 8));
   // The four digits into one number: pairs, then the two pairs.
-  const __m256i digits = _mm256_madd_epi16(_mm256_maddubs_epi16(y, c.tenAndOne), c.hundredAndOne);
+  __m256i digits = _mm256_madd_epi16(_mm256_maddubs_epi16(y, c.tenAndOne), c.hundredAndOne);
+  bad = _mm256_or_si256(
+      bad, _mm256_and_si256(negative, _mm256_cmpeq_epi32(digits, _mm256_setzero_si256())));
+  if (!_mm256_testz_si256(bad, c.scoreLanes)) return false;
 
   // 10 to the number of digits after the point. 2^(8k) as a float has the
   // exponent field 127 + 8k, whose bits 2 to 4 are 7, 1, 3, 5 for k = 0 to 3;
   // without a point the field is 0.
   const __m256i index = _mm256_srli_epi32(_mm256_castps_si256(_mm256_cvtepi32_ps(pointBit)), 25);
   const __m256 powers = _mm256_permutevar8x32_ps(c.powersOfTen, index);
+  // A negative score, or one above 10 (digits above 10 times that power),
+  // counts as 0.
+  const __m256i aboveTen =
+      _mm256_cmpgt_epi32(digits, _mm256_permutevar8x32_epi32(c.tenTimesPowers, index));
+  digits = _mm256_andnot_si256(_mm256_or_si256(negative, aboveTen), digits);
 
   // Below 10^4 and over an exact power of ten: one division, which IEEE 754
-  // rounds correctly, as the word-by-word parse does. Then above 10 is 0.
-  __m256d first = _mm256_div_pd(_mm256_cvtepi32_pd(_mm256_castsi256_si128(digits)),
-                                _mm256_cvtps_pd(_mm256_castps256_ps128(powers)));
-  first = _mm256_andnot_pd(_mm256_cmp_pd(first, c.ten, _CMP_GT_OQ), first);
-  __m128d fifth = _mm_div_sd(_mm_cvtepi32_pd(_mm256_extracti128_si256(digits, 1)),
-                             _mm_cvtps_pd(_mm256_extractf128_ps(powers, 1)));
-  fifth = _mm_andnot_pd(_mm_cmpgt_pd(fifth, _mm256_castpd256_pd128(c.ten)), fifth);
+  // rounds correctly, as the word-by-word parse does.
+  const __m256d first = _mm256_div_pd(_mm256_cvtepi32_pd(_mm256_castsi256_si128(digits)),
+                                      _mm256_cvtps_pd(_mm256_castps256_ps128(powers)));
+  const __m128d fifth = _mm_div_sd(_mm_cvtepi32_pd(_mm256_extracti128_si256(digits, 1)),
+                                   _mm_cvtps_pd(_mm256_extractf128_ps(powers, 1)));
 
   const __m128d scores12 = _mm256_castpd256_pd128(first);
   const __m128d scores34 = _mm256_extractf128_pd(first, 1);

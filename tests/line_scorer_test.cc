@@ -12,16 +12,19 @@
 namespace {
 
 // A score the line scorer must take, and its value as the run takes it: one
-// to four bytes of digits with at most one point, and some digit.
+// to four bytes, digits with at most one point and some digit, perhaps after
+// a minus sign if the number is not zero.
 bool usualScore(const std::string& token, double* value) {
-  if (token.empty() || token.size() > 4 ||
-      token.find_first_not_of("0123456789.") != std::string::npos ||
-      token.find('.') != token.rfind('.') ||
-      token.find_first_of("0123456789") == std::string::npos) {
+  const std::string number = token.substr(!token.empty() && token[0] == '-');
+  if (number.empty() || token.size() > 4 ||
+      number.find_first_not_of("0123456789.") != std::string::npos ||
+      number.find('.') != number.rfind('.') ||
+      number.find_first_of("0123456789") == std::string::npos) {
     return false;
   }
   *value = std::strtod(token.c_str(), nullptr);
-  if (*value > 10.0) *value = 0.0;
+  if (*value == 0.0 && token[0] == '-') return false;  // -0
+  if (*value < 0.0 || *value > 10.0) *value = 0.0;
   return true;
 }
 
@@ -61,7 +64,8 @@ TEST_P(LineScorerTest, TakesTheUsualLinesAndStopsAtTheFirstOther) {
   } cases[] = {
       {"Dana 9.5 8 7 6.5 10\n", 1, {"Dana"}},
       {"\r\n  \tDana\t0. .5 1.25 10 9999  \r\n", 1, {"Dana"}},
-      {"a 1 2 3 4 5\nb 6 7 8 9 10\nc -1 1 1 1 1\nd 1 1 1 1 1\n", 2, {"a", "b"}},
+      {"a 1 2 3 4 5\nb 6 7 8 9 10\nc -0 1 1 1 1\nd 1 1 1 1 1\n", 2, {"a", "b"}},
+      {"a -1 -0.5 -.5 -10 -9.9\n", 1, {"a"}},
       {"a 1 2 3 4 5\nb 1 2 3 4 x\n", 1, {"a"}},
       {"a 1 2 3 4 5\nb 12345 2 3 4 5\n", 1, {"a"}},
       // The last word at the end of the block may go on in the next.

@@ -75,7 +75,8 @@ TEST(ScoreContest, AgreesWithAPlainScorerWhateverTheBlockSize) {
   const char* scores[] = {"9.5",   "8",           "10",    "0",       "7.25",  "11",
                           "-1",    "-0",          "+3.5",  ".5",      "5.",    "1e1",
                           "9.995", "0.333333333", "7.125", "1234567", "2.5e-1"};
-  const char* usual[] = {"9.5", "8", "10", "0", "7.25", "11", ".5", "5.", "9.99", "0.1"};
+  const char* usual[] = {"9.5", "8",    "10",  "0",  "7.25", "11", ".5",
+                         "5.",  "9.99", "0.1", "-1", "-0.5", "-0"};
   const char* spaces[] = {" ", "\n", "\r\n", "\t"};
   const std::string wide(70, ' ');
   const int count = 500;

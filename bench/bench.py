@@ -66,6 +66,7 @@ def run(command, directory, env=None):
 
 
 def seconds(command, directory, env=None):
+    os.sync()  # nothing an earlier run left unwritten (awk's, say) slows this one
     start = time.perf_counter()
     run(command, directory, env)
     return time.perf_counter() - start
@@ -73,6 +74,7 @@ def seconds(command, directory, env=None):
 
 def timed_with_cpu(command, directory, stdout=subprocess.DEVNULL):
     """One run: its wall seconds and its CPU seconds (user and system)."""
+    os.sync()
     start = time.perf_counter()
     child = subprocess.Popen(command, cwd=directory, stdin=subprocess.DEVNULL, stdout=stdout)
     _, status, usage = os.wait4(child.pid, 0)

@@ -2,6 +2,7 @@
 // chosen when the program runs: one 32-bit lane for each score.
 #include <immintrin.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "final_score.h"
@@ -48,12 +49,19 @@ struct Constants {
   __m256i tenTimesPowers = _mm256_setr_epi32(10, 1000, 0, 100, 0, 10, 0, 10000);
 };
 
-// The line whose search starts at text[0], `window` its bounds from there
-// (bit i for text[i]) with bits 52 to 63 set: true if it is usual, with
-// `*line` set and `*end` the index just past its last word.
-CONTEST_SCORER_AVX2 inline bool scoreLine(const Constants& c, const char* text,
-                                          std::uint64_t window, ScoredLine* line,
-                                          std::size_t* end) {
+// A line's five scores between the two passes: their digits, and the
+// powers of ten the digits are over (lanes 5 to 7 unused).
+struct Digits {
+  std::int32_t digits[8];
+  float powers[8];
+};
+
+// The first pass over the line whose search starts at text[0], `window` its
+// bounds from there (bit i for text[i]) with bits 52 to 63 set: true if it
+// is usual, with line->name, `*scores` and `*end` (the index just past its
+// last word) set.
+CONTEST_SCORER_AVX2 inline bool readLine(const Constants& c, const char* text, std::uint64_t window,
+                                         ScoredLine* line, Digits* scores, std::size_t* end) {
   // The name's start and end, then each score's.
   int at[12];
   for (int& bound : at) {
@@ -116,22 +124,28 @@ CONTEST_SCORER_AVX2 inline bool scoreLine(const Constants& c, const char* text,
       _mm256_cmpgt_epi32(digits, _mm256_permutevar8x32_epi32(c.tenTimesPowers, index));
   digits = _mm256_andnot_si256(_mm256_or_si256(negative, aboveTen), digits);
 
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(scores->digits), digits);
+  _mm256_storeu_ps(scores->powers, powers);
+  line->name = std::string_view(text + at[0], static_cast<std::size_t>(at[1] - at[0]));
+  *end = static_cast<std::size_t>(at[11]);
+  return true;
+}
+
+// The second pass: the line's final score from its digits.
+CONTEST_SCORER_AVX2 inline double finishLine(const Digits& scores) {
+  const __m256i digits = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(scores.digits));
+  const __m256 powers = _mm256_loadu_ps(scores.powers);
   // Below 10^4 and over an exact power of ten: one division, which IEEE 754
   // rounds correctly, as the word-by-word parse does.
   const __m256d first = _mm256_div_pd(_mm256_cvtepi32_pd(_mm256_castsi256_si128(digits)),
                                       _mm256_cvtps_pd(_mm256_castps256_ps128(powers)));
   const __m128d fifth = _mm_div_sd(_mm_cvtepi32_pd(_mm256_extracti128_si256(digits, 1)),
                                    _mm_cvtps_pd(_mm256_extractf128_ps(powers, 1)));
-
   const __m128d scores12 = _mm256_castpd256_pd128(first);
   const __m128d scores34 = _mm256_extractf128_pd(first, 1);
-  line->name = std::string_view(text + at[0], static_cast<std::size_t>(at[1] - at[0]));
-  line->finalScore =
-      finalScore(_mm_cvtsd_f64(scores12), _mm_cvtsd_f64(_mm_unpackhi_pd(scores12, scores12)),
-                 _mm_cvtsd_f64(scores34), _mm_cvtsd_f64(_mm_unpackhi_pd(scores34, scores34)),
-                 _mm_cvtsd_f64(fifth));
-  *end = static_cast<std::size_t>(at[11]);
-  return true;
+  return finalScore(_mm_cvtsd_f64(scores12), _mm_cvtsd_f64(_mm_unpackhi_pd(scores12, scores12)),
+                    _mm_cvtsd_f64(scores34), _mm_cvtsd_f64(_mm_unpackhi_pd(scores34, scores34)),
+                    _mm_cvtsd_f64(fifth));
 }
 
 CONTEST_SCORER_AVX2 std::size_t scoreLinesAvx2(const char* text, const std::uint64_t* bounds,
@@ -139,19 +153,34 @@ CONTEST_SCORER_AVX2 std::size_t scoreLinesAvx2(const char* text, const std::uint
                                                std::size_t count) {
   Constants constants;
   std::size_t from = *at;
-  ScoredLine* line = lines;
-  for (ScoredLine* const last = lines + count; line != last; ++line) {
-    std::uint64_t window = 0;  // the bounds from text[from] on
-    std::memcpy(&window, reinterpret_cast<const unsigned char*>(bounds) + from / 8, sizeof window);
-    window = (window >> (from % 8)) | ~((std::uint64_t{1} << 52) - 1);
-    std::size_t end = 0;
-    if (!scoreLine(constants, text + from, window, line, &end) || from + end >= size) {
-      break;  // (a word ending at the block's end may go on in the next)
+  std::size_t taken = 0;
+  // Two passes over runs of lines: a line's divisions, and the sums after
+  // them, take longer than reading the next line, which would otherwise
+  // wait for them.
+  constexpr std::size_t kRun = 32;
+  Digits scores[kRun];
+  while (taken < count) {
+    const std::size_t wanted = std::min(kRun, count - taken);
+    ScoredLine* const run = lines + taken;
+    std::size_t read = 0;
+    for (; read < wanted; ++read) {
+      std::uint64_t window = 0;  // the bounds from text[from] on
+      std::memcpy(&window, reinterpret_cast<const unsigned char*>(bounds) + from / 8,
+                  sizeof window);
+      window = (window >> (from % 8)) | ~((std::uint64_t{1} << 52) - 1);
+      std::size_t end = 0;
+      if (!readLine(constants, text + from, window, &run[read], &scores[read], &end) ||
+          from + end >= size) {
+        break;  // (a word ending at the block's end may go on in the next)
+      }
+      from += end + 1;
     }
-    from += end + 1;
+    for (std::size_t i = 0; i < read; ++i) run[i].finalScore = finishLine(scores[i]);
+    taken += read;
+    if (read < wanted) break;
   }
   *at = from;
-  return static_cast<std::size_t>(line - lines);
+  return taken;
 }
 
 }  // namespace

@@ -15,17 +15,17 @@ struct ScoredLine {
   double finalScore = 0.0;  // as finalScore() gives it for the five scores
 };
 
-// Takes the usual lines of a block, one after another from text[*at] on,
-// as many as come, up to `count`, into lines[0] on; returns how many, and
-// moves *at past the last. A line is usual when its six words lie whole in
-// 52 bytes from where the line's search starts, end before text[size],
-// and each of the five scores is one to four bytes: digits with at most one
-// point, and some digit, perhaps after a minus sign if it is not zero; its
-// scores are taken as readScore takes them. `bounds` are the block's word bounds, as ContestReader keeps them:
-// bit i % 64 of bounds[i / 64] set where text[i] starts or ends a word.
-// REQUIRES: *at is where the next word's start is searched, at or before
-// `size`; the 4 bytes from each word's start can be read, and the 8 bytes
-// of `bounds` from byte i / 8 on for any i up to `size` + 52.
+// Takes the usual lines of a block, one after another from text[*at] on, as many as come, up
+// to `count`, into lines[0] on; returns how many, and moves *at past the last. A line is
+// usual when its six words lie whole in 52 bytes from where the line's search starts, end
+// before text[size], and each of the five scores is one to four bytes: digits with at most
+// one point, and some digit, perhaps after a minus sign if it is not zero. Its scores are
+// taken as readScore takes them. `bounds` are the block's word bounds, as ContestReader keeps
+// them: bit i % 64 of bounds[i / 64] set where text[i] starts or ends a word.
+//
+// REQUIRES: *at is where the next word's start is searched, at or before `size`; the 4 bytes
+// from each word's start can be read, and the 8 bytes of `bounds` from byte i / 8 on for any
+// i up to `size` + 52.
 using LineScorer = std::size_t (*)(const char* text, const std::uint64_t* bounds, std::size_t* at,
                                    std::size_t size, ScoredLine* lines, std::size_t count);
 

@@ -89,8 +89,14 @@ TEST_P(LineScorerTest, TakesTheUsualLinesAndStopsAtTheFirstOther) {
     }
     EXPECT_EQ(taken.at, at);
   }
-  // No more than asked for.
+  // No more than asked for, nor fewer, in one run of lines or several.
   EXPECT_EQ(take(GetParam().score, "a 1 1 1 1 1\nb 1 1 1 1 1\n", 1).count, 1u);
+  std::string many;
+  for (int i = 0; i < 100; ++i) many += "a 1 1 1 1 1\n";
+  for (std::size_t count : {31, 32, 33, 40, 64, 65, 100}) {
+    EXPECT_EQ(take(GetParam().score, many, count).count, count);
+  }
+  EXPECT_EQ(take(GetParam().score, many, 200).count, 100u);
 }
 
 // Every token of up to four bytes over the bytes that matter (digits, the

@@ -83,18 +83,17 @@ class ContestReader {
     return true;
   }
 
-  // The next `count` words if they lie whole in the next 52 bytes of the
+  // The next `count` words if they lie whole in the next kLineReach bytes of the
   // block, as a contestant's six usually do: sets texts[0] to texts[count - 1]
   // and returns true; one window serves them all. Returns false, having
   // read nothing (and with `texts` holding anything), otherwise.
   // REQUIRES: 1 <= count <= 6.
   bool readWordsInWindow(std::string_view* texts, int count) {
     const std::size_t at = search_;
-    // Bits 52 to 63 stand in for the bounds missing, so that each of the
-    // twelve looks finds one; a word "ending" there is taken for one that
-    // may not.
-    constexpr std::size_t kReach = 52;
-    std::uint64_t window = windowAt(at) | ~((std::uint64_t{1} << kReach) - 1);
+    // Bits kLineReach to 63 stand in for the bounds missing, so that each
+    // of the twelve looks finds one; a word "ending" there is taken for one
+    // that may not.
+    std::uint64_t window = windowAt(at) | ~((std::uint64_t{1} << kLineReach) - 1);
     const char* base = block_.data() + at;
     std::size_t end = 0;
     for (int i = 0; i < count; ++i) {
@@ -104,7 +103,7 @@ class ContestReader {
       window &= window - 1;
       texts[i] = std::string_view(base + start, end - start);
     }
-    if (__builtin_expect(end >= kReach || at + end >= size_, 0)) return false;
+    if (__builtin_expect(end >= kLineReach || at + end >= size_, 0)) return false;
     search_ = at + end + 1;
     next_ = at + end;
     return true;

@@ -9,6 +9,12 @@
 #include <string_view>
 #include <vector>
 
+// How far from where a line's search starts its six words may reach, in
+// bytes, to be taken in one 64-bit look at the word bounds: the bits from
+// here to 63 are guard bits, twelve, so that each of the line's twelve
+// bounds is found, if only as a guard bit.
+inline constexpr std::size_t kLineReach = 52;
+
 // A contestant's line as a line scorer takes it.
 struct ScoredLine {
   std::string_view name;
@@ -17,7 +23,7 @@ struct ScoredLine {
 
 // Takes the usual lines of a block, one after another from text[*at] on, as many as come, up
 // to `count`, into lines[0] on; returns how many, and moves *at past the last. A line is
-// usual when its six words lie whole in 52 bytes from where the line's search starts, end
+// usual when its six words lie whole in kLineReach bytes from where the line's search starts, end
 // before text[size], and each of the five scores is one to four bytes: digits with at most
 // one point, and some digit, perhaps after a minus sign if it is not zero. Its scores are
 // taken as readScore takes them. `bounds` are the block's word bounds, as ContestReader keeps
@@ -25,7 +31,7 @@ struct ScoredLine {
 //
 // REQUIRES: *at is where the next word's start is searched, at or before `size`; the 4 bytes
 // from each word's start can be read, and the 8 bytes of `bounds` from byte i / 8 on for any
-// i up to `size` + 52.
+// i up to `size` + kLineReach.
 using LineScorer = std::size_t (*)(const char* text, const std::uint64_t* bounds, std::size_t* at,
                                    std::size_t size, ScoredLine* lines, std::size_t count);
 

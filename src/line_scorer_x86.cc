@@ -57,7 +57,7 @@ struct Digits {
 };
 
 // The first pass over the line whose search starts at text[0], `window` its
-// bounds from there (bit i for text[i]) with bits 52 to 63 set: true if it
+// bounds from there (bit i for text[i]) with bits kLineReach to 63 set: true if it
 // is usual, with line->name, `*scores` and `*end` (the index just past its
 // last word) set.
 CONTEST_SCORER_AVX2 inline bool readLine(const Constants& c, const char* text, std::uint64_t window,
@@ -68,7 +68,7 @@ CONTEST_SCORER_AVX2 inline bool readLine(const Constants& c, const char* text, s
     bound = __builtin_ctzll(window);
     window &= window - 1;
   }
-  if (at[11] >= 52) return false;  // a guard bit: the line goes on further
+  if (at[11] >= static_cast<int>(kLineReach)) return false;  // a guard bit: it goes on further
 
   const __m256i length =
       _mm256_sub_epi32(_mm256_setr_epi32(at[3], at[5], at[7], at[9], at[11], 0, 0, 0),
@@ -167,7 +167,7 @@ CONTEST_SCORER_AVX2 std::size_t scoreLinesAvx2(const char* text, const std::uint
       std::uint64_t window = 0;  // the bounds from text[from] on
       std::memcpy(&window, reinterpret_cast<const unsigned char*>(bounds) + from / 8,
                   sizeof window);
-      window = (window >> (from % 8)) | ~((std::uint64_t{1} << 52) - 1);
+      window = (window >> (from % 8)) | ~((std::uint64_t{1} << kLineReach) - 1);
       std::size_t end = 0;
       if (!readLine(constants, text + from, window, &run[read], &scores[read], &end) ||
           from + end >= size) {

@@ -67,11 +67,7 @@ class ResultsWriter {
       writeLine(name, score);
       return;
     }
-    const Entry& entry = texts_[static_cast<std::size_t>(index)];
-    char* p = buffer_.data() + used_;
-    std::memcpy(p, name.data(), 16);
-    std::memcpy(p + name.size(), entry.data(), sizeof(Entry));
-    used_ += name.size() + static_cast<std::size_t>(entry.back());
+    used_ += putTableLine(buffer_.data() + used_, name, texts_[static_cast<std::size_t>(index)]);
   }
 
   // As writeWordLine for each of the `count` lines, which the line scorer
@@ -88,10 +84,7 @@ class ResultsWriter {
         const int index = tableIndex(lines[i].finalScore);
         const std::string_view name = lines[i].name;
         if (index < 0 || name.size() > 16) break;
-        const Entry& entry = texts[index];
-        std::memcpy(p, name.data(), 16);
-        std::memcpy(p + name.size(), entry.data(), sizeof(Entry));
-        p += name.size() + static_cast<std::size_t>(entry.back());
+        p += putTableLine(p, name, texts[index]);
       }
       used_ = static_cast<std::size_t>(p - start);
     }
@@ -116,6 +109,14 @@ class ResultsWriter {
   // the 1001 from " 0.00" to " 10.00": each is made once, with the line end.
   // An entry's last byte is its length.
   using Entry = std::array<char, 16>;
+  // Puts the line of `name` and `entry` at p in two 16-byte copies; returns
+  // its length. REQUIRES: name.size() <= 16, 16 bytes from name.data() can
+  // be read and 16 + sizeof(Entry) bytes at p written.
+  static std::size_t putTableLine(char* p, std::string_view name, const Entry& entry) {
+    std::memcpy(p, name.data(), 16);
+    std::memcpy(p + name.size(), entry.data(), sizeof(Entry));
+    return name.size() + static_cast<std::size_t>(entry.back());
+  }
   std::vector<Entry> texts_;
   bool textsHold_ = false;  // whether the line end fits in an entry
 };

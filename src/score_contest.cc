@@ -14,7 +14,7 @@ namespace {
 // number (-1 for the name), with `*mistake` set but for its context.
 int scoreWordByWord(ContestReader& inFile, ResultsWriter& outFile, ContestError* mistake) {
   double score1 = 0, score2 = 0, score3 = 0, score4 = 0, score5 = 0;
-  // Most often the name and the five scores lie in the next 52 bytes, and
+  // Most often the name and the five scores lie in the next kLineReach bytes, and
   // one look at the word bounds finds all six. Otherwise the name is kept
   // in the reader, no string made, and each score is read as it is taken.
   std::string_view words[6];

@@ -28,12 +28,23 @@ struct Scan {
   std::vector<std::string> wordsAfter;  // up to five words after the offending one
 };
 
+// True if byte `c` at offset `p` fits `text` where the run read it at `start`:
+// a byte outside the text always fits.
+bool fits(std::int64_t p, char c, std::string_view text, std::int64_t start) {
+  return p < start || p - start >= static_cast<std::int64_t>(text.size()) ||
+         text[static_cast<std::size_t>(p - start)] == c;
+}
+
 // Reads `contest` once, up to what the report needs: the line of `offset`, the
-// bytes around it up to `shownEnd`, and `wordsWanted` words after `wordEnd`.
-// A line ends at a line feed, or at a carriage return not followed by one
-// (as classic Mac files end lines).
-Scan scan(ByteSource& contest, std::int64_t offset, std::int64_t wordEnd, std::int64_t shownEnd,
-          std::size_t wordsWanted) {
+// bytes around it up to `shownEnd`, and `wordsWanted` words after the
+// offending word. A line ends at a line feed, or at a carriage return not
+// followed by one (as classic Mac files end lines). The pass counts as read
+// only if it reaches the end of the offending word and finds there the bytes
+// the run read (the word, the contestant's name): a file that has changed
+// since then gets no line number, never the wrong one.
+Scan scan(ByteSource& contest, const ContestError& error, std::int64_t offset,
+          std::int64_t shownEnd, std::size_t wordsWanted) {
+  const std::int64_t wordEnd = error.offset + static_cast<std::int64_t>(error.word.size());
   Scan found;
   std::vector<char> block(1 << 14);
   bool inWord = false, lineDone = false, afterCarriageReturn = false;
@@ -50,6 +61,9 @@ Scan scan(ByteSource& contest, std::int64_t offset, std::int64_t wordEnd, std::i
     if (got == 0) break;
     for (std::size_t i = 0; i < got; ++i, ++p) {
       char c = block[i];
+      if (!fits(p, c, error.word, error.offset) || !fits(p, c, error.name, error.nameOffset)) {
+        return found;
+      }
       if (afterCarriageReturn && p <= offset && c != '\n') startLine(p);
       afterCarriageReturn = c == '\r';
       if (p < offset) {
@@ -77,13 +91,13 @@ Scan scan(ByteSource& contest, std::int64_t offset, std::int64_t wordEnd, std::i
         }
       }
       bool wordsDone = found.wordsAfter.size() == wordsWanted && !inWord;
-      if (lineDone && wordsDone) {
+      if (lineDone && wordsDone && p >= wordEnd) {
         found.readAll = true;
         return found;
       }
     }
   }
-  found.readAll = true;
+  found.readAll = p >= wordEnd;
   return found;
 }
 
@@ -332,8 +346,7 @@ std::string describeContestError(ByteSource* contest, const ContestError& error,
   const bool located = error.kind != Kind::kCannotRead && error.kind != Kind::kSavedAsUtf16;
   if (contest != nullptr && located) {
     std::size_t wordsWanted = error.kind == Kind::kScoreNotNumber ? 5 : 0;
-    found = scan(*contest, spanStart, error.offset + static_cast<std::int64_t>(error.word.size()),
-                 spanStart + spanLength + kContext, wordsWanted);
+    found = scan(*contest, error, spanStart, spanStart + spanLength + kContext, wordsWanted);
   }
   if (error.kind == Kind::kSavedAsUtf16) found.readAll = true;  // line 1, nothing to show
   std::string message, advice;

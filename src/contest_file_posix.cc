@@ -8,6 +8,14 @@
 
 #include "contest_file.h"
 
+namespace {
+
+std::int64_t modificationTime(const struct stat& info) {
+  return static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+}
+
+}  // namespace
+
 ContestFile::~ContestFile() {
   if (handle_ >= 0) close(static_cast<int>(handle_));
 }
@@ -28,6 +36,9 @@ bool ContestFile::open(const char* path, std::string* err) {
     return false;
   }
   handle_ = fd;
+  regular_ = S_ISREG(info.st_mode);
+  size_ = info.st_size;
+  modified_ = modificationTime(info);
   return true;
 }
 
@@ -43,6 +54,23 @@ bool ContestFile::read(char* data, std::size_t size, std::size_t* got, std::stri
       return false;
     }
   }
+}
+
+bool ContestFile::rewind() {
+  return regular_ && unchanged() && lseek(static_cast<int>(handle_), 0, SEEK_SET) == 0;
+}
+
+bool ContestFile::unchanged() const {
+  struct stat info {};
+  return fstat(static_cast<int>(handle_), &info) == 0 && info.st_size == size_ &&
+         modificationTime(info) == modified_;
+}
+
+bool ContestFile::isFile(const std::string& path) const {
+  struct stat mine {
+  }, other{};
+  return fstat(static_cast<int>(handle_), &mine) == 0 && stat(path.c_str(), &other) == 0 &&
+         mine.st_dev == other.st_dev && mine.st_ino == other.st_ino;
 }
 
 std::string systemErrorText(int error) { return std::strerror(error); }

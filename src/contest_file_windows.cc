@@ -9,6 +9,10 @@ namespace {
 
 HANDLE handleOf(std::intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
 
+std::int64_t combined(DWORD high, DWORD low) {
+  return static_cast<std::int64_t>((static_cast<std::uint64_t>(high) << 32) | low);
+}
+
 }  // namespace
 
 ContestFile::~ContestFile() {
@@ -34,6 +38,12 @@ bool ContestFile::open(const char* path, std::string* err) {
     return false;
   }
   handle_ = reinterpret_cast<std::intptr_t>(file);
+  BY_HANDLE_FILE_INFORMATION info;
+  if (GetFileType(file) == FILE_TYPE_DISK && GetFileInformationByHandle(file, &info)) {
+    regular_ = true;
+    size_ = combined(info.nFileSizeHigh, info.nFileSizeLow);
+    modified_ = combined(info.ftLastWriteTime.dwHighDateTime, info.ftLastWriteTime.dwLowDateTime);
+  }
   return true;
 }
 
@@ -51,6 +61,35 @@ bool ContestFile::read(char* data, std::size_t size, std::size_t* got, std::stri
   }
   *got = read;
   return true;
+}
+
+bool ContestFile::rewind() {
+  LARGE_INTEGER start{};
+  return regular_ && unchanged() &&
+         SetFilePointerEx(handleOf(handle_), start, nullptr, FILE_BEGIN) != 0;
+}
+
+bool ContestFile::unchanged() const {
+  BY_HANDLE_FILE_INFORMATION info;
+  return GetFileInformationByHandle(handleOf(handle_), &info) &&
+         combined(info.nFileSizeHigh, info.nFileSizeLow) == size_ &&
+         combined(info.ftLastWriteTime.dwHighDateTime, info.ftLastWriteTime.dwLowDateTime) ==
+             modified_;
+}
+
+bool ContestFile::isFile(const std::string& path) const {
+  HANDLE other = CreateFileW(widen(path).c_str(), FILE_READ_ATTRIBUTES,
+                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                             OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (other == INVALID_HANDLE_VALUE) return false;
+  BY_HANDLE_FILE_INFORMATION mine, theirs;
+  const bool same = GetFileInformationByHandle(handleOf(handle_), &mine) &&
+                    GetFileInformationByHandle(other, &theirs) &&
+                    mine.dwVolumeSerialNumber == theirs.dwVolumeSerialNumber &&
+                    mine.nFileIndexHigh == theirs.nFileIndexHigh &&
+                    mine.nFileIndexLow == theirs.nFileIndexLow;
+  CloseHandle(other);
+  return same;
 }
 
 std::string systemErrorText(int error) {

@@ -25,12 +25,16 @@ void reportError(std::string_view file, const std::string& what) {
   writeStandardError(errorPrefix(file) + what + "\n");
 }
 
-// The report of a mistake reads the contest file again, on its own.
-std::string describeMistake(const ContestError& mistake) {
-  ContestFile again;
-  std::string ignored;
-  return describeContestError(again.open(kContestFile, &ignored) ? &again : nullptr, mistake,
-                              kContestFile);
+// The report of a mistake reads the contest file a second time for the line
+// and its excerpt: through the same open file, so never another one (an
+// editor's save puts a new file in its place), and only while it holds still.
+// A pipe or a device cannot be read twice: its report has no line.
+std::string describeMistake(ContestFile& contestFile, const ContestError& mistake) {
+  if (contestFile.rewind()) {
+    std::string report = describeContestError(&contestFile, mistake, kContestFile);
+    if (contestFile.unchanged()) return report;
+  }
+  return describeContestError(nullptr, mistake, kContestFile);
 }
 
 // Scores the contest and replaces results.dat; returns the exit status.
@@ -56,7 +60,7 @@ int scoreContestFile() {
   ResultsWriter outFile(results, kTextLineEnd);
   ContestError mistake;
   if (!scoreContest(inFile, outFile, &mistake)) {
-    writeStandardError(describeMistake(mistake));
+    writeStandardError(describeMistake(contestFile, mistake));
     return 1;
   }
   if (!outFile.flush(&err) || !results.commit(&err)) {

@@ -301,6 +301,42 @@ TEST(DescribeContestError, LeavesOutTheLineWithoutTheFile) {
             "contest-scorer: f: cannot read: Input/output error\n");
 }
 
+// The second pass may meet a file that is no longer what the run read (cut
+// short, or edited in between): then no line number and no excerpt, never
+// a line of another file.
+TEST(DescribeContestError, LeavesOutTheLineOfAFileThatChanged) {
+  const std::string contest = "2\nDana 9 8 7 6 5\nLee 5 5 x 5 5\n";
+  StringSource source(contest);
+  ContestReader in(source);
+  StringSink results;
+  ResultsWriter out(results);
+  ContestError mistake;
+  ASSERT_FALSE(scoreContest(in, out, &mistake));
+  const std::string firstLine =
+      "contest-scorer: corvanta.dat: contestant 2 (\"Lee\"): score 3 of 5 is \"x\", which is not "
+      "a number\n";
+  for (const std::string& again : std::vector<std::string>{
+           std::string(),                         // emptied
+           contest.substr(0, 20),                 // cut before the word
+           contest.substr(0, contest.find('x')),  // cut just before it
+           "2\nDana 9 8 7 6 5\nLee 5 5 y 5 5\n",  // another word in its place
+           "2\nDana 9 8 7 6 5\nLes 5 5 x 5 5\n",  // another name
+           "2\nDana 9 8 7 6\nLee 5 5 x 5 5 5\n",  // moved one byte on
+       }) {
+    SCOPED_TRACE(again);
+    StringSource changed(again);
+    std::string report = describeContestError(&changed, mistake, "corvanta.dat");
+    EXPECT_EQ(report.substr(0, report.find('\n') + 1), firstLine);
+    EXPECT_EQ(report.find(" | "), std::string::npos) << report;
+  }
+  StringSource same(contest);
+  EXPECT_EQ(describeContestError(&same, mistake, "corvanta.dat"),
+            "contest-scorer: corvanta.dat:3: contestant 2 (\"Lee\"): score 3 of 5 is \"x\", which "
+            "is not a number\n"
+            "    3 | Lee 5 5 x 5 5\n"
+            "      |         ^\n");
+}
+
 TEST(ErrorPrefix, NamesTheProgramTheFileAndTheLine) {
   EXPECT_EQ(errorPrefix(""), "contest-scorer: ");
   EXPECT_EQ(errorPrefix("results.dat"), "contest-scorer: results.dat: ");

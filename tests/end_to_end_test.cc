@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -291,6 +292,69 @@ TEST(EndToEnd, UnusableFilesAreErrors) {
     EXPECT_EQ(firstLine(run.err), errorLine(c.error, dir));
     EXPECT_EQ(readFile(dir / "results.dat"), oldResults);
     EXPECT_EQ(dir.names(), before);
+  }
+}
+
+// Kills the run if it has not ended after `seconds`: a hang fails the test
+// instead of stopping the suite.
+void killIfHung(pid_t pid, int seconds) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  siginfo_t info{};
+  while (std::chrono::steady_clock::now() < deadline) {
+    info.si_pid = 0;
+    if (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+        info.si_pid == pid) {
+      return;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  kill(pid, SIGKILL);
+}
+
+// A contest file that can be read only once (a named pipe, standard input
+// from a pipe) is never opened a second time for the report: the mistake is
+// reported from what the run read, without a line number.
+TEST(EndToEnd, AContestFileThatIsNoRegularFileIsReadOnce) {
+  const std::string contest = "2\nMary Ann 9 8 7 6 5\nLee 5 5 5 5 5\n";
+  for (bool named : {true, false}) {
+    SCOPED_TRACE(named ? "a named pipe" : "standard input from a pipe");
+    ScratchDirectory dir;
+    writeFile(dir / "results.dat", kOldResults);
+    int ends[2] = {-1, -1};
+    RunOptions options;
+    if (named) {
+      ASSERT_EQ(mkfifo((dir / "corvanta.dat").c_str(), 0600), 0);
+    } else {
+      std::filesystem::create_symlink("/dev/stdin", dir / "corvanta.dat");
+      ASSERT_EQ(pipe(ends), 0);
+      options.inChild = [&ends] {
+        dup2(ends[0], 0);
+        close(ends[1]);
+      };
+    }
+    options.whileRunning = [&](pid_t pid) {
+      if (named) {
+        int fifo = open((dir / "corvanta.dat").c_str(), O_WRONLY);
+        ASSERT_GE(fifo, 0);
+        EXPECT_EQ(write(fifo, contest.data(), contest.size()),
+                  static_cast<ssize_t>(contest.size()));
+        close(fifo);
+      } else {
+        close(ends[0]);
+        EXPECT_EQ(write(ends[1], contest.data(), contest.size()),
+                  static_cast<ssize_t>(contest.size()));
+        close(ends[1]);
+      }
+      killIfHung(pid, 20);
+    };
+    RunResult run = runScorer(dir.path(), options);
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err,
+              "contest-scorer: corvanta.dat: contestant 1 (\"Mary\"): score 1 of 5 is \"Ann\", "
+              "which is not a number\n");
+    EXPECT_EQ(readFile(dir / "results.dat"), kOldResults);
+    EXPECT_EQ(dir.names(), (Names{"corvanta.dat", "results.dat"}));
   }
 }
 

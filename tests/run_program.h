@@ -8,24 +8,7 @@
 #include <string>
 #include <vector>
 
-// A new empty directory, removed with everything in it on destruction.
-class ScratchDirectory {
- public:
-  ScratchDirectory();
-  ~ScratchDirectory();
-  ScratchDirectory(const ScratchDirectory&) = delete;
-  ScratchDirectory& operator=(const ScratchDirectory&) = delete;
-  const std::string& path() const { return path_; }
-  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-  // The names in the directory, sorted.
-  std::vector<std::string> names() const;
-
- private:
-  std::string path_;
-};
-
-void writeFile(const std::string& path, const std::string& contents);
-std::string readFile(const std::string& path);  // "<missing>" if it cannot be read
+#include "scratch_directory.h"
 
 struct RunOptions {
   std::vector<std::string> arguments;

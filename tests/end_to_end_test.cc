@@ -239,7 +239,7 @@ TEST(EndToEnd, UnusableFilesAreErrors) {
        [](const ScratchDirectory& dir) {
          std::filesystem::create_symlink("/dev/zero", dir / "corvanta.dat");
        },
-       "contest-scorer: corvanta.dat:1: the word "
+       "contest-scorer: corvanta.dat: the word "
        "\"\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x0"
        "0"
        "\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00"

@@ -67,8 +67,8 @@ bool ContestFile::unchanged() const {
 }
 
 bool ContestFile::isFile(const std::string& path) const {
-  struct stat mine {
-  }, other{};
+  struct stat mine {};
+  struct stat other {};
   return fstat(static_cast<int>(handle_), &mine) == 0 && stat(path.c_str(), &other) == 0 &&
          mine.st_dev == other.st_dev && mine.st_ino == other.st_ino;
 }

@@ -1,5 +1,6 @@
 // contest-scorer: scores the contest in corvanta.dat into results.dat, both in
 // the working directory. Arguments are ignored.
+#include <cstdlib>
 #include <new>
 #include <string>
 #include <string_view>
@@ -12,6 +13,7 @@
 #include "replacement_file.h"
 #include "results_writer.h"
 #include "score_contest.h"
+#include "shown_text.h"
 
 namespace {
 
@@ -37,6 +39,13 @@ std::string describeMistake(ContestFile& contestFile, const ContestError& mistak
   return describeContestError(nullptr, mistake, kContestFile);
 }
 
+// Where the contest file was looked for, for an error that it was not found.
+std::string whereLooked() {
+  std::string directory = workingDirectory();
+  return directory.empty() ? " (the working directory no longer exists)"
+                           : " (looked in " + shownText(directory) + ")";
+}
+
 // Scores the contest and replaces results.dat; returns the exit status.
 int scoreContestFile() {
   std::string outputProblem;
@@ -44,9 +53,14 @@ int scoreContestFile() {
   std::string err;
   ContestFile contestFile;
   if (!contestFile.open(kContestFile, &err)) {
-    std::string directory = workingDirectory();
-    reportError(kContestFile, err + (directory.empty() ? " (the working directory no longer exists)"
-                                                       : " (looked in " + directory + ")"));
+    reportError(kContestFile, err + whereLooked());
+    return 1;
+  }
+  if (contestFile.isFile(kResultsFile)) {
+    reportError(kResultsFile, std::string("it is ") + kContestFile +
+                                  " under another name (a link to it), which the results would "
+                                  "replace: remove " +
+                                  kResultsFile + ", then run again");
     return 1;
   }
   ReplacementFile results;
@@ -56,16 +70,22 @@ int scoreContestFile() {
     reportError(kResultsFile, err);
     return 1;
   }
+  // Every failure from here on removes the temporary file, and says so if
+  // it cannot.
+  auto fail = [&results](std::string_view report) {
+    writeStandardError(report);
+    std::string left;
+    if (!results.abandon(&left)) reportError(kResultsFile, left);
+    return 1;
+  };
   ContestReader inFile(contestFile);
   ResultsWriter outFile(results, kTextLineEnd);
   ContestError mistake;
   if (!scoreContest(inFile, outFile, &mistake)) {
-    writeStandardError(describeMistake(contestFile, mistake));
-    return 1;
+    return fail(describeMistake(contestFile, mistake));
   }
   if (!outFile.flush(&err) || !results.commit(&err)) {
-    reportError(kResultsFile, err);
-    return 1;
+    return fail(errorPrefix(kResultsFile) + err + "\n");
   }
   // The results are saved by now; a message that cannot be shown is still
   // a failure, as whoever runs this does not learn where they are.
@@ -76,17 +96,20 @@ int scoreContestFile() {
   return 0;
 }
 
+// Running out of memory ends the run like any other error, wherever it
+// happens: even where no exception could be made any more.
+[[noreturn]] void outOfMemory() {
+  removeTemporaryFileNow();
+  writeStandardError("contest-scorer: out of memory\n");
+  waitForKeyPress();
+  std::_Exit(1);
+}
+
 }  // namespace
 
 int main() {
-  int status = 1;
-  // Running out of memory must end the run like any other error, with the
-  // temporary file removed on the way out; only a handled exception unwinds.
-  try {
-    status = scoreContestFile();
-  } catch (const std::bad_alloc&) {
-    reportError("", "out of memory");
-  }
+  std::set_new_handler(outOfMemory);
+  const int status = scoreContestFile();
   waitForKeyPress();
   return status;
 }

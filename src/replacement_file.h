@@ -44,14 +44,19 @@ class ReplacementFile final : public ByteSink {
   ReplacementFile& operator=(const ReplacementFile&) = delete;
 
   // Creates the temporary file beside `path`, or beside the file it links to
-  // when `path` is a symbolic link. An existing file's permissions (and owner
-  // and group, where the process may set them) carry over; a new file gets
-  // those of any new file. From now until commit() or destruction, an
-  // interrupting signal removes the temporary file, writes `interruptedNote`
-  // and a line end to stderr, and ends the process as the signal would.
-  // Returns false with `*err` set, as "cannot create a temporary file:
-  // Permission denied", or "cannot replace it: ..." when the file could not
-  // be replaced anyway (read-only, a dangling link). REQUIRES: not created yet.
+  // when `path` is a symbolic link, and removes those that runs killed before
+  // left there (a live run's is locked, and stays). An existing file's
+  // permissions, ACL and extended attributes (and owner and group, where the
+  // process may set them) carry over; a new file gets what any new file
+  // there gets. A character device or a FIFO is not replaced but written in
+  // place, as a shell's `>` writes it. From now until commit() or
+  // abandon(), an ending signal removes the temporary file, writes
+  // `interruptedNote` and a line end to stderr, and ends the process as the
+  // signal would. Returns false with `*err` set, as "cannot create a
+  // temporary file in /home/me: Permission denied (...)", or "cannot replace
+  // it: ..." when the file could not be replaced anyway (read-only, a
+  // dangling link, a socket, someone else's in a sticky folder).
+  // REQUIRES: not created yet.
   [[nodiscard]] bool create(const std::string& path, const std::string& interruptedNote,
                             std::string* err);
 
@@ -60,9 +65,14 @@ class ReplacementFile final : public ByteSink {
 
   // Syncs the temporary file to disk and moves it over the file. On failure
   // returns false with `*err` set ("cannot write: ...", "cannot replace it:
-  // ..."); the old file is then untouched and the temporary file removed.
-  // REQUIRES: created; called once.
+  // ..."); the old file is then untouched and the temporary file removed
+  // (abandon() tells whether it could be). REQUIRES: created; called once.
   [[nodiscard]] bool commit(std::string* err);
+
+  // Closes and removes the temporary file, if it is still there. Returns
+  // false if it could not be removed, with `*err` as "cannot remove the
+  // temporary file /home/me/results.dat.Ab12Cd: Input/output error".
+  [[nodiscard]] bool abandon(std::string* err);
 
  private:
   void discard();  // closes and removes the temporary file, if there is one
@@ -71,6 +81,13 @@ class ReplacementFile final : public ByteSink {
   std::string temporary_;      // beside target_
   std::intptr_t handle_ = -1;  // of the temporary file: a descriptor, or a Windows HANDLE
   bool guarded_ = false;       // the interrupt handlers are in place
+  bool inPlace_ = false;       // target_ is written directly: a device or a FIFO
+  std::string removalError_;   // why the temporary file could not be removed
 };
+
+// Removes the temporary file of the ReplacementFile in progress, if any: the
+// last thing to do when the run cannot go on (out of memory). Allocates
+// nothing; safe at any time.
+void removeTemporaryFileNow();
 
 #endif  // CONTEST_SCORER_REPLACEMENT_FILE_H_

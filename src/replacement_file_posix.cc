@@ -1,82 +1,63 @@
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <csignal>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <random>
 #include <utility>
+#include <vector>
 
 #include "contest_file.h"
+#include "ending_signals_posix.h"
 #include "replacement_file.h"
+#include "shown_text.h"
 
 namespace {
 
+// The temporary file's name is the target's and a dot and this many letters
+// or digits, as mkstemp makes them.
+constexpr std::size_t kSuffixLength = 6;
+constexpr char kSuffixLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+
+// The extended attribute that holds a file's access ACL.
+constexpr char kAccessAcl[] = "system.posix_acl_access";
+
 // What a signal handler needs to remove the temporary file: the only state
 // shared with one, so plain arrays and flags.
-constexpr int kInterruptSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-constexpr std::size_t kSignalCount = sizeof kInterruptSignals / sizeof kInterruptSignals[0];
-struct sigaction gPrevious[kSignalCount];
-bool gHandled[kSignalCount];
-char gTemporary[4096];
+char gTemporary[PATH_MAX];
 char gInterruptedNote[256];
+char gLeftNote[PATH_MAX + 128];
 volatile std::sig_atomic_t gTemporaryExists = 0;
+EndingSignalHandlers gHandlers;
 
 extern "C" void removeTemporaryAndDie(int signal) {
-  // The other interrupting signals are blocked while this runs, so a second
-  // one cannot cut the removal short.
+  // The other ending signals are blocked while this runs, so a second one
+  // cannot cut the removal short.
   if (gTemporaryExists) {
-    unlink(gTemporary);
+    const bool removed = unlink(gTemporary) == 0;
     gTemporaryExists = 0;
-    ssize_t ignored = write(STDERR_FILENO, gInterruptedNote, std::strlen(gInterruptedNote));
+    const char* note = removed ? gInterruptedNote : gLeftNote;
+    ssize_t ignored = write(STDERR_FILENO, note, std::strlen(note));
     (void)ignored;
   }
-  // End the process as the signal would have: its default action, delivered
-  // as soon as it is unblocked.
-  struct sigaction byDefault {};
-  byDefault.sa_handler = SIG_DFL;
-  sigemptyset(&byDefault.sa_mask);
-  sigaction(signal, &byDefault, nullptr);
-  raise(signal);
-  sigset_t set;
-  sigemptyset(&set);
-  sigaddset(&set, signal);
-  sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  dieOfSignal(signal);
 }
 
-sigset_t interruptSignals() {
-  sigset_t set;
-  sigemptyset(&set);
-  for (int signal : kInterruptSignals) sigaddset(&set, signal);
-  return set;
-}
-
-// A signal that the caller ignores (nohup, a shell's trap '' INT) stays
-// ignored: the caller asked not to be interrupted by it.
-void installHandlers() {
-  struct sigaction action {};
-  action.sa_handler = removeTemporaryAndDie;
-  action.sa_mask = interruptSignals();
-  for (std::size_t i = 0; i < kSignalCount; ++i) {
-    gHandled[i] = sigaction(kInterruptSignals[i], nullptr, &gPrevious[i]) == 0 &&
-                  gPrevious[i].sa_handler != SIG_IGN;
-    if (gHandled[i]) sigaction(kInterruptSignals[i], &action, nullptr);
-  }
-}
-
-void restoreHandlers() {
-  for (std::size_t i = 0; i < kSignalCount; ++i) {
-    if (gHandled[i]) sigaction(kInterruptSignals[i], &gPrevious[i], nullptr);
-    gHandled[i] = false;
-  }
-}
-
-// Blocks the interrupting signals while the temporary file appears or goes,
-// so that a handler never sees the flag out of step with the file system.
+// Blocks the ending signals while the temporary file appears or goes, so
+// that a handler never sees the flag out of step with the file system.
 class SignalBlock {
  public:
   SignalBlock() {
-    sigset_t set = interruptSignals();
+    sigset_t set = endingSignals();
     sigprocmask(SIG_BLOCK, &set, &saved_);
   }
   ~SignalBlock() { sigprocmask(SIG_SETMASK, &saved_, nullptr); }
@@ -96,6 +77,20 @@ std::string directoryOf(const std::string& path) {
   return slash == std::string::npos ? "." : path.substr(0, slash + 1);
 }
 
+std::string baseNameOf(const std::string& path) {
+  std::string::size_type slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The folder of `path` as the user knows it: a whole path, shown safely.
+std::string folderShown(const std::string& path) {
+  char* whole = realpath(directoryOf(path).c_str(), nullptr);
+  std::string folder = whole != nullptr ? whole : directoryOf(path);
+  std::free(whole);
+  if (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  return shownText(folder);
+}
+
 // Follows symbolic links from `path` to the file they lead to, which need not
 // exist when `path` itself does not; a link that leads nowhere is an error.
 bool followLinks(const std::string& path, std::string* target, std::string* err) {
@@ -105,14 +100,15 @@ bool followLinks(const std::string& path, std::string* target, std::string* err)
     if (lstat(current.c_str(), &info) != 0) {
       if (errno == ENOENT && hops == 0) break;
       if (errno == ENOENT) {
-        *err = "cannot replace it: it is a symbolic link to " + current + ", which does not exist";
+        *err = "cannot replace it: it is a symbolic link to " + shownText(current) +
+               ", which does not exist";
       } else {
         *err = failure("cannot replace it", errno);
       }
       return false;
     }
     if (!S_ISLNK(info.st_mode)) break;
-    std::string link(4096, '\0');
+    std::string link(PATH_MAX, '\0');
     ssize_t size = readlink(current.c_str(), link.data(), link.size());
     if (size < 0 || static_cast<std::size_t>(size) == link.size()) {
       *err = failure("cannot replace it", size < 0 ? errno : ENAMETOOLONG);
@@ -134,6 +130,142 @@ bool followLinks(const std::string& path, std::string* target, std::string* err)
   return true;
 }
 
+// Why a file of this kind cannot be replaced, or "" if it can be (a regular
+// file) or is written in place (a character device, a FIFO).
+std::string unreplaceable(mode_t mode) {
+  if (S_ISDIR(mode)) return failure("cannot replace it", EISDIR);
+  if (S_ISBLK(mode)) return "cannot replace it: it is a block device, not a file";
+  if (S_ISSOCK(mode)) return "cannot replace it: it is a socket, not a file";
+  if (!S_ISREG(mode) && !S_ISCHR(mode) && !S_ISFIFO(mode)) {
+    return "cannot replace it: it is not a regular file";
+  }
+  return "";
+}
+
+// True if a folder with the sticky bit (as /tmp has) keeps this process from
+// renaming over `old`: only the file's owner, the folder's owner or root may.
+bool stickyAndNotOurs(const std::string& target, const struct stat& old) {
+  struct stat folder {};
+  if (stat(directoryOf(target).c_str(), &folder) != 0 || (folder.st_mode & S_ISVTX) == 0) {
+    return false;
+  }
+  const uid_t self = geteuid();
+  return self != 0 && old.st_uid != self && folder.st_uid != self;
+}
+
+// True if `name` is the name of a temporary file of `base`: base.XXXXXX.
+bool isTemporaryName(const char* name, const std::string& base) {
+  if (std::strncmp(name, base.c_str(), base.size()) != 0 || name[base.size()] != '.') {
+    return false;
+  }
+  const char* suffix = name + base.size() + 1;
+  return std::strlen(suffix) == kSuffixLength &&
+         std::strspn(suffix, kSuffixLetters) == kSuffixLength;
+}
+
+// Removes the temporary files that killed runs left beside `target`: ours
+// (the same owner), regular, and not locked. A live run holds the lock on
+// its own until it is done.
+void removeLeftovers(const std::string& target) {
+  const std::string folder = directoryOf(target);
+  const std::string base = baseNameOf(target);
+  DIR* entries = opendir(folder.c_str());
+  if (entries == nullptr) return;
+  const int folderFd = dirfd(entries);
+  while (const dirent* entry = readdir(entries)) {
+    if (!isTemporaryName(entry->d_name, base)) continue;
+    int fd = openat(folderFd, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat open {};
+    struct stat named {};
+    if (fstat(fd, &open) == 0 && S_ISREG(open.st_mode) && open.st_uid == geteuid() &&
+        flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+        fstatat(folderFd, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+        named.st_dev == open.st_dev && named.st_ino == open.st_ino) {
+      unlinkat(folderFd, entry->d_name, 0);
+    }
+    close(fd);
+  }
+  closedir(entries);
+}
+
+// Locks the temporary file `fd` just made as `path`, so that another run's
+// removeLeftovers() leaves it. Returns 0; EAGAIN if that run took it first
+// (it then removes it) or has removed it, so that another name is needed;
+// or the error number.
+int lockAsOurs(int fd, const char* path) {
+  if (flock(fd, LOCK_EX | LOCK_NB) != 0) return errno == EWOULDBLOCK ? EAGAIN : errno;
+  struct stat mine {};
+  struct stat named {};
+  if (fstat(fd, &mine) != 0) return errno;
+  if (lstat(path, &named) != 0) return errno == ENOENT ? EAGAIN : errno;
+  return mine.st_dev == named.st_dev && mine.st_ino == named.st_ino ? 0 : EAGAIN;
+}
+
+// Sets `pattern`'s last kSuffixLength bytes to random letters and digits.
+void randomSuffix(char* pattern, std::size_t length) {
+  static std::minstd_rand random(static_cast<unsigned>(getpid()) ^ std::random_device{}());
+  for (std::size_t i = length - kSuffixLength; i < length; ++i) {
+    pattern[i] = kSuffixLetters[random() % (sizeof kSuffixLetters - 1)];
+  }
+}
+
+// The group bits that an ACL's owning group really has: its entry as limited
+// by the mask. An ACL is a 4-byte version, then entries of a 2-byte tag, a
+// 2-byte permission set and a 4-byte id, all little-endian.
+mode_t aclGroupBits(const std::vector<char>& acl) {
+  constexpr unsigned kGroupObject = 0x04, kMask = 0x10;
+  unsigned group = 07, mask = 07;
+  for (std::size_t at = 4; at + 8 <= acl.size(); at += 8) {
+    auto half = [&](std::size_t i) {
+      return static_cast<unsigned>(static_cast<unsigned char>(acl[i])) |
+             static_cast<unsigned>(static_cast<unsigned char>(acl[i + 1])) << 8;
+    };
+    if (half(at) == kGroupObject) group = half(at + 2) & 07;
+    if (half(at) == kMask) mask = half(at + 2) & 07;
+  }
+  return static_cast<mode_t>((group & mask) << 3);
+}
+
+// The extended attribute `name` of `path`, or false if it has none.
+bool attribute(const std::string& path, const char* name, std::vector<char>* value) {
+  for (int attempt = 0; attempt < 4; ++attempt) {
+    ssize_t size = lgetxattr(path.c_str(), name, nullptr, 0);
+    if (size < 0) return false;
+    value->resize(static_cast<std::size_t>(size));
+    size = lgetxattr(path.c_str(), name, value->data(), value->size());
+    if (size >= 0) {
+      value->resize(static_cast<std::size_t>(size));
+      return true;
+    }
+    if (errno != ERANGE) return false;  // grown meanwhile: again
+  }
+  return false;
+}
+
+// Gives the new file `fd` the old file's extended attributes, its ACL among
+// them, as far as the process may set them; an ACL inherited from a default
+// ACL of the folder goes, as the old file's permissions are what counts.
+// Where the old ACL cannot be set, the owning group keeps only what the ACL
+// really gave it, so that nobody gains access.
+void keepAttributes(const std::string& old, int fd, mode_t mode) {
+  if (fremovexattr(fd, kAccessAcl) != 0 && errno != ENODATA && errno != ENOTSUP) return;
+  ssize_t size = llistxattr(old.c_str(), nullptr, 0);
+  std::vector<char> names(size > 0 ? static_cast<std::size_t>(size) : 0);
+  if (size <= 0 || (size = llistxattr(old.c_str(), names.data(), names.size())) <= 0) return;
+  names.resize(static_cast<std::size_t>(size));
+  std::vector<char> value;
+  for (std::size_t at = 0; at < names.size(); at += std::strlen(names.data() + at) + 1) {
+    const char* name = names.data() + at;
+    if (!attribute(old, name, &value)) continue;
+    if (fsetxattr(fd, name, value.data(), value.size(), 0) == 0) continue;
+    if (std::strcmp(name, kAccessAcl) == 0) {
+      int ignored = fchmod(fd, (mode & ~static_cast<mode_t>(070)) | aclGroupBits(value));
+      (void)ignored;
+    }
+  }
+}
+
 // Makes a rename durable: it lives in the directory, not in the file. The
 // new file is in place by now whatever happens, so a failure is not reported.
 void syncDirectory(const std::string& path) {
@@ -147,6 +279,12 @@ void syncDirectory(const std::string& path) {
 
 const char kTextLineEnd[] = "\n";
 
+void removeTemporaryFileNow() {
+  SignalBlock block;
+  if (gTemporaryExists) unlink(gTemporary);
+  gTemporaryExists = 0;
+}
+
 bool ReplacementFile::create(const std::string& path, const std::string& interruptedNote,
                              std::string* err) {
   if (!followLinks(path, &target_, err)) return false;
@@ -156,57 +294,97 @@ bool ReplacementFile::create(const std::string& path, const std::string& interru
     *err = failure("cannot replace it", errno);
     return false;
   }
+  if (exists) {
+    *err = unreplaceable(old.st_mode);
+    if (!err->empty()) return false;
+  }
+  // A device or a FIFO is where the results go, not a file to replace: the
+  // system would put a regular file in its place (or over /dev/null).
+  if (exists && (S_ISCHR(old.st_mode) || S_ISFIFO(old.st_mode))) {
+    int fd = open(target_.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    if (fd < 0) {
+      *err = failure("cannot write", errno);
+      return false;
+    }
+    handle_ = fd;
+    inPlace_ = true;
+    return true;
+  }
   // A file the user may not write is not silently replaced by one they may.
-  if (exists && !S_ISDIR(old.st_mode) &&
-      faccessat(AT_FDCWD, target_.c_str(), W_OK, AT_EACCESS) != 0) {
+  if (exists && faccessat(AT_FDCWD, target_.c_str(), W_OK, AT_EACCESS) != 0) {
     *err = failure("cannot replace it", errno);
     return false;
   }
-  std::string pattern = target_ + ".XXXXXX";
-  if (pattern.size() >= sizeof gTemporary) {
-    *err = failure("cannot create a temporary file", ENAMETOOLONG);
+  if (exists && stickyAndNotOurs(target_, old)) {
+    *err = "cannot replace it: it belongs to another user, and the folder " + folderShown(target_) +
+           " lets only a file's owner replace it (as /tmp does); results.dat is replaced whole, "
+           "by a new file written beside it";
     return false;
   }
-  std::snprintf(gInterruptedNote, sizeof gInterruptedNote, "%s\n", interruptedNote.c_str());
+  const std::string pattern = target_ + "." + std::string(kSuffixLength, 'X');
+  const std::string cannotCreate = "cannot create a temporary file in " + folderShown(target_);
+  const char* whyNew =
+      " (results.dat is never written in place: the new results go to a new file beside it, "
+      "which then takes its place)";
+  if (pattern.size() >= sizeof gTemporary) {
+    *err = failure(cannotCreate.c_str(), ENAMETOOLONG) + whyNew;
+    return false;
+  }
+  removeLeftovers(target_);
   // Past a file-size limit a write should fail with an error we report, not
   // kill the run with the temporary file left behind.
   std::signal(SIGXFSZ, SIG_IGN);
-  installHandlers();
+  std::snprintf(gInterruptedNote, sizeof gInterruptedNote, "%s\n", interruptedNote.c_str());
+  gHandlers.install(removeTemporaryAndDie);
   guarded_ = true;
-  {
+  // A new results.dat is made as any new file is (the umask, a default ACL
+  // of the folder); one that replaces a file starts closed to others.
+  const mode_t creationMode = exists ? 0600 : 0666;
+  int error = EEXIST;
+  for (int attempt = 0; attempt < 100 && error != 0; ++attempt) {
     SignalBlock block;
     std::memcpy(gTemporary, pattern.c_str(), pattern.size() + 1);
-    int fd = mkostemp(gTemporary, O_CLOEXEC);
+    randomSuffix(gTemporary, pattern.size());
+    int fd = open(gTemporary, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, creationMode);
     if (fd < 0) {
-      *err = failure("cannot create a temporary file", errno);
-      return false;
+      error = errno;
+      if (error == EEXIST) continue;
+      break;
+    }
+    error = lockAsOurs(fd, gTemporary);
+    if (error != 0) {
+      close(fd);
+      if (error == EAGAIN) continue;
+      unlink(gTemporary);
+      break;
     }
     handle_ = fd;
     gTemporaryExists = 1;
   }
-  temporary_ = gTemporary;
-  const int fd = static_cast<int>(handle_);
-  mode_t mode;
-  if (exists) {
-    // Owner first: changing it may clear the set-user-ID bit that the mode
-    // then puts back. Only root may give a file away, so a failure is normal.
-    if (fchown(fd, old.st_uid, old.st_gid) != 0) {
-      int ignored = fchown(fd, static_cast<uid_t>(-1), old.st_gid);
-      (void)ignored;
-    }
-    mode = old.st_mode & 07777;
-  } else {
-    // mkstemp creates the file for its owner alone; a new results.dat gets
-    // the permissions of any new file.
-    mode_t mask = umask(0);
-    umask(mask);
-    mode = 0666 & ~mask;
-  }
-  if (fchmod(fd, mode) != 0) {
-    *err = failure("cannot create a temporary file", errno);
+  if (error != 0) {
+    *err = failure(cannotCreate.c_str(), error) + whyNew;
     discard();
     return false;
   }
+  temporary_ = gTemporary;
+  std::snprintf(gLeftNote, sizeof gLeftNote,
+                "%s\ncontest-scorer: cannot remove the temporary file %s: delete it\n",
+                interruptedNote.c_str(), shownText(temporary_).c_str());
+  if (!exists) return true;
+  const int fd = static_cast<int>(handle_);
+  // Owner first: changing it may clear the set-user-ID bit that the mode
+  // then puts back. Only root may give a file away, so a failure is normal.
+  if (fchown(fd, old.st_uid, old.st_gid) != 0) {
+    int ignored = fchown(fd, static_cast<uid_t>(-1), old.st_gid);
+    (void)ignored;
+  }
+  const mode_t mode = old.st_mode & 07777;
+  if (fchmod(fd, mode) != 0) {
+    *err = failure(cannotCreate.c_str(), errno);
+    discard();
+    return false;
+  }
+  keepAttributes(target_, fd, mode);
   return true;
 }
 
@@ -218,11 +396,21 @@ void ReplacementFile::discard() {
   if (!guarded_) return;
   {
     SignalBlock block;
-    if (gTemporaryExists) unlink(temporary_.c_str());
+    if (gTemporaryExists && unlink(temporary_.c_str()) != 0 && errno != ENOENT) {
+      removalError_ = "cannot remove the temporary file " + shownText(temporary_) + ": " +
+                      systemErrorText(errno);
+    }
     gTemporaryExists = 0;
   }
-  restoreHandlers();
+  gHandlers.restore();
   guarded_ = false;
+}
+
+bool ReplacementFile::abandon(std::string* err) {
+  discard();
+  if (removalError_.empty()) return true;
+  *err = removalError_;
+  return false;
 }
 
 bool ReplacementFile::write(const char* data, std::size_t size, std::string* err) {
@@ -236,6 +424,7 @@ bool ReplacementFile::write(const char* data, std::size_t size, std::string* err
     data += written;
     size -= static_cast<std::size_t>(written);
   }
+  if (inPlace_) return true;
   // Start writing the pages out now, while the run goes on, so that the
   // fsync at the end has little left to wait for. Where the file system
   // cannot, that fsync does it all.
@@ -248,18 +437,19 @@ bool ReplacementFile::write(const char* data, std::size_t size, std::string* err
 }
 
 bool ReplacementFile::commit(std::string* err) {
+  if (inPlace_) {
+    const bool closed = close(static_cast<int>(std::exchange(handle_, -1))) == 0;
+    if (!closed) *err = failure("cannot write", errno);
+    return closed;
+  }
   // A full disk may show only here, on file systems that allocate late.
   if (fsync(static_cast<int>(handle_)) != 0) {
     *err = failure("cannot write", errno);
     discard();
     return false;
   }
-  int closed = close(static_cast<int>(std::exchange(handle_, -1)));
-  if (closed != 0) {
-    *err = failure("cannot write", errno);
-    discard();
-    return false;
-  }
+  // Renamed while still open, and so locked: no other run takes it for one
+  // a killed run left.
   bool renamed = false;
   {
     SignalBlock block;

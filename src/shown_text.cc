@@ -89,6 +89,12 @@ Shown appendShown(std::string_view text, std::size_t at, std::string* out) {
   return {length, isCombining(c) ? 0 : isWide(c) ? 2 : 1};
 }
 
+std::string shownText(std::string_view text) {
+  std::string shown;
+  for (std::size_t at = 0; at < text.size();) at += appendShown(text, at, &shown).bytes;
+  return shown;
+}
+
 bool holdsNoBreakSpace(std::string_view text) { return holds(text, isNoBreakSpace); }
 
 bool holdsByteOrderMark(std::string_view text) {

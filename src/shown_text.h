@@ -21,6 +21,10 @@ struct Shown {
 // byte order mark). REQUIRES: at < text.size().
 Shown appendShown(std::string_view text, std::size_t at, std::string* out);
 
+// Returns all of `text` as appendShown shows it, character by character: for
+// text from outside the contest file in a message (a folder, a link).
+std::string shownText(std::string_view text);
+
 // True if `text` holds a character that appendShown escapes as invisible:
 // a no-break space (U+00A0, U+2007, U+202F, U+3000) or a byte order mark.
 bool holdsNoBreakSpace(std::string_view text);

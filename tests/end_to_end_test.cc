@@ -275,7 +275,10 @@ TEST(EndToEnd, UnusableFilesAreErrors) {
          writeFile(dir / "results.dat", kOldResults);
          chmod(dir.path().c_str(), 0555);
        },
-       "contest-scorer: results.dat: cannot create a temporary file: Permission denied", true},
+       "contest-scorer: results.dat: cannot create a temporary file in DIR: Permission denied "
+       "(results.dat is never written in place: the new results go to a new file beside it, "
+       "which then takes its place)",
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -67,7 +67,8 @@ TEST(ReplacementFile, AMissingDirectoryIsAnError) {
   ReplacementFile file;
   std::string err;
   EXPECT_FALSE(file.create(dir / "no/such/results.dat", "interrupted", &err));
-  EXPECT_EQ(err.rfind("cannot create a temporary file: ", 0), 0u) << err;
+  EXPECT_EQ(err.rfind("cannot create a temporary file in " + (dir / "no/such") + ": ", 0), 0u)
+      << err;
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 // Somewhere bytes are written to, front to back.
 class ByteSink {
@@ -84,6 +85,14 @@ class ReplacementFile final : public ByteSink {
   bool inPlace_ = false;       // target_ is written directly: a device or a FIFO
   std::string removalError_;   // why the temporary file could not be removed
 };
+
+// The name of a temporary file beside `target`: "results.dat.Ab12Cd.tmp",
+// the six letters and digits taken from `random`.
+std::string temporaryNameFor(const std::string& target, std::uint64_t random);
+
+// True if `name`, a name in a folder, is one that temporaryNameFor gives for
+// a target named `base`: a file of this program's, never one of the user's.
+bool isTemporaryNameOf(std::string_view name, std::string_view base);
 
 // Removes the temporary file of the ReplacementFile in progress, if any: the
 // last thing to do when the run cannot go on (out of memory). Allocates

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <csignal>
 #include <cstdint>
@@ -22,11 +23,6 @@
 #include "shown_text.h"
 
 namespace {
-
-// The temporary file's name is the target's and a dot and this many letters
-// or digits, as mkstemp makes them.
-constexpr std::size_t kSuffixLength = 6;
-constexpr char kSuffixLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
 
 // The extended attribute that holds a file's access ACL.
 constexpr char kAccessAcl[] = "system.posix_acl_access";
@@ -153,16 +149,6 @@ bool stickyAndNotOurs(const std::string& target, const struct stat& old) {
   return self != 0 && old.st_uid != self && folder.st_uid != self;
 }
 
-// True if `name` is the name of a temporary file of `base`: base.XXXXXX.
-bool isTemporaryName(const char* name, const std::string& base) {
-  if (std::strncmp(name, base.c_str(), base.size()) != 0 || name[base.size()] != '.') {
-    return false;
-  }
-  const char* suffix = name + base.size() + 1;
-  return std::strlen(suffix) == kSuffixLength &&
-         std::strspn(suffix, kSuffixLetters) == kSuffixLength;
-}
-
 // Removes the temporary files that killed runs left beside `target`: ours
 // (the same owner), regular, and not locked. A live run holds the lock on
 // its own until it is done.
@@ -173,7 +159,7 @@ void removeLeftovers(const std::string& target) {
   if (entries == nullptr) return;
   const int folderFd = dirfd(entries);
   while (const dirent* entry = readdir(entries)) {
-    if (!isTemporaryName(entry->d_name, base)) continue;
+    if (!isTemporaryNameOf(entry->d_name, base)) continue;
     int fd = openat(folderFd, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) continue;
     struct stat open {};
@@ -200,14 +186,6 @@ int lockAsOurs(int fd, const char* path) {
   if (fstat(fd, &mine) != 0) return errno;
   if (lstat(path, &named) != 0) return errno == ENOENT ? EAGAIN : errno;
   return mine.st_dev == named.st_dev && mine.st_ino == named.st_ino ? 0 : EAGAIN;
-}
-
-// Sets `pattern`'s last kSuffixLength bytes to random letters and digits.
-void randomSuffix(char* pattern, std::size_t length) {
-  static std::minstd_rand random(static_cast<unsigned>(getpid()) ^ std::random_device{}());
-  for (std::size_t i = length - kSuffixLength; i < length; ++i) {
-    pattern[i] = kSuffixLetters[random() % (sizeof kSuffixLetters - 1)];
-  }
 }
 
 // The group bits that an ACL's owning group really has: its entry as limited
@@ -321,12 +299,16 @@ bool ReplacementFile::create(const std::string& path, const std::string& interru
            "by a new file written beside it";
     return false;
   }
-  const std::string pattern = target_ + "." + std::string(kSuffixLength, 'X');
+  // Names that other runs are unlikely to pick, not secrets: O_EXCL makes
+  // sure that the file is new, whoever guesses the name.
+  std::mt19937_64 random(
+      static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+      (static_cast<std::uint64_t>(getpid()) << 40));
   const std::string cannotCreate = "cannot create a temporary file in " + folderShown(target_);
   const char* whyNew =
       " (results.dat is never written in place: the new results go to a new file beside it, "
       "which then takes its place)";
-  if (pattern.size() >= sizeof gTemporary) {
+  if (temporaryNameFor(target_, 0).size() >= sizeof gTemporary) {
     *err = failure(cannotCreate.c_str(), ENAMETOOLONG) + whyNew;
     return false;
   }
@@ -343,8 +325,8 @@ bool ReplacementFile::create(const std::string& path, const std::string& interru
   int error = EEXIST;
   for (int attempt = 0; attempt < 100 && error != 0; ++attempt) {
     SignalBlock block;
-    std::memcpy(gTemporary, pattern.c_str(), pattern.size() + 1);
-    randomSuffix(gTemporary, pattern.size());
+    const std::string name = temporaryNameFor(target_, random());
+    std::memcpy(gTemporary, name.c_str(), name.size() + 1);
     int fd = open(gTemporary, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, creationMode);
     if (fd < 0) {
       error = errno;

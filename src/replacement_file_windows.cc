@@ -10,6 +10,7 @@
 
 #include "contest_file.h"
 #include "replacement_file.h"
+#include "shown_text.h"
 #include "windows_text.h"
 
 namespace {
@@ -69,6 +70,25 @@ bool heldOpen(const std::wstring& path) {
   return GetLastError() == ERROR_SHARING_VIOLATION;
 }
 
+// Removes the temporary files that killed runs left beside `target`. A live
+// run holds its own open, and so it cannot be opened for this process alone.
+void removeLeftovers(const std::string& target) {
+  const std::string::size_type slash = target.find_last_of("\\/");
+  const std::string folder = slash == std::string::npos ? "" : target.substr(0, slash + 1);
+  const std::string base = target.substr(folder.size());
+  WIN32_FIND_DATAW found;
+  HANDLE search = FindFirstFileW(widen(target + ".*.tmp").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return;
+  do {
+    const std::string name = narrow(found.cFileName);
+    if (!isTemporaryNameOf(name, base)) continue;
+    HANDLE left = CreateFileW(widen(folder + name).c_str(), DELETE, 0, nullptr, OPEN_EXISTING,
+                              FILE_FLAG_DELETE_ON_CLOSE | FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (left != INVALID_HANDLE_VALUE) CloseHandle(left);
+  } while (FindNextFileW(search, &found));
+  FindClose(search);
+}
+
 std::string failure(const char* what, DWORD error) {
   return std::string(what) + ": " + systemErrorText(static_cast<int>(error));
 }
@@ -99,17 +119,16 @@ bool ReplacementFile::create(const std::string& path, const std::string& interru
   SetConsoleCtrlHandler(removeTemporaryAndDie, TRUE);
   guarded_ = true;
 
-  // results.dat.XXXXXX as on other systems, created only if it is new.
+  removeLeftovers(target_);
+  // Created only if it is new; opened for this process alone, so that no
+  // other run takes it for one that a killed run left.
   DWORD error = ERROR_FILE_EXISTS;
   for (int attempt = 0; attempt < 100 && error == ERROR_FILE_EXISTS; ++attempt) {
     LARGE_INTEGER now;
     QueryPerformanceCounter(&now);
-    unsigned long long seed =
-        static_cast<unsigned long long>(now.QuadPart) * 6364136223846793005ull +
-        GetCurrentProcessId() * 1442695040888963407ull + attempt;
-    std::string name = target_ + ".";
-    const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    for (int i = 0; i < 6; ++i, seed /= 62) name += letters[seed % 62];
+    const std::string name = temporaryNameFor(
+        target_, static_cast<unsigned long long>(now.QuadPart) * 6364136223846793005ull +
+                     GetCurrentProcessId() * 1442695040888963407ull + attempt);
     std::wstring wide = widen(name);
     if (wide.size() >= sizeof gTemporary / sizeof gTemporary[0]) {
       error = ERROR_FILENAME_EXCED_RANGE;
@@ -143,11 +162,28 @@ void ReplacementFile::discard() {
   handle_ = -1;
   if (!guarded_) return;
   AcquireSRWLockExclusive(&gLock);
-  if (gTemporaryExists) DeleteFileW(gTemporary);
+  if (gTemporaryExists && !DeleteFileW(gTemporary) && GetLastError() != ERROR_FILE_NOT_FOUND) {
+    removalError_ = failure(("cannot remove the temporary file " + shownText(temporary_)).c_str(),
+                            GetLastError());
+  }
   gTemporaryExists = false;
   ReleaseSRWLockExclusive(&gLock);
   SetConsoleCtrlHandler(removeTemporaryAndDie, FALSE);
   guarded_ = false;
+}
+
+bool ReplacementFile::abandon(std::string* err) {
+  discard();
+  if (removalError_.empty()) return true;
+  *err = removalError_;
+  return false;
+}
+
+void removeTemporaryFileNow() {
+  AcquireSRWLockExclusive(&gLock);
+  if (gTemporaryExists) DeleteFileW(gTemporary);
+  gTemporaryExists = false;
+  ReleaseSRWLockExclusive(&gLock);
 }
 
 bool ReplacementFile::write(const char* data, std::size_t size, std::string* err) {

@@ -1,27 +1,37 @@
+#include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <string>
 
 #include "console.h"
+#include "ending_signals_posix.h"
 #include "key_press_wait.h"
 
 namespace {
 
 constexpr char kPrompt[] = "Press any key to continue . . . ";
 
-// The signals that end the wait, then those that suspend and resume it.
-constexpr int kSignals[] = {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGTSTP, SIGCONT};
-constexpr std::size_t kSignalCount = sizeof kSignals / sizeof kSignals[0];
+// The signals that suspend and resume the wait; every ending signal ends it.
+constexpr int kJobSignals[] = {SIGTSTP, SIGCONT};
+constexpr std::size_t kJobSignalCount = sizeof kJobSignals / sizeof kJobSignals[0];
+
+// How long the input must be quiet after the key before the wait ends, so
+// that a paste arriving in pieces is taken whole, and the most that taking
+// it may last.
+constexpr int kQuietMilliseconds = 100;
+constexpr int kMostDrainMilliseconds = 2000;
 
 // The terminal's modes before and during the wait, and the dispositions to
 // put back: shared with the handlers.
 struct termios gSavedModes;
 struct termios gRawModes;
-struct sigaction gPrevious[kSignalCount];
-bool gHandled[kSignalCount];
+struct sigaction gPrevious[kJobSignalCount];
+bool gHandled[kJobSignalCount];
+EndingSignalHandlers gEnding;
 
 bool inForeground() { return tcgetpgrp(STDIN_FILENO) == getpgrp(); }
 
@@ -42,8 +52,7 @@ void unblockAndRaise(int signal) {
 
 extern "C" void restoreModesAndDie(int signal) {
   tcsetattr(STDIN_FILENO, TCSAFLUSH, &gSavedModes);
-  setDisposition(signal, SIG_DFL);
-  unblockAndRaise(signal);
+  dieOfSignal(signal);
 }
 
 extern "C" void reenterRawMode(int /*signal*/) {
@@ -65,21 +74,35 @@ extern "C" void restoreModesAndStop(int signal) {
 }
 
 void installHandlers() {
-  for (std::size_t i = 0; i < kSignalCount; ++i) {
+  gEnding.install(restoreModesAndDie);
+  for (std::size_t i = 0; i < kJobSignalCount; ++i) {
     // A signal the caller ignores stays ignored.
-    gHandled[i] =
-        sigaction(kSignals[i], nullptr, &gPrevious[i]) == 0 && gPrevious[i].sa_handler != SIG_IGN;
+    gHandled[i] = sigaction(kJobSignals[i], nullptr, &gPrevious[i]) == 0 &&
+                  gPrevious[i].sa_handler != SIG_IGN;
     if (!gHandled[i]) continue;
-    int signal = kSignals[i];
-    setDisposition(signal, signal == SIGTSTP   ? restoreModesAndStop
-                           : signal == SIGCONT ? reenterRawMode
-                                               : restoreModesAndDie);
+    setDisposition(kJobSignals[i],
+                   kJobSignals[i] == SIGTSTP ? restoreModesAndStop : reenterRawMode);
   }
 }
 
 void restoreHandlers() {
-  for (std::size_t i = 0; i < kSignalCount; ++i) {
-    if (gHandled[i]) sigaction(kSignals[i], &gPrevious[i], nullptr);
+  for (std::size_t i = 0; i < kJobSignalCount; ++i) {
+    if (gHandled[i]) sigaction(kJobSignals[i], &gPrevious[i], nullptr);
+  }
+  gEnding.restore();
+}
+
+// Reads and drops what comes after the key until the input has been quiet
+// for a moment: a paste larger than the terminal's buffer arrives in pieces,
+// and what came after the flush would reach the shell as commands.
+void drainInput() {
+  const auto start = std::chrono::steady_clock::now();
+  pollfd input{STDIN_FILENO, POLLIN, 0};
+  char dropped[4096];
+  while (poll(&input, 1, kQuietMilliseconds) > 0 && (input.revents & POLLIN) != 0 &&
+         read(STDIN_FILENO, dropped, sizeof dropped) > 0 &&
+         std::chrono::steady_clock::now() - start <
+             std::chrono::milliseconds(kMostDrainMilliseconds)) {
   }
 }
 
@@ -106,6 +129,7 @@ void waitForKeyPress() {
     char key[16];
     while (read(STDIN_FILENO, key, sizeof key) < 0 && errno == EINTR) {
     }
+    drainInput();
     // Flushing drops the rest of a key that came in pieces, or a paste, so
     // that none of it reaches the shell as a command.
     tcsetattr(STDIN_FILENO, TCSAFLUSH, &gSavedModes);

@@ -1,5 +1,7 @@
 #include "replacement_file.h"
 
+#include "shown_text.h"
+
 namespace {
 
 constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
@@ -15,6 +17,12 @@ std::string temporaryNameFor(const std::string& target, std::uint64_t random) {
     name += kLetters[random % kLetterCount];
   }
   return name += kEnding;
+}
+
+std::string cannotCreateTemporary(const std::string& folder, const std::string& why) {
+  return "cannot create a temporary file in " + shownText(folder) + ": " + why +
+         " (results.dat is never written in place: the new results go to a new file beside it, "
+         "which then takes its place)";
 }
 
 bool isTemporaryNameOf(std::string_view name, std::string_view base) {

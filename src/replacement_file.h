@@ -94,6 +94,10 @@ std::string temporaryNameFor(const std::string& target, std::uint64_t random);
 // a target named `base`: a file of this program's, never one of the user's.
 bool isTemporaryNameOf(std::string_view name, std::string_view base);
 
+// The error for a temporary file that could not be made in `folder` for the
+// reason `why`, with the reason a new file is needed at all.
+std::string cannotCreateTemporary(const std::string& folder, const std::string& why);
+
 // Removes the temporary file of the ReplacementFile in progress, if any: the
 // last thing to do when the run cannot go on (out of memory). Allocates
 // nothing; safe at any time.

@@ -78,13 +78,13 @@ std::string baseNameOf(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// The folder of `path` as the user knows it: a whole path, shown safely.
-std::string folderShown(const std::string& path) {
+// The folder of `path` as the user knows it: a whole path.
+std::string folderOf(const std::string& path) {
   char* whole = realpath(directoryOf(path).c_str(), nullptr);
   std::string folder = whole != nullptr ? whole : directoryOf(path);
   std::free(whole);
   if (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-  return shownText(folder);
+  return folder;
 }
 
 // Follows symbolic links from `path` to the file they lead to, which need not
@@ -294,7 +294,8 @@ bool ReplacementFile::create(const std::string& path, const std::string& interru
     return false;
   }
   if (exists && stickyAndNotOurs(target_, old)) {
-    *err = "cannot replace it: it belongs to another user, and the folder " + folderShown(target_) +
+    *err = "cannot replace it: it belongs to another user, and the folder " +
+           shownText(folderOf(target_)) +
            " lets only a file's owner replace it (as /tmp does); results.dat is replaced whole, "
            "by a new file written beside it";
     return false;
@@ -304,12 +305,8 @@ bool ReplacementFile::create(const std::string& path, const std::string& interru
   std::mt19937_64 random(
       static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
       (static_cast<std::uint64_t>(getpid()) << 40));
-  const std::string cannotCreate = "cannot create a temporary file in " + folderShown(target_);
-  const char* whyNew =
-      " (results.dat is never written in place: the new results go to a new file beside it, "
-      "which then takes its place)";
   if (temporaryNameFor(target_, 0).size() >= sizeof gTemporary) {
-    *err = failure(cannotCreate.c_str(), ENAMETOOLONG) + whyNew;
+    *err = cannotCreateTemporary(folderOf(target_), systemErrorText(ENAMETOOLONG));
     return false;
   }
   removeLeftovers(target_);
@@ -344,7 +341,7 @@ bool ReplacementFile::create(const std::string& path, const std::string& interru
     gTemporaryExists = 1;
   }
   if (error != 0) {
-    *err = failure(cannotCreate.c_str(), error) + whyNew;
+    *err = cannotCreateTemporary(folderOf(target_), systemErrorText(error));
     discard();
     return false;
   }
@@ -362,7 +359,7 @@ bool ReplacementFile::create(const std::string& path, const std::string& interru
   }
   const mode_t mode = old.st_mode & 07777;
   if (fchmod(fd, mode) != 0) {
-    *err = failure(cannotCreate.c_str(), errno);
+    *err = cannotCreateTemporary(folderOf(target_), systemErrorText(errno));
     discard();
     return false;
   }

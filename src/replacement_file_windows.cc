@@ -89,6 +89,19 @@ void removeLeftovers(const std::string& target) {
   FindClose(search);
 }
 
+// The folder of `path` as the user knows it: a whole path.
+std::string folderOf(const std::string& path) {
+  const std::wstring wide = widen(path);
+  std::wstring whole(32768, L'\0');
+  wchar_t* name = nullptr;
+  DWORD length =
+      GetFullPathNameW(wide.c_str(), static_cast<DWORD>(whole.size()), whole.data(), &name);
+  if (length == 0 || length >= whole.size() || name == nullptr) return path;
+  whole.resize(static_cast<std::size_t>(name - whole.data()));
+  if (whole.size() > 3 && whole.back() == L'\\') whole.pop_back();
+  return narrow(whole);
+}
+
 std::string failure(const char* what, DWORD error) {
   return std::string(what) + ": " + systemErrorText(static_cast<int>(error));
 }
@@ -147,7 +160,7 @@ bool ReplacementFile::create(const std::string& path, const std::string& interru
     ReleaseSRWLockExclusive(&gLock);
   }
   if (error != 0) {
-    *err = failure("cannot create a temporary file", error);
+    *err = cannotCreateTemporary(folderOf(target_), systemErrorText(static_cast<int>(error)));
     discard();
     return false;
   }

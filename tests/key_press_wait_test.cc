@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstring>
 #include <functional>
+#include <thread>
 
 #include "run_program.h"
 
@@ -336,6 +337,30 @@ TEST(KeyPressWait, DiscardsWhatWasTypedDuringTheWait) {
   run.type("echo HI; rm -rf some-folder-of-yours\n");
   ASSERT_TRUE(run.waitFor(std::string(kPrompt) + "\r\n")) << run.screen();
   ASSERT_TRUE(run.stillRunningAfter(300));
+  run.type("clean\n");
+  ASSERT_TRUE(run.waitFor("GOT[")) << run.screen();
+  run.finish();
+  EXPECT_NE(run.screen().find("GOT[clean]"), std::string::npos) << run.screen();
+}
+
+// A paste larger than the terminal's buffer arrives in pieces, after the
+// first of them has ended the wait: none of it may reach the shell either.
+TEST(KeyPressWait, DiscardsAPasteOfAnySize) {
+  ScratchDirectory dir;
+  writeFile(dir / "corvanta.dat", "0\n");
+  Start start;
+  start.thenShell = "read -r line; echo \"GOT[$line]\"";
+  TerminalRun run(dir.path(), start);
+  ASSERT_TRUE(run.waitFor(kPrompt)) << run.screen();
+  ASSERT_TRUE(run.stillRunningAfter(100));
+  std::string piece;
+  while (piece.size() < 1000) piece += "echo LEAKED\n";
+  for (int i = 0; i < 16; ++i) {  // 16 KB, as a terminal hands it on
+    run.type(piece);
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_TRUE(run.waitFor(std::string(kPrompt) + "\r\n")) << run.screen();
+  ASSERT_TRUE(run.stillRunningAfter(500));
   run.type("clean\n");
   ASSERT_TRUE(run.waitFor("GOT[")) << run.screen();
   run.finish();

@@ -67,8 +67,10 @@ TEST(ReplacementFile, AMissingDirectoryIsAnError) {
   ReplacementFile file;
   std::string err;
   EXPECT_FALSE(file.create(dir / "no/such/results.dat", "interrupted", &err));
-  EXPECT_EQ(err.rfind("cannot create a temporary file in " + (dir / "no/such") + ": ", 0), 0u)
-      << err;
+  // The folder named as the system spells it, and why a new file is needed.
+  EXPECT_EQ(err.rfind("cannot create a temporary file in ", 0), 0u) << err;
+  EXPECT_NE(err.find("such: "), std::string::npos) << err;
+  EXPECT_NE(err.find("the new results go to a new file beside it"), std::string::npos) << err;
 }
 
 }  // namespace

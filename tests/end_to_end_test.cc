@@ -2,12 +2,21 @@
 // it leaves: results.dat, stdout, stderr, the exit status and stray files.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
+#include <array>
 #include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <thread>
 
@@ -298,17 +307,19 @@ TEST(EndToEnd, UnusableFilesAreErrors) {
   }
 }
 
+// True if the run has ended (it is not reaped).
+bool hasEnded(pid_t pid) {
+  siginfo_t info{};
+  return waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+         info.si_pid == pid;
+}
+
 // Kills the run if it has not ended after `seconds`: a hang fails the test
 // instead of stopping the suite.
 void killIfHung(pid_t pid, int seconds) {
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-  siginfo_t info{};
   while (std::chrono::steady_clock::now() < deadline) {
-    info.si_pid = 0;
-    if (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
-        info.si_pid == pid) {
-      return;
-    }
+    if (hasEnded(pid)) return;
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   kill(pid, SIGKILL);
@@ -411,6 +422,222 @@ TEST(EndToEnd, AReplacedResultsFileKeepsItsIdentity) {
   EXPECT_EQ(readFile(chain / "a/b/real.dat"), kSampleResults);
   EXPECT_TRUE(std::filesystem::is_symlink(chain / "a/link"));
   EXPECT_EQ(chain.names(), (Names{"a", "corvanta.dat", "results.dat"}));
+}
+
+// What results.dat really is decides how it is written: a device or a FIFO
+// in place, as a shell's `>` would; the contest file, a socket or a block
+// device not at all. Device nodes are made here (as root), never aimed at
+// the system's own.
+TEST(EndToEnd, WhatResultsDatIsDecidesHowItIsWritten) {
+  const bool root = geteuid() == 0;
+  struct Case {
+    const char* what;
+    bool needsRoot;
+    std::function<void(const ScratchDirectory&)> setUp;
+    const char* error;  // nullptr: the run succeeds
+    std::function<void(const ScratchDirectory&)> check;
+  } cases[] = {
+      {"a character device", true,
+       [](const ScratchDirectory& dir) {
+         ASSERT_EQ(mknod((dir / "results.dat").c_str(), S_IFCHR | 0666, makedev(1, 3)), 0);
+       },
+       nullptr,
+       [](const ScratchDirectory& dir) {
+         struct stat info {};
+         ASSERT_EQ(lstat((dir / "results.dat").c_str(), &info), 0);
+         EXPECT_TRUE(S_ISCHR(info.st_mode));
+       }},
+      {"a link to a character device", true,
+       [](const ScratchDirectory& dir) {
+         ASSERT_EQ(mknod((dir / "null").c_str(), S_IFCHR | 0666, makedev(1, 3)), 0);
+         std::filesystem::create_symlink(dir / "null", dir / "results.dat");
+       },
+       nullptr,
+       [](const ScratchDirectory& dir) {
+         struct stat info {};
+         ASSERT_EQ(lstat((dir / "null").c_str(), &info), 0);
+         EXPECT_TRUE(S_ISCHR(info.st_mode));
+         EXPECT_TRUE(std::filesystem::is_symlink(dir / "results.dat"));
+       }},
+      {"a block device", true,
+       [](const ScratchDirectory& dir) {
+         ASSERT_EQ(mknod((dir / "results.dat").c_str(), S_IFBLK | 0600, makedev(7, 200)), 0);
+       },
+       "contest-scorer: results.dat: cannot replace it: it is a block device, not a file",
+       [](const ScratchDirectory& dir) {
+         struct stat info {};
+         ASSERT_EQ(lstat((dir / "results.dat").c_str(), &info), 0);
+         EXPECT_TRUE(S_ISBLK(info.st_mode));
+       }},
+      {"a socket", false,
+       [](const ScratchDirectory& dir) {
+         int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+         sockaddr_un address{};
+         address.sun_family = AF_UNIX;
+         std::string path = dir / "results.dat";
+         ASSERT_LT(path.size(), sizeof address.sun_path);
+         std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+         ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+         close(fd);
+       },
+       "contest-scorer: results.dat: cannot replace it: it is a socket, not a file",
+       [](const ScratchDirectory& dir) {
+         struct stat info {};
+         ASSERT_EQ(lstat((dir / "results.dat").c_str(), &info), 0);
+         EXPECT_TRUE(S_ISSOCK(info.st_mode));
+       }},
+      {"a symbolic link to the contest file", false,
+       [](const ScratchDirectory& dir) {
+         std::filesystem::create_symlink("corvanta.dat", dir / "results.dat");
+       },
+       "contest-scorer: results.dat: it is corvanta.dat under another name (a link to it), which "
+       "the results would replace: remove results.dat, then run again",
+       [](const ScratchDirectory& dir) { EXPECT_EQ(readFile(dir / "corvanta.dat"), kSample); }},
+      {"a hard link to the contest file", false,
+       [](const ScratchDirectory& dir) {
+         std::filesystem::create_hard_link(dir / "corvanta.dat", dir / "results.dat");
+       },
+       "contest-scorer: results.dat: it is corvanta.dat under another name (a link to it), which "
+       "the results would replace: remove results.dat, then run again",
+       [](const ScratchDirectory& dir) { EXPECT_EQ(readFile(dir / "corvanta.dat"), kSample); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.needsRoot && !root) continue;  // mknod needs root
+    ScratchDirectory dir;
+    writeFile(dir / "corvanta.dat", kSample);
+    c.setUp(dir);
+    Names before = dir.names();
+    RunResult run = runScorer(dir.path());
+    if (c.error == nullptr) {
+      EXPECT_EQ(run.exitStatus, 0) << run.err;
+      EXPECT_EQ(run.out, kMessage);
+    } else {
+      EXPECT_EQ(run.exitStatus, 1);
+      EXPECT_EQ(run.out, "");
+      EXPECT_EQ(run.err, std::string(c.error) + "\n");
+    }
+    EXPECT_EQ(dir.names(), before);
+    c.check(dir);
+  }
+
+  // A FIFO gets the results as a pipe does, and stays a FIFO.
+  ScratchDirectory dir;
+  writeFile(dir / "corvanta.dat", kSample);
+  ASSERT_EQ(mkfifo((dir / "results.dat").c_str(), 0600), 0);
+  std::string received;
+  RunOptions options;
+  options.whileRunning = [&](pid_t pid) {
+    // Not blocking: a run that replaced the FIFO would never open it.
+    int fifo = open((dir / "results.dat").c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(fifo, 0);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::chrono::steady_clock::now() < deadline) {
+      pollfd ready{fifo, POLLIN, 0};
+      char block[4096];
+      ssize_t got = poll(&ready, 1, 50) > 0 ? read(fifo, block, sizeof block) : -1;
+      if (got > 0) received.append(block, static_cast<std::size_t>(got));
+      if (got <= 0 && hasEnded(pid)) break;
+    }
+    close(fifo);
+    killIfHung(pid, 1);
+  };
+  RunResult run = runScorer(dir.path(), options);
+  EXPECT_EQ(run.exitStatus, 0) << run.err;
+  EXPECT_EQ(received, kSampleResults);
+  struct stat info {};
+  ASSERT_EQ(lstat((dir / "results.dat").c_str(), &info), 0);
+  EXPECT_TRUE(S_ISFIFO(info.st_mode));
+  EXPECT_EQ(dir.names(), (Names{"corvanta.dat", "results.dat"}));
+}
+
+// An ACL as Linux keeps it in system.posix_acl_access: version 2, then the
+// entries (tag, permissions, id), each little-endian.
+std::string acl(std::initializer_list<std::array<std::uint32_t, 3>> entries) {
+  std::string bytes = {2, 0, 0, 0};
+  for (const auto& [tag, permissions, id] : entries) {
+    for (std::uint32_t value : {tag, permissions}) {
+      bytes += static_cast<char>(value & 0xFF);
+      bytes += static_cast<char>(value >> 8);
+    }
+    for (int shift = 0; shift < 32; shift += 8) bytes += static_cast<char>((id >> shift) & 0xFF);
+  }
+  return bytes;
+}
+constexpr std::uint32_t kUserObject = 0x01, kUser = 0x02, kGroupObject = 0x04, kMask = 0x10,
+                        kOther = 0x20, kNoId = 0xFFFFFFFF;
+
+std::string attribute(const std::string& path, const char* name) {
+  std::string value(4096, '\0');
+  ssize_t size = lgetxattr(path.c_str(), name, value.data(), value.size());
+  return size < 0 ? "<none>" : value.substr(0, static_cast<std::size_t>(size));
+}
+
+// A replaced results.dat keeps its ACL and extended attributes; where the
+// ACL cannot be set, nobody gains access; a new one gets what any new file
+// gets in its folder, a default ACL's too.
+TEST(EndToEnd, AReplacedResultsFileKeepsItsAccessControl) {
+  // user::rw-, user:nobody:rw-, group::---, mask::rw-, other::---
+  const std::string access = acl({{kUserObject, 6, kNoId},
+                                  {kUser, 6, kNobody},
+                                  {kGroupObject, 0, kNoId},
+                                  {kMask, 6, kNoId},
+                                  {kOther, 0, kNoId}});
+  const bool haveStrace = system("strace -V > /dev/null 2>&1") == 0;
+  for (bool aclCannotBeSet : {false, true}) {
+    SCOPED_TRACE(aclCannotBeSet ? "the ACL cannot be set" : "as it is");
+    if (aclCannotBeSet && !haveStrace) continue;
+    ScratchDirectory dir;
+    writeFile(dir / "corvanta.dat", kSample);
+    const std::string results = dir / "results.dat";
+    writeFile(results, kOldResults);
+    ASSERT_EQ(lsetxattr(results.c_str(), "user.note", "judged", 6, 0), 0);
+    ASSERT_EQ(
+        lsetxattr(results.c_str(), "system.posix_acl_access", access.data(), access.size(), 0), 0);
+    RunOptions options;
+    if (aclCannotBeSet) {
+      options.wrapper = {
+          "strace", "-f", "-qq", "-o", "/dev/null", "-e", "inject=fsetxattr:error=EOPNOTSUPP"};
+    }
+    RunResult run = runScorer(dir.path(), options);
+    EXPECT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_EQ(readFile(results), kSampleResults);
+    struct stat info {};
+    ASSERT_EQ(stat(results.c_str(), &info), 0);
+    if (aclCannotBeSet) {
+      // The owning group had nothing, and gets nothing.
+      EXPECT_EQ(info.st_mode & 0777, 0600u);
+    } else {
+      EXPECT_EQ(info.st_mode & 0777, 0660u);
+      EXPECT_EQ(attribute(results, "system.posix_acl_access"), access);
+      EXPECT_EQ(attribute(results, "user.note"), "judged");
+    }
+  }
+
+  // Under a default ACL: user::rw-, user:nobody:rw-, group::r--, mask::rw-,
+  // other::---, as any new file there gets it.
+  ScratchDirectory dir;
+  writeFile(dir / "corvanta.dat", kSample);
+  const std::string inherited = acl({{kUserObject, 7, kNoId},
+                                     {kUser, 6, kNobody},
+                                     {kGroupObject, 4, kNoId},
+                                     {kMask, 6, kNoId},
+                                     {kOther, 0, kNoId}});
+  ASSERT_EQ(lsetxattr(dir.path().c_str(), "system.posix_acl_default", inherited.data(),
+                      inherited.size(), 0),
+            0);
+  int reference = open((dir / "any-new-file").c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+  ASSERT_GE(reference, 0);
+  close(reference);
+  RunResult run = runScorer(dir.path());
+  EXPECT_EQ(run.exitStatus, 0) << run.err;
+  struct stat made {};
+  struct stat any {};
+  ASSERT_EQ(stat((dir / "results.dat").c_str(), &made), 0);
+  ASSERT_EQ(stat((dir / "any-new-file").c_str(), &any), 0);
+  EXPECT_EQ(made.st_mode & 07777, any.st_mode & 07777);
+  EXPECT_EQ(attribute(dir / "results.dat", "system.posix_acl_access"),
+            attribute(dir / "any-new-file", "system.posix_acl_access"));
 }
 
 // The completion message is part of the result: a run whose message cannot

@@ -65,12 +65,14 @@ RunResult runScorer(const std::string& directory, const RunOptions& options) {
                    static_cast<rlim_t>(options.fileSizeLimit)};
       setrlimit(RLIMIT_FSIZE, &limit);
     }
-    std::vector<char*> argv{const_cast<char*>(scorer.c_str())};
+    std::vector<char*> argv;
+    for (const std::string& word : options.wrapper) argv.push_back(const_cast<char*>(word.c_str()));
+    argv.push_back(const_cast<char*>(scorer.c_str()));
     for (const std::string& argument : options.arguments) {
       argv.push_back(const_cast<char*>(argument.c_str()));
     }
     argv.push_back(nullptr);
-    execv(scorer.c_str(), argv.data());
+    execvp(argv[0], argv.data());
     _exit(127);
   }
   if (options.whileRunning) options.whileRunning(pid);

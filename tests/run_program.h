@@ -13,6 +13,9 @@
 struct RunOptions {
   std::vector<std::string> arguments;
   std::vector<std::string> environment;  // NAME=value, added to the test's own
+  // A program that runs the scorer, with its arguments before the scorer's
+  // path: strace with a fault to inject, say.
+  std::vector<std::string> wrapper;
   long fileSizeLimit = -1;               // RLIMIT_FSIZE in bytes
   bool unprivileged = false;             // run as nobody when the tests run as root
   // Called in the child just before it runs the scorer: to ignore a signal,

@@ -35,10 +35,25 @@ bool isNoBreakSpace(std::uint32_t c) {
   return c == 0xA0 || c == 0x2007 || c == 0x202F || c == 0x3000;
 }
 
-// Characters that a terminal would act on or that show as nothing.
+// Characters that show as nothing, or as a blank, and so hide what a word
+// really holds: "8<U+200B>5" would read as "85". The soft hyphen, the
+// zero-width spaces, joiners and marks, the Hangul fillers, the invisible
+// operators and the tag characters.
+bool isInvisible(std::uint32_t c) {
+  return c == 0xAD || c == 0x34F || c == 0x61C || c == 0x115F || c == 0x1160 ||
+         (c >= 0x17B4 && c <= 0x17B5) || (c >= 0x180B && c <= 0x180F) ||
+         (c >= 0x200B && c <= 0x200F) || (c >= 0x2060 && c <= 0x2064) ||
+         (c >= 0x206A && c <= 0x206F) || c == 0x3164 || c == 0xFFA0 ||
+         (c >= 0xFFF9 && c <= 0xFFFB) || (c >= 0x1D173 && c <= 0x1D17A) ||
+         (c >= 0xE0000 && c <= 0xE007F);
+}
+
+// Characters that a terminal would act on (controls, line and paragraph
+// separators, bidirectional controls) or that show as nothing.
 bool mustEscape(std::uint32_t c) {
-  return c < 0x20 || c == 0x7F || (c >= 0x80 && c <= 0x9F) || (c >= 0x202A && c <= 0x202E) ||
-         (c >= 0x2066 && c <= 0x2069) || c == 0xFEFF || isNoBreakSpace(c);
+  return c < 0x20 || c == 0x7F || (c >= 0x80 && c <= 0x9F) || c == 0x2028 || c == 0x2029 ||
+         (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069) || c == 0xFEFF ||
+         isNoBreakSpace(c) || isInvisible(c);
 }
 
 // East Asian wide and full-width characters, and emoji, which take two columns.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -180,6 +181,28 @@ TEST(EndToEnd, AWorkingDirectoryThatWasRemovedIsNamedSo) {
   EXPECT_EQ(run.err,
             "contest-scorer: corvanta.dat: cannot open: No such file or directory (the working "
             "directory no longer exists)\n");
+}
+
+// Text from outside the contest file (a folder's name, a link's target) is
+// shown as words of the file are: one line, nothing the terminal acts on.
+TEST(EndToEnd, NamesFromOutsideAreShownSafely) {
+  ScratchDirectory parent;
+  const std::string folder = parent / "con\x1b[31mtest\nnext";
+  ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+  RunResult run = runScorer(folder);
+  EXPECT_EQ(run.exitStatus, 1);
+  EXPECT_EQ(run.err,
+            "contest-scorer: corvanta.dat: cannot open: No such file or directory "
+            "(looked in " +
+                parent.path() + "/con\\x1b[31mtest\\x0anext)\n");
+
+  writeFile(folder + "/corvanta.dat", kSample);
+  std::filesystem::create_symlink("gone\x1b[2J\xE2\x80\xAE/results.dat", folder + "/results.dat");
+  run = runScorer(folder);
+  EXPECT_EQ(run.exitStatus, 1);
+  EXPECT_EQ(run.err,
+            "contest-scorer: results.dat: cannot replace it: it is a symbolic link to "
+            "gone\\x1b[2J\\xe2\\x80\\xae/results.dat, which does not exist\n");
 }
 
 TEST(EndToEnd, AMistakeShowsItsLineAndAHintOnStderrOnly) {
@@ -716,8 +739,11 @@ TEST(EndToEnd, AnInterruptedRunLosesNothing) {
     int times;
     bool ignoredByCaller;
   } cases[] = {
-      {SIGINT, 1, false},  {SIGTERM, 1, false}, {SIGHUP, 1, false}, {SIGQUIT, 1, false},
-      {SIGTERM, 2, false}, {SIGINT, 3, false},  {SIGHUP, 1, true},  {SIGINT, 1, true},
+      {SIGINT, 1, false},    {SIGTERM, 1, false}, {SIGHUP, 1, false},  {SIGQUIT, 1, false},
+      {SIGXCPU, 1, false},   {SIGALRM, 1, false}, {SIGUSR1, 1, false}, {SIGUSR2, 1, false},
+      {SIGVTALRM, 1, false}, {SIGPROF, 1, false}, {SIGPWR, 1, false},  {SIGRTMIN, 1, false},
+      {SIGTERM, 2, false},   {SIGINT, 3, false},  {SIGHUP, 1, true},   {SIGINT, 1, true},
+      {SIGUSR1, 1, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(strsignal(c.signal)) + " x" + std::to_string(c.times) +
@@ -743,6 +769,75 @@ TEST(EndToEnd, AnInterruptedRunLosesNothing) {
     }
     EXPECT_EQ(dir.names(), (Names{"corvanta.dat", "results.dat"}));
   }
+}
+
+// A run killed outright (SIGKILL) leaves its temporary file; the next run in
+// that folder removes it, but never one that a live run holds, nor a file
+// of the user's that only looks alike.
+TEST(EndToEnd, TheNextRunRemovesWhatAKilledRunLeft) {
+  ScratchDirectory dir;
+  writeFile(dir / "corvanta.dat", largeContest(1000000));
+  writeFile(dir / "results.dat", kOldResults);
+  RunOptions killed;
+  killed.whileRunning = [&dir](pid_t pid) { signalMidWrite(dir, pid, SIGKILL); };
+  RunResult first = runScorer(dir.path(), killed);
+  ASSERT_EQ(first.signal, SIGKILL);
+  ASSERT_EQ(dir.names().size(), 3u) << "no temporary file left to test with";
+  // One a live run holds locked, and the user's own.
+  writeFile(dir / "results.dat.Live01.tmp", "live");
+  int live = open((dir / "results.dat.Live01.tmp").c_str(), O_RDONLY);
+  ASSERT_EQ(flock(live, LOCK_EX), 0);
+  for (const char* mine : {"results.dat.backup", "results.dat.old", "results.dat.bak.tmp"}) {
+    writeFile(dir / mine, "mine");
+  }
+  writeFile(dir / "corvanta.dat", kSample);
+  RunResult next = runScorer(dir.path());
+  close(live);
+  EXPECT_EQ(next.exitStatus, 0) << next.err;
+  EXPECT_EQ(readFile(dir / "results.dat"), kSampleResults);
+  EXPECT_EQ(dir.names(), (Names{"corvanta.dat", "results.dat", "results.dat.Live01.tmp",
+                                "results.dat.backup", "results.dat.bak.tmp", "results.dat.old"}));
+}
+
+// A temporary file that cannot be removed is named, so that the user can.
+TEST(EndToEnd, ATemporaryFileThatCannotBeRemovedIsNamed) {
+  if (system("strace -V > /dev/null 2>&1") != 0) GTEST_SKIP() << "strace is not installed";
+  ScratchDirectory dir;
+  writeFile(dir / "corvanta.dat", "1\nDana 9 8 x 6 5\n");
+  RunOptions options;
+  options.wrapper = {"strace", "-f", "-qq", "-o", "/dev/null", "-e", "inject=unlink:error=EIO"};
+  RunResult run = runScorer(dir.path(), options);
+  EXPECT_EQ(run.exitStatus, 1);
+  Names names = dir.names();
+  ASSERT_EQ(names.size(), 2u);
+  EXPECT_NE(run.err.find("\ncontest-scorer: results.dat: cannot remove the temporary file " +
+                         names[1] + ": Input/output error\n"),
+            std::string::npos)
+      << run.err;
+}
+
+// Out of memory, wherever it strikes, is one line and loses nothing.
+TEST(EndToEnd, OutOfMemoryIsOneLine) {
+  ScratchDirectory dir;
+  writeFile(dir / "corvanta.dat", "2\nDana 9 8 7 6 5\nLee x 5 5 5 5\n");
+  writeFile(dir / "results.dat", kOldResults);
+  int outOfMemory = 0;
+  for (long kib = 4096; kib <= 12288; kib += 64) {
+    SCOPED_TRACE(kib);
+    RunOptions options;
+    options.memoryLimit = kib * 1024;
+    RunResult run = runScorer(dir.path(), options);
+    if (run.exitStatus == 127) continue;  // too little even to load the C library
+    EXPECT_EQ(run.signal, 0);
+    EXPECT_EQ(run.exitStatus, 1);
+    if (run.err.find("out of memory") != std::string::npos) {
+      ++outOfMemory;
+      EXPECT_EQ(run.err, "contest-scorer: out of memory\n");
+    }
+    EXPECT_EQ(readFile(dir / "results.dat"), kOldResults);
+    EXPECT_EQ(dir.names(), (Names{"corvanta.dat", "results.dat"}));
+  }
+  EXPECT_GT(outOfMemory, 0) << "no limit ran the scorer out of memory";
 }
 
 TEST(EndToEnd, RunsAtOnceLeaveOneCompleteResultsFile) {

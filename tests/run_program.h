@@ -16,8 +16,9 @@ struct RunOptions {
   // A program that runs the scorer, with its arguments before the scorer's
   // path: strace with a fault to inject, say.
   std::vector<std::string> wrapper;
-  long fileSizeLimit = -1;               // RLIMIT_FSIZE in bytes
-  bool unprivileged = false;             // run as nobody when the tests run as root
+  long fileSizeLimit = -1;    // RLIMIT_FSIZE in bytes
+  long memoryLimit = -1;      // RLIMIT_AS in bytes
+  bool unprivileged = false;  // run as nobody when the tests run as root
   // Called in the child just before it runs the scorer: to ignore a signal,
   // to point a standard stream elsewhere.
   std::function<void()> inChild;

@@ -41,21 +41,37 @@ TEST(AppendShown, ShowsEachCharacterSafelyAndCountsItsColumns) {
       {"\xC2\x80", "\\xc2\\x80", 2, 8},
       {"\xC2\x9F", "\\xc2\\x9f", 2, 8},
       {"\xC2\xA1", "\xC2\xA1", 2, 1},
-      {"\xDF\xBF", "\xDF\xBF", 2, 1},                  // U+07FF, the last of two bytes
-      {"\xE0\xA0\x80", "\xE0\xA0\x80", 3, 1},          // U+0800, the first of three
-      {"\xE0\x9F\xBF", "\\xe0", 1, 4},                 // overlong
-      {"\xE2\x80\xA9", "\xE2\x80\xA9", 3, 1},          // U+2029, before the controls
-      {"\xE2\x80\xAA", "\\xe2\\x80\\xaa", 3, 12},      // U+202A
-      {"\xE2\x81\xA5", "\xE2\x81\xA5", 3, 1},          // U+2065
-      {"\xE2\x81\xA9", "\\xe2\\x81\\xa9", 3, 12},      // U+2069
-      {"\xE2\x81\xAA", "\xE2\x81\xAA", 3, 1},          // U+206A
-      {"\xED\x9F\xBF", "\xED\x9F\xBF", 3, 1},          // U+D7FF, before the surrogates
-      {"\xED\xBF\xBF", "\\xed", 1, 4},                 // U+DFFF, the last surrogate
-      {"\xEE\x80\x80", "\xEE\x80\x80", 3, 1},          // U+E000, after them
-      {"\xEF\xBF\xBD", "\xEF\xBF\xBD", 3, 1},          // U+FFFD
-      {"\xF0\x90\x80\x80", "\xF0\x90\x80\x80", 4, 1},  // U+10000, the first of four
-      {"\xF0\x8F\xBF\xBF", "\\xf0", 1, 4},             // overlong
-      {"\xF4\x8F\xBF\xBF", "\xF4\x8F\xBF\xBF", 4, 1},  // U+10FFFF, the last
+      {"\xDF\xBF", "\xDF\xBF", 2, 1},              // U+07FF, the last of two bytes
+      {"\xE0\xA0\x80", "\xE0\xA0\x80", 3, 1},      // U+0800, the first of three
+      {"\xE0\x9F\xBF", "\\xe0", 1, 4},             // overlong
+      {"\xE2\x80\xA7", "\xE2\x80\xA7", 3, 1},      // U+2027, before the separators
+      {"\xE2\x80\xA8", "\\xe2\\x80\\xa8", 3, 12},  // U+2028, a line separator
+      {"\xE2\x80\xA9", "\\xe2\\x80\\xa9", 3, 12},  // U+2029, a paragraph separator
+      {"\xE2\x80\xAA", "\\xe2\\x80\\xaa", 3, 12},  // U+202A
+      {"\xE2\x81\xA5", "\xE2\x81\xA5", 3, 1},      // U+2065
+      {"\xE2\x81\xA9", "\\xe2\\x81\\xa9", 3, 12},  // U+2069
+      {"\xE2\x81\xAA", "\\xe2\\x81\\xaa", 3, 12},  // U+206A, an old format control
+      {"\xE2\x81\xB0", "\xE2\x81\xB0", 3, 1},      // U+2070
+      // What shows as nothing or as a blank: "8<U+200B>5" must not read as "85".
+      {"\xE2\x80\x8B", "\\xe2\\x80\\x8b", 3, 12},           // U+200B zero-width space
+      {"\xE2\x80\x8D", "\\xe2\\x80\\x8d", 3, 12},           // U+200D zero-width joiner
+      {"\xE2\x80\x8E", "\\xe2\\x80\\x8e", 3, 12},           // U+200E left-to-right mark
+      {"\xE2\x80\x8F", "\\xe2\\x80\\x8f", 3, 12},           // U+200F right-to-left mark
+      {"\xE2\x80\x90", "\xE2\x80\x90", 3, 1},               // U+2010, a hyphen
+      {"\xE2\x81\xA0", "\\xe2\\x81\\xa0", 3, 12},           // U+2060 word joiner
+      {"\xC2\xAD", "\\xc2\\xad", 2, 8},                     // U+00AD soft hyphen
+      {"\xD8\x9C", "\\xd8\\x9c", 2, 8},                     // U+061C Arabic letter mark
+      {"\xE1\xA0\x8E", "\\xe1\\xa0\\x8e", 3, 12},           // U+180E Mongolian vowel separator
+      {"\xE1\x85\x9F", "\\xe1\\x85\\x9f", 3, 12},           // U+115F Hangul choseong filler
+      {"\xE3\x85\xA4", "\\xe3\\x85\\xa4", 3, 12},           // U+3164 Hangul filler
+      {"\xF3\xA0\x81\x81", "\\xf3\\xa0\\x81\\x81", 4, 16},  // U+E0041, a tag
+      {"\xED\x9F\xBF", "\xED\x9F\xBF", 3, 1},               // U+D7FF, before the surrogates
+      {"\xED\xBF\xBF", "\\xed", 1, 4},                      // U+DFFF, the last surrogate
+      {"\xEE\x80\x80", "\xEE\x80\x80", 3, 1},               // U+E000, after them
+      {"\xEF\xBF\xBD", "\xEF\xBF\xBD", 3, 1},               // U+FFFD
+      {"\xF0\x90\x80\x80", "\xF0\x90\x80\x80", 4, 1},       // U+10000, the first of four
+      {"\xF0\x8F\xBF\xBF", "\\xf0", 1, 4},                  // overlong
+      {"\xF4\x8F\xBF\xBF", "\xF4\x8F\xBF\xBF", 4, 1},       // U+10FFFF, the last
       {"\xF5\x80\x80\x80", "\\xf5", 1, 4},
       {"\xE1\x84\x80", "\xE1\x84\x80", 3, 2},  // U+1100, the first wide
       {"\xE1\x83\xBF", "\xE1\x83\xBF", 3, 1},  // U+10FF

@@ -395,6 +395,29 @@ TEST(EndToEnd, AContestFileThatIsNoRegularFileIsReadOnce) {
   }
 }
 
+// In a sticky folder (as /tmp) only a file's owner may replace it: said
+// before the contest is scored, with why a new file is needed at all.
+TEST(EndToEnd, SomeoneElsesResultsInAStickyFolderIsAnErrorAtOnce) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root, to run as another user";
+  ScratchDirectory dir;
+  writeFile(dir / "corvanta.dat", kSample);
+  writeFile(dir / "results.dat", kOldResults);
+  ASSERT_EQ(chmod((dir / "results.dat").c_str(), 0666), 0);  // anyone may write it in place
+  ASSERT_EQ(chmod(dir.path().c_str(), 01777), 0);
+  RunOptions options;
+  options.unprivileged = true;
+  RunResult run = runScorer(dir.path(), options);
+  EXPECT_EQ(run.exitStatus, 1);
+  EXPECT_EQ(run.err,
+            "contest-scorer: results.dat: cannot replace it: it belongs to another user, "
+            "and the folder " +
+                dir.path() +
+                " lets only a file's owner replace it (as /tmp does); results.dat is "
+                "replaced whole, by a new file written beside it\n");
+  EXPECT_EQ(readFile(dir / "results.dat"), kOldResults);
+  EXPECT_EQ(dir.names(), (Names{"corvanta.dat", "results.dat"}));
+}
+
 // The new results.dat takes the place of the old one, not its identity: the
 // mode, owner and group stay; through a symbolic link, the file it leads to
 // is replaced, beside itself.

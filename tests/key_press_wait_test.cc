@@ -218,7 +218,7 @@ TEST(KeyPressWait, WaitsAfterAnErrorToo) {
       {"results.dat cannot be replaced",
        [](const ScratchDirectory& dir) {
          writeFile(dir / "corvanta.dat", "0\n");
-         symlink("gone/results.dat", (dir / "results.dat").c_str());
+         ASSERT_EQ(symlink("gone/results.dat", (dir / "results.dat").c_str()), 0);
        },
        "contest-scorer: results.dat: cannot replace it"},
   };

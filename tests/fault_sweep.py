@@ -6,7 +6,11 @@ the whole message on stdout, and any other exit names the cause on stderr.
 An interrupted read or write (EINTR) must be retried: the run then succeeds.
 
 The calls come from a trace of a good run, from the opening of corvanta.dat
-on, so the sweep follows the program as it changes.
+on, so the sweep follows the program as it changes. Three contests are
+swept: a good one; one whose last contestant has a mistake (the report's
+second pass and the removal of the temporary file); and a good one whose
+results.dat has an extended attribute, beside a temporary file that a killed
+run left (the attribute copy, the removal of the leftover).
 
 Usage: fault_sweep.py path/to/contest-scorer
 Exits 77 (a skip for CTest) where strace is missing or may not trace.
@@ -34,9 +38,14 @@ TEXT = {"EIO": "Input/output error", "ENOSPC": "No space left on device"}
 NOT_SWEPT = {"exit_group", "umask", "getpid", "gettid", "rt_sigreturn", "brk"}
 
 
-def contest():
+LEFTOVER = "results.dat.Killed.tmp"
+
+
+def contest(mistake=False):
     lines = ["%d" % CONTESTANTS]
     lines += ["Contestant%d 9.5 8 7.25 6.5 %d" % (i, i % 11) for i in range(CONTESTANTS)]
+    if mistake:
+        lines[-1] = "Last 9.5 8 x 6.5 10"
     return ("\n".join(lines) + "\n").encode()
 
 
@@ -51,16 +60,118 @@ def expected_results():
     return "".join(out).encode()
 
 
-def run(scorer, directory, strace_args):
+def run(scorer, directory, strace_args, scenario):
     for name in os.listdir(directory):
         if name not in ("corvanta.dat",):
             path = os.path.join(directory, name)
             shutil.rmtree(path) if os.path.isdir(path) else os.unlink(path)
-    with open(os.path.join(directory, "results.dat"), "wb") as old:
+    results = os.path.join(directory, "results.dat")
+    with open(results, "wb") as old:
         old.write(OLD)
+    if scenario == "attributes":
+        os.setxattr(results, "user.note", b"judged")
+        with open(os.path.join(directory, LEFTOVER), "wb") as left:
+            left.write(b"partial")
     done = subprocess.run(["strace", "-f", "-qq"] + strace_args + [scorer], cwd=directory,
                           stdin=subprocess.DEVNULL, capture_output=True)
     return done
+
+
+def traced_calls(scorer, directory, scenario, new):
+    """The calls of an undisturbed run, from the opening of corvanta.dat on."""
+    trace = os.path.join(tempfile.gettempdir(), "fault-sweep-trace-%d" % os.getpid())
+    done = run(scorer, directory, ["-o", trace], scenario)
+    if done.returncode != 0 and b"ptrace" in done.stderr:
+        print("SKIPPED: ptrace is not allowed here: " + done.stderr.decode(errors="replace"))
+        sys.exit(SKIP)
+    with open(os.path.join(directory, "results.dat"), "rb") as f:
+        results = f.read()
+    if scenario == "mistake":
+        if done.returncode != 1 or results != OLD or b":100001: contestant" not in done.stderr:
+            sys.exit("the traced run did not report the mistake: %r" % done.stderr)
+    elif done.returncode != 0 or results != new or done.stdout != MESSAGE:
+        sys.exit("the traced run failed: %r" % done.stderr)
+    with open(trace) as f:
+        lines = f.read().splitlines()
+    os.unlink(trace)
+    seen = collections.Counter()
+    calls = []
+    opened = False
+    for line in lines:
+        match = re.match(r"(?:\d+ +)?(\w+)\(", line)
+        if not match:
+            continue
+        name = match.group(1)
+        seen[name] += 1
+        opened = opened or "corvanta.dat" in line
+        if opened and name not in NOT_SWEPT:
+            calls.append((name, seen[name]))
+    if len(calls) < 20:
+        sys.exit("too few calls traced: %r" % calls)
+    return calls
+
+
+def problems_of(done, names, results, error, scenario, new):
+    err = done.stderr.decode(errors="replace")
+    problems = []
+    expected_names = ["corvanta.dat", "results.dat"]
+    # A leftover that could not be removed stays, and says nothing; so does
+    # a temporary file whose removal failed, if the error names it.
+    extra = [n for n in names if n not in expected_names]
+    allowed = [n for n in extra if (n == LEFTOVER and scenario == "attributes") or
+               ("cannot remove the temporary file %s" % n) in err]
+    if sorted(set(extra) - set(allowed)) or not set(expected_names) <= set(names):
+        problems.append("files left: %s" % names)
+    if results not in (OLD, new):
+        problems.append("results.dat is neither the old nor the new file")
+    if scenario == "mistake":
+        if done.returncode != 1 or results != OLD:
+            problems.append("a mistake not reported as one: status %d" % done.returncode)
+        # The report's own write to stderr failing leaves nothing to say it with.
+        if err and "contestant 100000 (\"Last\"): score 3 of 5 is \"x\"" not in err and \
+                TEXT.get(error, "-") not in err:
+            problems.append("neither the mistake nor the cause is named: %r" % err)
+        if re.search(r"corvanta\.dat:(?!100001:)\d+:", err):
+            problems.append("a wrong line number: %r" % err)
+    elif error == "EINTR":
+        if done.returncode != 0 or results != new or done.stdout != MESSAGE:
+            problems.append("not retried: status %d, %s" % (done.returncode, err))
+    elif done.returncode == 0:
+        if results != new or done.stdout != MESSAGE:
+            problems.append("exit 0 without the new results and the whole message")
+    else:
+        if TEXT[error] not in err:
+            problems.append("the cause is not named: %r" % err)
+        if "the file ends" in err:
+            problems.append("a wrong story: %r" % err)
+    return problems
+
+
+def sweep(scorer, scenario):
+    """Returns how many runs were made and what went wrong in them."""
+    with tempfile.TemporaryDirectory() as directory:
+        with open(os.path.join(directory, "corvanta.dat"), "wb") as f:
+            f.write(contest(mistake=scenario == "mistake"))
+        new = expected_results()
+        calls = traced_calls(scorer, directory, scenario, new)
+        failures = []
+        runs = 0
+        for name, when in calls:
+            for error in ["EIO"] + ERRORS.get(name, []):
+                runs += 1
+                what = "%s: %s #%d failing with %s" % (scenario, name, when, error)
+                done = run(scorer, directory,
+                           ["-o", "/dev/null", "-e", "inject=%s:error=%s:when=%d" % (name, error, when)],
+                           scenario)
+                names = sorted(os.listdir(directory))
+                with open(os.path.join(directory, "results.dat"), "rb") as f:
+                    results = f.read()
+                problems = problems_of(done, names, results, error, scenario, new)
+                if problems:
+                    failures.append("%s: %s" % (what, "; ".join(problems)))
+        print("%s: %d calls traced from the opening of corvanta.dat, %d runs with a failing call"
+              % (scenario, len(calls), runs))
+        return failures
 
 
 def main():
@@ -70,73 +181,12 @@ def main():
     if shutil.which("strace") is None:
         print("SKIPPED: strace is not installed (apt-get install strace)")
         sys.exit(SKIP)
-    with tempfile.TemporaryDirectory() as directory:
-        with open(os.path.join(directory, "corvanta.dat"), "wb") as f:
-            f.write(contest())
-        new = expected_results()
-        trace = os.path.join(tempfile.gettempdir(), "fault-sweep-trace-%d" % os.getpid())
-        done = run(scorer, directory, ["-o", trace])
-        if done.returncode != 0 and b"ptrace" in done.stderr:
-            print("SKIPPED: ptrace is not allowed here: " + done.stderr.decode(errors="replace"))
-            sys.exit(SKIP)
-        with open(os.path.join(directory, "results.dat"), "rb") as f:
-            if done.returncode != 0 or f.read() != new or done.stdout != MESSAGE:
-                sys.exit("the traced run failed: %r" % done.stderr)
-        with open(trace) as f:
-            lines = f.read().splitlines()
-        os.unlink(trace)
-
-        # Each call from the opening of corvanta.dat on, as (name, its ordinal).
-        seen = collections.Counter()
-        calls = []
-        opened = False
-        for line in lines:
-            match = re.match(r"(?:\d+ +)?(\w+)\(", line)
-            if not match:
-                continue
-            name = match.group(1)
-            seen[name] += 1
-            opened = opened or "corvanta.dat" in line
-            if opened and name not in NOT_SWEPT:
-                calls.append((name, seen[name]))
-        if len(calls) < 20:
-            sys.exit("too few calls traced: %r" % calls)
-
-        failures = []
-        runs = 0
-        for name, when in calls:
-            for error in ["EIO"] + ERRORS.get(name, []):
-                runs += 1
-                what = "%s #%d failing with %s" % (name, when, error)
-                done = run(scorer, directory,
-                           ["-o", "/dev/null", "-e", "inject=%s:error=%s:when=%d" % (name, error, when)])
-                names = sorted(os.listdir(directory))
-                with open(os.path.join(directory, "results.dat"), "rb") as f:
-                    results = f.read()
-                err = done.stderr.decode(errors="replace")
-                problems = []
-                if names != ["corvanta.dat", "results.dat"]:
-                    problems.append("files left: %s" % names)
-                if results not in (OLD, new):
-                    problems.append("results.dat is neither the old nor the new file")
-                if error == "EINTR":
-                    if done.returncode != 0 or results != new or done.stdout != MESSAGE:
-                        problems.append("not retried: status %d, %s" % (done.returncode, err))
-                elif done.returncode == 0:
-                    if results != new or done.stdout != MESSAGE:
-                        problems.append("exit 0 without the new results and the whole message")
-                else:
-                    if TEXT[error] not in err:
-                        problems.append("the cause is not named: %r" % err)
-                    if "the file ends" in err:
-                        problems.append("a wrong story: %r" % err)
-                if problems:
-                    failures.append("%s: %s" % (what, "; ".join(problems)))
-        print("%d calls traced from the opening of corvanta.dat, %d runs with a failing call"
-              % (len(calls), runs))
-        for failure in failures:
-            print("FAILED " + failure)
-        sys.exit(1 if failures else 0)
+    failures = []
+    for scenario in ("good", "mistake", "attributes"):
+        failures += sweep(scorer, scenario)
+    for failure in failures:
+        print("FAILED " + failure)
+    sys.exit(1 if failures else 0)
 
 
 if __name__ == "__main__":

@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -203,6 +204,26 @@ TEST(EndToEnd, NamesFromOutsideAreShownSafely) {
   EXPECT_EQ(run.err,
             "contest-scorer: results.dat: cannot replace it: it is a symbolic link to "
             "gone\\x1b[2J\\xe2\\x80\\xae/results.dat, which does not exist\n");
+}
+
+// The report reads the file the run has open, so it needs no descriptor of
+// its own: with just enough for the run, the line is still there.
+TEST(EndToEnd, AMistakeIsReportedWholeWithFewDescriptors) {
+  ScratchDirectory dir;
+  writeFile(dir / "corvanta.dat", "2\nDana 9 8 7 6 5\nLee 5 5 x 5 5\n");
+  RunOptions options;
+  options.inChild = [] {
+    rlimit few{5, 5};  // the three standard streams, the contest file, the temporary file
+    setrlimit(RLIMIT_NOFILE, &few);
+  };
+  RunResult run = runScorer(dir.path(), options);
+  EXPECT_EQ(run.exitStatus, 1);
+  EXPECT_EQ(run.err,
+            "contest-scorer: corvanta.dat:3: contestant 2 (\"Lee\"): score 3 of 5 is \"x\", which "
+            "is not a number\n"
+            "    3 | Lee 5 5 x 5 5\n"
+            "      |         ^\n");
+  EXPECT_EQ(dir.names(), (Names{"corvanta.dat"}));
 }
 
 TEST(EndToEnd, AMistakeShowsItsLineAndAHintOnStderrOnly) {

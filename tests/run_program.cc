@@ -53,6 +53,7 @@ RunResult runScorer(const std::string& directory, const RunOptions& options) {
     dup2(in, 0);
     dup2(out, 1);
     dup2(err, 2);
+    for (int fd : {in, out, err}) close(fd);  // the run gets the three streams alone
     for (const std::string& setting : options.environment) putenv(strdup(setting.c_str()));
     rlimit noCore{0, 0};  // SIGQUIT would dump core in the scratch directory
     setrlimit(RLIMIT_CORE, &noCore);

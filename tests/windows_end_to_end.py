@@ -282,6 +282,37 @@ class WindowsEndToEnd(unittest.TestCase):
         self.assertEqual(self.read("results.dat"), OLD)
         self.assertEqual(names(self.dir), ["corvanta.dat", "results.dat"])
 
+    def test_the_next_run_removes_what_a_killed_run_left(self):
+        self.write("corvanta.dat", SAMPLE)
+        self.write("results.dat", OLD)
+        self.write("results.dat.Killed.tmp", b"partial")
+        self.write("results.dat.Live01.tmp", b"live")
+        self.write("results.dat.backup", b"mine")
+        # A live run keeps its temporary file open: it stays.
+        holder = subprocess.Popen([WINE, HOLD, "results.dat.Live01.tmp"], cwd=self.dir,
+                                  stdin=subprocess.PIPE, stdout=subprocess.PIPE)
+        try:
+            self.assertEqual(holder.stdout.readline().strip(), b"held")
+            done = run(self.dir)
+        finally:
+            holder.stdin.close()
+            holder.wait(timeout=60)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        self.assertEqual(self.read("results.dat"), SAMPLE_RESULTS)
+        self.assertEqual(names(self.dir), ["corvanta.dat", "results.dat", "results.dat.Live01.tmp",
+                                           "results.dat.backup"])
+
+    def test_results_dat_that_is_the_contest_file_is_refused(self):
+        self.write("corvanta.dat", SAMPLE)
+        os.link(os.path.join(self.dir, "corvanta.dat"), os.path.join(self.dir, "results.dat"))
+        done = run(self.dir)
+        self.assertEqual(done.returncode, 1)
+        self.assertEqual(done.stderr.replace(b"\r\n", b"\n"),
+                         b"contest-scorer: results.dat: it is corvanta.dat under another name (a "
+                         b"link to it), which the results would replace: remove results.dat, then "
+                         b"run again\n")
+        self.assertEqual(self.read("corvanta.dat"), SAMPLE)
+
     def test_no_prompt_and_no_wait_without_a_console(self):
         self.write("corvanta.dat", SAMPLE)
         for stdin in (subprocess.DEVNULL, subprocess.PIPE):

@@ -618,6 +618,9 @@ TEST(EndToEnd, WhatResultsDatIsDecidesHowItIsWritten) {
   EXPECT_EQ(dir.names(), (Names{"corvanta.dat", "results.dat"}));
 }
 
+// LeakSanitizer cannot run under strace; the other sanitizers can.
+constexpr char kNoLeakCheckUnderPtrace[] = "ASAN_OPTIONS=detect_leaks=0";
+
 // An ACL as Linux keeps it in system.posix_acl_access: version 2, then the
 // entries (tag, permissions, id), each little-endian.
 std::string acl(std::initializer_list<std::array<std::uint32_t, 3>> entries) {
@@ -665,6 +668,7 @@ TEST(EndToEnd, AReplacedResultsFileKeepsItsAccessControl) {
     if (aclCannotBeSet) {
       options.wrapper = {
           "strace", "-f", "-qq", "-o", "/dev/null", "-e", "inject=fsetxattr:error=EOPNOTSUPP"};
+      options.environment = {kNoLeakCheckUnderPtrace};
     }
     RunResult run = runScorer(dir.path(), options);
     EXPECT_EQ(run.exitStatus, 0) << run.err;
@@ -850,6 +854,7 @@ TEST(EndToEnd, ATemporaryFileThatCannotBeRemovedIsNamed) {
   writeFile(dir / "corvanta.dat", "1\nDana 9 8 x 6 5\n");
   RunOptions options;
   options.wrapper = {"strace", "-f", "-qq", "-o", "/dev/null", "-e", "inject=unlink:error=EIO"};
+  options.environment = {kNoLeakCheckUnderPtrace};
   RunResult run = runScorer(dir.path(), options);
   EXPECT_EQ(run.exitStatus, 1);
   Names names = dir.names();
@@ -862,6 +867,8 @@ TEST(EndToEnd, ATemporaryFileThatCannotBeRemovedIsNamed) {
 
 // Out of memory, wherever it strikes, is one line and loses nothing.
 TEST(EndToEnd, OutOfMemoryIsOneLine) {
+  // AddressSanitizer reserves terabytes of address space at the start.
+  if (CONTEST_SCORER_SANITIZED) GTEST_SKIP() << "not under the sanitizers";
   ScratchDirectory dir;
   writeFile(dir / "corvanta.dat", "2\nDana 9 8 7 6 5\nLee x 5 5 5 5\n");
   writeFile(dir / "results.dat", kOldResults);

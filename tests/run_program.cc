@@ -53,7 +53,6 @@ RunResult runScorer(const std::string& directory, const RunOptions& options) {
     dup2(in, 0);
     dup2(out, 1);
     dup2(err, 2);
-    for (int fd : {in, out, err}) close(fd);  // the run gets the three streams alone
     for (const std::string& setting : options.environment) putenv(strdup(setting.c_str()));
     rlimit noCore{0, 0};  // SIGQUIT would dump core in the scratch directory
     setrlimit(RLIMIT_CORE, &noCore);
@@ -61,6 +60,9 @@ RunResult runScorer(const std::string& directory, const RunOptions& options) {
       if (setgroups(0, nullptr) != 0 || setgid(kNoGroup) != 0 || setuid(kNobody) != 0) _exit(126);
     }
     if (options.inChild) options.inChild();
+    // The run gets the three streams alone, nothing the test or its caller
+    // left open.
+    close_range(3, ~0U, 0);
     if (options.memoryLimit >= 0) {
       rlimit limit{static_cast<rlim_t>(options.memoryLimit),
                    static_cast<rlim_t>(options.memoryLimit)};

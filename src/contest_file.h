@@ -80,4 +80,10 @@ std::string systemErrorText(int error);
 // The working directory, as the system shows it, or "" if it cannot be found.
 std::string workingDirectory();
 
+// The folder that holds the running program, or "" if it cannot be found.
+std::string programFolder();
+
+// True in the Windows build: advice then speaks of Explorer and the .exe.
+extern const bool kOnWindows;
+
 #endif  // CONTEST_SCORER_CONTEST_FILE_H_

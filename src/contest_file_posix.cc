@@ -80,3 +80,11 @@ std::string workingDirectory() {
   std::filesystem::path path = std::filesystem::current_path(failed);
   return failed ? "" : path.string();
 }
+
+std::string programFolder() {
+  std::error_code failed;
+  std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", failed);
+  return failed ? "" : program.parent_path().string();
+}
+
+const bool kOnWindows = false;

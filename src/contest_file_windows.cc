@@ -117,3 +117,14 @@ std::string workingDirectory() {
   DWORD length = GetCurrentDirectoryW(size, directory.data());
   return narrow(std::wstring_view(directory.data(), length));
 }
+
+std::string programFolder() {
+  std::wstring path(32768, L'\0');
+  DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+  if (length == 0 || length >= path.size()) return "";
+  path.resize(length);
+  const std::wstring::size_type slash = path.find_last_of(L"\\/");
+  return slash == std::wstring::npos ? "" : narrow(path.substr(0, slash));
+}
+
+const bool kOnWindows = true;

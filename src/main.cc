@@ -1,6 +1,7 @@
 // contest-scorer: scores the contest in corvanta.dat into results.dat, both in
 // the working directory. Arguments are ignored.
 #include <cstdlib>
+#include <filesystem>
 #include <new>
 #include <string>
 #include <string_view>
@@ -10,6 +11,7 @@
 #include "contest_file.h"
 #include "contest_reader.h"
 #include "key_press_wait.h"
+#include "missing_contest_file.h"
 #include "replacement_file.h"
 #include "results_writer.h"
 #include "score_contest.h"
@@ -46,6 +48,22 @@ std::string whereLooked() {
                            : " (looked in " + shownText(directory) + ")";
 }
 
+// The working directory and the program's folder, for advice on a contest
+// file that is not found.
+Surroundings surroundings() {
+  Surroundings around;
+  around.folder = workingDirectory();
+  around.names = namesIn(".");
+  around.programFolder = programFolder();
+  around.windows = kOnWindows;
+  std::error_code failed;
+  around.besideProgram = !around.programFolder.empty() &&
+                         !std::filesystem::equivalent(around.programFolder, ".", failed) &&
+                         std::filesystem::is_regular_file(
+                             std::filesystem::u8path(around.programFolder) / kContestFile, failed);
+  return around;
+}
+
 // Scores the contest and replaces results.dat; returns the exit status.
 int scoreContestFile() {
   std::string outputProblem;
@@ -54,6 +72,11 @@ int scoreContestFile() {
   ContestFile contestFile;
   if (!contestFile.open(kContestFile, &err)) {
     reportError(kContestFile, err + whereLooked());
+    std::error_code failed;
+    if (std::filesystem::symlink_status(kContestFile, failed).type() ==
+        std::filesystem::file_type::not_found) {
+      writeStandardError("hint: " + missingFileAdvice(kContestFile, surroundings()) + "\n");
+    }
     return 1;
   }
   if (contestFile.isFile(kResultsFile)) {

@@ -152,6 +152,29 @@ TEST(EndToEnd, ErrorsLoseNothing) {
   }
 }
 
+// A contest file under a name the user did not mean: the hint says which,
+// and following it (the rename) gives the results.
+TEST(EndToEnd, AMissingContestFileNamesTheOneMeant) {
+  for (const char* name : {"corvanta.dat.txt", "Corvanta.DAT", "corvanta.txt"}) {
+    SCOPED_TRACE(name);
+    ScratchDirectory dir;
+    writeFile(dir / name, kSample);
+    RunResult run = runScorer(dir.path());
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_EQ(firstLine(run.err),
+              errorLine("contest-scorer: corvanta.dat: cannot open: No such file or directory "
+                        "(looked in DIR)",
+                        dir));
+    EXPECT_NE(run.err.find(std::string("\nhint: this folder holds \"") + name + "\""),
+              std::string::npos)
+        << run.err;
+    std::filesystem::rename(dir / name, dir / "corvanta.dat");
+    run = runScorer(dir.path());
+    EXPECT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_EQ(readFile(dir / "results.dat"), kSampleResults);
+  }
+}
+
 TEST(EndToEnd, AFileSavedAsUtf16IsOneClearError) {
   ScratchDirectory dir;
   std::string utf16;

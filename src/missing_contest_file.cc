@@ -1,0 +1,77 @@
+#include "missing_contest_file.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+
+#include "shown_text.h"
+
+namespace {
+
+// The most names looked at: a folder of a million files is not worth the wait.
+constexpr std::size_t kMostNames = 5000;
+
+std::string lowerCase(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+// The name in `names` that the user most likely meant by `fileName`, best
+// first: the name with a hidden .txt, the name in other letters, a name of
+// the same stem ("corvanta.txt"); "" if none.
+std::string likelyMeant(const std::string& fileName, const std::vector<std::string>& names) {
+  const std::string wanted = lowerCase(fileName);
+  const std::string stem = wanted.substr(0, wanted.rfind('.'));
+  std::string best;
+  int bestRank = 0;
+  for (const std::string& name : names) {
+    const std::string lower = lowerCase(name);
+    const int rank = lower == wanted + ".txt"                             ? 3
+                     : lower == wanted && name != fileName                ? 2
+                     : lower.compare(0, stem.size() + 1, stem + ".") == 0 ? 1
+                                                                          : 0;
+    if (rank > bestRank || (rank == bestRank && rank > 0 && name < best)) {
+      best = name;
+      bestRank = rank;
+    }
+  }
+  return best;
+}
+
+}  // namespace
+
+std::string missingFileAdvice(const std::string& fileName, const Surroundings& around) {
+  const std::string meant = likelyMeant(fileName, around.names);
+  const std::string quoted = "\"" + shownText(meant) + "\"";
+  if (!meant.empty() && lowerCase(meant) == lowerCase(fileName) + ".txt") {
+    return "this folder holds " + quoted + ": rename it to " + fileName +
+           (around.windows ? " (Explorer hides the .txt: in Explorer, View > Show > File name "
+                             "extensions shows it)"
+                           : "");
+  }
+  if (!meant.empty()) {
+    return "this folder holds " + quoted + ": if it is the contest file, rename it to " + fileName;
+  }
+  if (around.besideProgram) {
+    const std::string folder = shownText(around.programFolder);
+    return around.windows ? fileName + " is in the program's folder, " + folder +
+                                ": start contest-scorer.exe there (double-click it in that folder)"
+                          : fileName + " is in the program's folder, " + folder +
+                                ": run contest-scorer in that folder (cd there first)";
+  }
+  return around.windows ? "put " + fileName +
+                              " in this folder, or put it beside contest-scorer.exe and "
+                              "double-click the .exe"
+                        : "run contest-scorer in the folder that holds " + fileName +
+                              ", or put the file in this one";
+}
+
+std::vector<std::string> namesIn(const std::string& folder) {
+  std::vector<std::string> names;
+  std::error_code failed;
+  for (std::filesystem::directory_iterator entry(folder, failed), end;
+       !failed && entry != end && names.size() < kMostNames; entry.increment(failed)) {
+    names.push_back(entry->path().filename().u8string());
+  }
+  return names;
+}

@@ -1,0 +1,28 @@
+// What to tell an organiser whose contest file is not where the run looks.
+#ifndef CONTEST_SCORER_MISSING_CONTEST_FILE_H_
+#define CONTEST_SCORER_MISSING_CONTEST_FILE_H_
+
+#include <string>
+#include <vector>
+
+// Where the run looked, and what it found there.
+struct Surroundings {
+  std::string folder;              // the working directory
+  std::vector<std::string> names;  // the names of the files in it
+  std::string programFolder;       // where the program is, or "" if unknown
+  bool besideProgram = false;      // the contest file is in programFolder
+  bool windows = false;            // the advice speaks of Explorer and the .exe
+};
+
+// Returns the advice for a contest file named `fileName` that is not in
+// `around.folder`, without "hint: " and the line end: the file the user
+// most likely meant and how to put it right (a name that Explorer shows
+// without its .txt, another spelling, the file beside the program while the
+// run looked elsewhere), or, with nothing alike, where the file must be.
+std::string missingFileAdvice(const std::string& fileName, const Surroundings& around);
+
+// The names of the files in `folder`, at most a few thousand; none if it
+// cannot be read.
+std::vector<std::string> namesIn(const std::string& folder);
+
+#endif  // CONTEST_SCORER_MISSING_CONTEST_FILE_H_

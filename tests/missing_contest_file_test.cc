@@ -1,0 +1,82 @@
+#include "missing_contest_file.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(MissingFileAdvice, NamesTheFileMostLikelyMeant) {
+  struct Case {
+    std::vector<std::string> names;
+    bool besideProgram;
+    bool windows;
+    const char* advice;
+  } cases[] = {
+      {{},
+       false,
+       false,
+       "run contest-scorer in the folder that holds corvanta.dat, or put the "
+       "file in this one"},
+      {{},
+       false,
+       true,
+       "put corvanta.dat in this folder, or put it beside contest-scorer.exe and "
+       "double-click the .exe"},
+      {{"results.dat", "notes.txt"},
+       false,
+       false,
+       "run contest-scorer in the folder that holds corvanta.dat, or put the file in this one"},
+      {{"corvanta.dat.txt"},
+       false,
+       true,
+       "this folder holds \"corvanta.dat.txt\": rename it to corvanta.dat (Explorer hides the "
+       ".txt: in Explorer, View > Show > File name extensions shows it)"},
+      {{"Corvanta.dat.TXT"},
+       false,
+       false,
+       "this folder holds \"Corvanta.dat.TXT\": rename it to corvanta.dat"},
+      // The hidden .txt first, then another spelling, then the same stem.
+      {{"corvanta.txt", "CORVANTA.DAT", "corvanta.dat.txt"},
+       false,
+       false,
+       "this folder holds \"corvanta.dat.txt\": rename it to corvanta.dat"},
+      {{"corvanta.txt", "CORVANTA.DAT"},
+       false,
+       false,
+       "this folder holds \"CORVANTA.DAT\": if it is the contest file, rename it to corvanta.dat"},
+      {{"corvanta.txt", "corvanta.csv"},
+       true,
+       false,
+       "this folder holds \"corvanta.csv\": if it is the contest file, rename it to corvanta.dat"},
+      {{"corvantas.dat", "xcorvanta.dat"},
+       false,
+       false,
+       "run contest-scorer in the folder that holds corvanta.dat, or put the file in this one"},
+      {{"corvanta.\x1b[2Jtxt"},
+       false,
+       false,
+       "this folder holds \"corvanta.\\x1b[2Jtxt\": if it is the contest file, rename it to "
+       "corvanta.dat"},
+      {{},
+       true,
+       false,
+       "corvanta.dat is in the program's folder, /opt/scorer: run contest-scorer in that folder "
+       "(cd there first)"},
+      {{},
+       true,
+       true,
+       "corvanta.dat is in the program's folder, /opt/scorer: start contest-scorer.exe there "
+       "(double-click it in that folder)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.advice);
+    Surroundings around;
+    around.folder = "/home/me";
+    around.names = c.names;
+    around.programFolder = "/opt/scorer";
+    around.besideProgram = c.besideProgram;
+    around.windows = c.windows;
+    EXPECT_EQ(missingFileAdvice("corvanta.dat", around), c.advice);
+  }
+}
+
+}  // namespace

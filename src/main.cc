@@ -73,8 +73,9 @@ int scoreContestFile() {
   if (!contestFile.open(kContestFile, &err)) {
     reportError(kContestFile, err + whereLooked());
     std::error_code failed;
-    if (std::filesystem::symlink_status(kContestFile, failed).type() ==
-        std::filesystem::file_type::not_found) {
+    if (!workingDirectory().empty() &&
+        std::filesystem::symlink_status(kContestFile, failed).type() ==
+            std::filesystem::file_type::not_found) {
       writeStandardError("hint: " + missingFileAdvice(kContestFile, surroundings()) + "\n");
     }
     return 1;

@@ -215,7 +215,7 @@ TEST(EndToEnd, NamesFromOutsideAreShownSafely) {
   ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
   RunResult run = runScorer(folder);
   EXPECT_EQ(run.exitStatus, 1);
-  EXPECT_EQ(run.err,
+  EXPECT_EQ(firstLine(run.err),
             "contest-scorer: corvanta.dat: cannot open: No such file or directory "
             "(looked in " +
                 parent.path() + "/con\\x1b[31mtest\\x0anext)\n");

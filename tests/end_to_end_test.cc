@@ -232,6 +232,8 @@ TEST(EndToEnd, NamesFromOutsideAreShownSafely) {
 // The report reads the file the run has open, so it needs no descriptor of
 // its own: with just enough for the run, the line is still there.
 TEST(EndToEnd, AMistakeIsReportedWholeWithFewDescriptors) {
+  // The sanitizers' runtime needs descriptors of its own to check memory.
+  if (CONTEST_SCORER_SANITIZED) GTEST_SKIP() << "not under the sanitizers";
   ScratchDirectory dir;
   writeFile(dir / "corvanta.dat", "2\nDana 9 8 7 6 5\nLee 5 5 x 5 5\n");
   RunOptions options;

@@ -25,7 +25,7 @@ bool ContestFile::open(const char* path, std::string* err) {
   // Windows would say "Access is denied" of a folder, which sends the user
   // looking for the wrong cause.
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
-    *err = "cannot open: Is a directory";
+    *err = "cannot open: it is a folder, not a file";
     return false;
   }
   // Others may go on reading and writing the file meanwhile, as they may
@@ -34,7 +34,10 @@ bool ContestFile::open(const char* path, std::string* err) {
                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                             OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
-    *err = "cannot open: " + systemErrorText(static_cast<int>(GetLastError()));
+    const DWORD error = GetLastError();
+    *err = "cannot open: " + systemErrorText(static_cast<int>(error));
+    // A spreadsheet that has the file open may let nobody read it.
+    if (error == ERROR_SHARING_VIOLATION) *err += "; close it in the program that has it open";
     return false;
   }
   handle_ = reinterpret_cast<std::intptr_t>(file);

@@ -120,12 +120,12 @@ bool ReplacementFile::create(const std::string& path, const std::string& interru
   // Windows would say only "Access is denied" of a folder in the way: say
   // what it is, as for the contest file.
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
-    *err = "cannot replace it: Is a directory";
+    *err = "cannot replace it: it is a folder, not a file";
     return false;
   }
   // A file the user marked read-only is not silently replaced.
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
-    *err = failure("cannot replace it", ERROR_ACCESS_DENIED);
+    *err = "cannot replace it: it is marked read-only (in its Properties, clear Read-only)";
     return false;
   }
   std::snprintf(gInterruptedNote, sizeof gInterruptedNote, "%s\r\n", interruptedNote.c_str());

@@ -233,8 +233,8 @@ class WindowsEndToEnd(unittest.TestCase):
         self.write("results.dat/keep", b"x")
         done = run(self.dir)
         self.assertEqual(done.returncode, 1)
-        self.assertTrue(done.stderr.startswith(b"contest-scorer: results.dat: cannot replace it: "),
-                        done.stderr)
+        self.assertEqual(done.stderr, b"contest-scorer: results.dat: cannot replace it: it is a "
+                         b"folder, not a file\r\n")
         self.assertEqual(self.read("results.dat/keep"), b"x")
         self.assertEqual(names(self.dir), ["corvanta.dat", "results.dat"])
 
@@ -245,10 +245,15 @@ class WindowsEndToEnd(unittest.TestCase):
                        capture_output=True)
         done = run(self.dir)
         self.assertEqual(done.returncode, 1)
-        self.assertTrue(done.stderr.startswith(b"contest-scorer: results.dat: cannot replace it: "),
-                        done.stderr)
+        self.assertEqual(done.stderr, b"contest-scorer: results.dat: cannot replace it: it is "
+                         b"marked read-only (in its Properties, clear Read-only)\r\n")
         self.assertEqual(self.read("results.dat"), OLD)
         self.assertEqual(names(self.dir), ["corvanta.dat", "results.dat"])
+        # Followed, the advice works.
+        subprocess.run([WINE, "cmd", "/c", "attrib", "-r", "results.dat"], cwd=self.dir,
+                       capture_output=True)
+        self.assertEqual(run(self.dir).returncode, 0)
+        self.assertEqual(self.read("results.dat"), SAMPLE_RESULTS)
 
     def test_a_replaced_results_dat_keeps_its_attributes(self):
         self.write("corvanta.dat", SAMPLE)
@@ -273,6 +278,7 @@ class WindowsEndToEnd(unittest.TestCase):
         finally:
             holder.stdin.close()
             holder.wait(timeout=60)
+            holder.stdout.close()
         self.assertEqual(done.returncode, 1)
         self.assertTrue(done.stderr.startswith(b"contest-scorer: results.dat: cannot replace it: "),
                         done.stderr)
@@ -297,6 +303,7 @@ class WindowsEndToEnd(unittest.TestCase):
         finally:
             holder.stdin.close()
             holder.wait(timeout=60)
+            holder.stdout.close()
         self.assertEqual(done.returncode, 0, done.stderr)
         self.assertEqual(self.read("results.dat"), SAMPLE_RESULTS)
         self.assertEqual(names(self.dir), ["corvanta.dat", "results.dat", "results.dat.Live01.tmp",
@@ -312,6 +319,26 @@ class WindowsEndToEnd(unittest.TestCase):
                          b"link to it), which the results would replace: remove results.dat, then "
                          b"run again\n")
         self.assertEqual(self.read("corvanta.dat"), SAMPLE)
+
+    def test_corvanta_dat_held_open_by_another_program(self):
+        self.write("corvanta.dat", SAMPLE)
+        self.write("results.dat", OLD)
+        holder = subprocess.Popen([WINE, HOLD, "corvanta.dat"], cwd=self.dir,
+                                  stdin=subprocess.PIPE, stdout=subprocess.PIPE)
+        try:
+            self.assertEqual(holder.stdout.readline().strip(), b"held")
+            done = run(self.dir)
+        finally:
+            holder.stdin.close()
+            holder.wait(timeout=60)
+            holder.stdout.close()
+        self.assertEqual(done.returncode, 1)
+        self.assertTrue(done.stderr.startswith(b"contest-scorer: corvanta.dat: cannot open: "),
+                        done.stderr)
+        self.assertIn(b"; close it in the program that has it open (looked in ", done.stderr)
+        self.assertEqual(self.read("results.dat"), OLD)
+        # Closed, as the advice says, it is read.
+        self.assertEqual(run(self.dir).returncode, 0)
 
     def test_no_prompt_and_no_wait_without_a_console(self):
         self.write("corvanta.dat", SAMPLE)

@@ -16,6 +16,8 @@ constexpr std::int64_t kContext = 40;
 constexpr std::int64_t kLongestShownWord = 40;
 // Bytes read past the excerpt, so that its last character is whole.
 constexpr std::int64_t kLongestCharacter = 4;
+// The longest line that a hint proposes to write in another form.
+constexpr std::size_t kLongestProposedLine = 512;
 
 // What the report's own pass over the file finds out.
 struct Scan {
@@ -26,6 +28,13 @@ struct Scan {
   std::int64_t shownStart = 0;
   std::string shown;
   std::vector<std::string> wordsAfter;  // up to five words after the offending one
+  // The offending line whole, without its end, unless it is longer than
+  // kLongestProposedLine (then `wholeLineKept` is false).
+  std::string wholeLine;
+  bool wholeLineKept = true;
+  long firstWordLine = 0;  // the line of the file's first word, the count
+  std::string firstWord;   // that word
+  long nameLine = 0;       // the line of the contestant's name, if any
 };
 
 // True if byte `c` at offset `p` fits `text` where the run read it at `start`:
@@ -47,13 +56,16 @@ Scan scan(ByteSource& contest, const ContestError& error, std::int64_t offset,
   const std::int64_t wordEnd = error.offset + static_cast<std::int64_t>(error.word.size());
   Scan found;
   std::vector<char> block(1 << 14);
-  bool inWord = false, lineDone = false, afterCarriageReturn = false;
+  bool inWord = false, lineDone = false, wholeLineDone = false, afterCarriageReturn = false;
+  bool inFirstWord = false;
   std::int64_t p = 0;
   std::string err;
   auto startLine = [&found](std::int64_t start) {
     ++found.line;
     found.lineStart = found.shownStart = start;
     found.shown.clear();
+    found.wholeLine.clear();
+    found.wholeLineKept = true;
   };
   for (;;) {
     std::size_t got = 0;
@@ -66,6 +78,23 @@ Scan scan(ByteSource& contest, const ContestError& error, std::int64_t offset,
       }
       if (afterCarriageReturn && p <= offset && c != '\n') startLine(p);
       afterCarriageReturn = c == '\r';
+      const bool inByteOrderMark = p < static_cast<std::int64_t>(kByteOrderMark.size()) &&
+                                   c == kByteOrderMark[static_cast<std::size_t>(p)];
+      if (found.firstWordLine == 0 && !ContestReader::isSpace(c) && !inByteOrderMark) {
+        found.firstWordLine = found.line;
+        inFirstWord = true;
+      }
+      inFirstWord = inFirstWord && !ContestReader::isSpace(c);
+      if (inFirstWord && found.firstWord.size() <= kLongestWord) found.firstWord += c;
+      if (p == error.nameOffset && !error.name.empty()) found.nameLine = found.line;
+      if (!wholeLineDone && c != '\n' && c != '\r') {
+        if (found.wholeLine.size() < kLongestProposedLine) {
+          found.wholeLine += c;
+        } else {
+          found.wholeLineKept = false;
+        }
+      }
+      wholeLineDone = wholeLineDone || (p >= offset && (c == '\n' || c == '\r'));
       if (p < offset) {
         if (c == '\n') {
           startLine(p + 1);
@@ -91,7 +120,7 @@ Scan scan(ByteSource& contest, const ContestError& error, std::int64_t offset,
         }
       }
       bool wordsDone = found.wordsAfter.size() == wordsWanted && !inWord;
-      if (lineDone && wordsDone && p >= wordEnd) {
+      if (lineDone && wholeLineDone && wordsDone && p >= wordEnd) {
         found.readAll = true;
         return found;
       }
@@ -166,44 +195,146 @@ std::string missingAdvice(const ContestError& error) {
          " complete: correct the count or add the missing records";
 }
 
-// The word with its commas or semicolons as spaces, if it looks like a row of
-// a spreadsheet's CSV export: fields with no space between them.
-bool looksLikeCsv(const std::string& word, std::string* asWords) {
+// True if `word` looks like part of a row of a spreadsheet's CSV export:
+// fields with commas or semicolons between them, one of them a number.
+bool looksLikeCsv(const std::string& word) {
   if (word.find_first_of(",;") == std::string::npos) return false;
   std::string fields = word;
-  std::replace(fields.begin(), fields.end(), ',', ' ');
-  std::replace(fields.begin(), fields.end(), ';', ' ');
-  bool hasNumber = false;
+  for (char& c : fields) {
+    if (c == ',' || c == ';' || c == '"') c = ' ';
+  }
   for (std::size_t start = 0; start <= fields.size();) {
     std::size_t end = std::min(fields.find(' ', start), fields.size());
-    if (isDecimalNumber(std::string_view(fields).substr(start, end - start))) hasNumber = true;
+    if (isDecimalNumber(std::string_view(fields).substr(start, end - start))) return true;
     start = end + 1;
   }
-  *asWords = fields;
-  return hasNumber;
+  return false;
+}
+
+// A line of a CSV export, split into its fields.
+struct CsvRow {
+  std::vector<std::string> fields;  // without quotes and the blanks around them
+  std::vector<bool> quoted;
+  char separator = ',';
+};
+
+// Splits `line` on its separator (a semicolon where there is one outside
+// double quotes, as spreadsheets with a decimal comma write, else a comma),
+// with quoted fields as spreadsheets write them ("9,5", "Mary Ann", "" for a
+// quote); trailing empty fields (a row shorter than the sheet) are dropped.
+CsvRow splitCsv(std::string_view line) {
+  CsvRow row;
+  bool inQuotes = false;
+  for (char c : line) {
+    if (c == '"') inQuotes = !inQuotes;
+    if (c == ';' && !inQuotes) row.separator = ';';
+  }
+  std::string field;
+  bool quoted = false;
+  inQuotes = false;
+  auto finish = [&] {
+    const std::size_t first = field.find_first_not_of(" \t");
+    const std::size_t last = field.find_last_not_of(" \t");
+    row.fields.push_back(first == std::string::npos ? "" : field.substr(first, last - first + 1));
+    row.quoted.push_back(quoted);
+    field.clear();
+    quoted = false;
+  };
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    const char c = line[i];
+    if (c == '"' && inQuotes && i + 1 < line.size() && line[i + 1] == '"') {
+      field += '"';
+      ++i;
+    } else if (c == '"') {
+      inQuotes = !inQuotes;
+      quoted = true;
+    } else if (c == row.separator && !inQuotes) {
+      finish();
+    } else {
+      field += c;
+    }
+  }
+  finish();
+  while (!row.fields.empty() && row.fields.back().empty() && !row.quoted.back()) {
+    row.fields.pop_back();
+    row.quoted.pop_back();
+  }
+  return row;
+}
+
+// `text` whole in double quotes, shown safely: a line to write, which is
+// never cut short.
+std::string quotedLine(std::string_view text) { return "\"" + shownText(text) + "\""; }
+
+const char kCsvAdvice[] =
+    "fields are separated by spaces, not by commas or semicolons as in a spreadsheet's CSV export";
+
+// Advice for the offending line that looks like a CSV export: the line as
+// this program reads it, where what it means is certain, else what is wrong.
+std::string csvAdvice(const Scan& found, bool countLine) {
+  if (!found.readAll || !found.wholeLineKept) {
+    return std::string(kCsvAdvice) + ": write each line as a name and five scores";
+  }
+  std::string_view line = found.wholeLine;
+  if (found.lineStart == 0 && line.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
+    line.remove_prefix(kByteOrderMark.size());
+  }
+  const CsvRow row = splitCsv(line);
+  const std::string where = "line " + std::to_string(found.line);
+  if (countLine) {
+    if (row.fields.size() == 1 && !row.fields[0].empty() &&
+        row.fields[0].find_first_not_of("0123456789") == std::string::npos) {
+      return std::string(kCsvAdvice) + ": write " + where + " as " + quotedLine(row.fields[0]);
+    }
+    return std::string(kCsvAdvice) + ", and " + where +
+           " must hold the number of contestants alone, such as 3";
+  }
+  const bool emptyField = std::any_of(row.fields.begin(), row.fields.end(),
+                                      [](const std::string& f) { return f.empty(); });
+  if (emptyField || row.fields.size() != 6) {
+    return std::string(kCsvAdvice) + "; " + where + " has " +
+           (emptyField ? std::string("an empty field")
+                       : std::to_string(row.fields.size()) + " fields") +
+           ", so which are the name and the five scores cannot be told: write it as a name and "
+           "five scores, separated by spaces";
+  }
+  std::string proposed = row.fields[0];
+  for (char& c : proposed) {
+    if (ContestReader::isSpace(c)) c = '_';  // a name is one word
+  }
+  for (std::size_t i = 1; i < row.fields.size(); ++i) {
+    std::string score = row.fields[i];
+    // A decimal comma, where the comma cannot be the separator.
+    const std::size_t comma = score.find(',');
+    if ((row.separator == ';' || row.quoted[i]) && comma != std::string::npos &&
+        score.find(',', comma + 1) == std::string::npos) {
+      score[comma] = '.';
+    }
+    if (!isDecimalNumber(score)) {
+      return std::string(kCsvAdvice) + "; in " + where + ", " + quotedWord(row.fields[i]) +
+             " is no score: write it as a name and five scores, separated by spaces";
+    }
+    proposed += " " + score;
+  }
+  return std::string(kCsvAdvice) + ": write " + where + " as " + quotedLine(proposed);
 }
 
 // Advice that holds for any word with a mistake in it, where the cause is
-// clear; empty otherwise.
-std::string wordAdvice(const std::string& word, const std::string& name) {
+// clear; empty otherwise. `countLine`: the word is the count.
+std::string wordAdvice(const std::string& word, const std::string& name, const Scan& found,
+                       bool countLine) {
   if (holdsByteOrderMark(word)) {
     return "the word holds a byte order mark (U+FEFF, shown as \\xef\\xbb\\xbf), an invisible "
            "mark that some editors write at the start of a file: delete it";
   }
   for (const std::string* text : {&name, &word}) {
-    if (holdsNoBreakSpace(*text)) {
-      return quotedWord(*text) +
-             " holds a no-break space, which a word processor writes and which does not "
-             "separate words: replace it with an ordinary space";
+    if (const char* space = noBreakSpaceIn(*text)) {
+      return quotedWord(*text) + " holds " + space +
+             ", which does not separate words: replace it with an ordinary space";
     }
   }
-  std::string asWords;
   for (const std::string* text : {&name, &word}) {
-    if (looksLikeCsv(*text, &asWords)) {
-      return "fields are separated by spaces, not by commas or semicolons as in a "
-             "spreadsheet's CSV export: write " +
-             quotedWord(asWords);
-    }
+    if (looksLikeCsv(*text)) return csvAdvice(found, countLine);
   }
   return "";
 }
@@ -215,17 +346,57 @@ bool nameIsASixthScore(const ContestError& error) {
          error.contestant > 0 && isDecimalNumber(error.name);
 }
 
+// True if the first line looks like a spreadsheet's header row: three
+// fields or more, none of them a number.
+bool looksLikeHeader(const Scan& found) {
+  if (!found.readAll || !found.wholeLineKept || found.line != found.firstWordLine) return false;
+  std::string line = found.wholeLine;
+  for (char& c : line) {
+    if (c == ',' || c == ';' || c == '"' || ContestReader::isSpace(c)) c = ' ';
+  }
+  int fields = 0;
+  for (std::size_t start = line.find_first_not_of(' '); start != std::string::npos;) {
+    const std::size_t end = std::min(line.find(' ', start), line.size());
+    if (isDecimalNumber(std::string_view(line).substr(start, end - start))) return false;
+    ++fields;
+    start = line.find_first_not_of(' ', end);
+  }
+  return fields >= 3;
+}
+
+// True if the first word, taken for UTF-16, is UTF-32: its byte order mark,
+// or three zero bytes in a row.
+bool isUtf32(std::string_view word) {
+  using namespace std::string_view_literals;
+  return word.substr(0, 4) == "\xFF\xFE\0\0"sv || word.substr(0, 4) == "\0\0\xFE\xFF"sv ||
+         word.find("\0\0\0"sv) != std::string_view::npos;
+}
+
+// True if the name stands on the line of the count: words after the count,
+// as in "3 contestants".
+bool nameOnCountLine(const ContestError& error, const Scan& found) {
+  return error.contestant == 0 && found.readAll && found.nameLine != 0 &&
+         found.nameLine == found.firstWordLine;
+}
+
 // Advice for a score that is not a number, where the cause is clear.
-std::string scoreAdvice(const ContestError& error, const std::vector<std::string>& wordsAfter) {
+std::string scoreAdvice(const ContestError& error, const Scan& found) {
+  const std::vector<std::string>& wordsAfter = found.wordsAfter;
+  // A decimal comma: one comma with a digit after it ("8,5", not "8,").
   std::string::size_type comma = error.word.find(',');
-  if (comma != std::string::npos &&
+  if (comma != std::string::npos && comma + 1 < error.word.size() &&
+      std::isdigit(static_cast<unsigned char>(error.word[comma + 1])) &&
       error.word.find_first_of(",;", comma + 1) == std::string::npos) {
     std::string withPoint = error.word;
     withPoint[comma] = '.';
     if (isDecimalNumber(withPoint)) return "write the decimal mark as a point: " + withPoint;
   }
-  std::string advice = wordAdvice(error.word, error.name);
+  std::string advice = wordAdvice(error.word, error.name, found, false);
   if (!advice.empty()) return advice;
+  if (nameOnCountLine(error, found)) {
+    return "the number of contestants stands alone on its line: write line " +
+           std::to_string(found.firstWordLine) + " as " + quotedLine(found.firstWord);
+  }
   if (nameIsASixthScore(error)) {
     return "the contestant before may have six scores: " + quotedWord(error.name) +
            ", taken as the next contestant's name, is a number";
@@ -245,12 +416,14 @@ std::string scoreAdvice(const ContestError& error, const std::vector<std::string
 }
 
 // True if the mistake lies in the name before the scores: a number taken for
-// a name (the contestant before has six scores), or a name that holds a
-// no-break space and so swallowed a score.
+// a name (the contestant before has six scores), a name that holds a
+// no-break space and so swallowed a score, or a CSV row taken for a name.
 bool pointsAtName(const ContestError& error) {
   using Kind = ContestError::Kind;
   if (error.kind != Kind::kScoreNotNumber && error.kind != Kind::kScoreMissing) return false;
   if (holdsNoBreakSpace(error.name) && !holdsNoBreakSpace(error.word)) return true;
+  // A CSV row read as a name: its line comes first.
+  if (looksLikeCsv(error.name)) return true;
   return nameIsASixthScore(error);
 }
 
@@ -274,12 +447,19 @@ void describe(const ContestError& error, const Scan& found, std::string* message
       *advice = kCountAdvice;
       break;
     case Kind::kSavedAsUtf16:
-      *message = "the file is saved as UTF-16 (\"Unicode\"), which this program does not read";
+      *message = std::string("the file is saved as ") +
+                 (isUtf32(error.word) ? "UTF-32" : "UTF-16 (\"Unicode\")") +
+                 ", which this program does not read";
       *advice = "save it as UTF-8 (or ANSI) instead: in Notepad, File > Save As, then Encoding";
       break;
     case Kind::kCountNotWhole:
       *message = "the number of contestants must be a whole number, not " + word;
-      *advice = wordAdvice(error.word, "");
+      *advice = wordAdvice(error.word, "", found, true);
+      if (advice->empty() && looksLikeHeader(found)) {
+        *advice =
+            "the first line looks like a spreadsheet's header row: replace it with the number of "
+            "contestants, such as 3";
+      }
       if (advice->empty()) *advice = kCountAdvice;
       break;
     case Kind::kCountNegative:
@@ -300,12 +480,12 @@ void describe(const ContestError& error, const Scan& found, std::string* message
       break;
     case Kind::kScoreMissing:
       *message = "the file ends at " + scoreInQuestion(error);
-      *advice = wordAdvice("", error.name);
+      *advice = wordAdvice("", error.name, found, false);
       if (advice->empty()) *advice = missingAdvice(error);
       break;
     case Kind::kScoreNotNumber:
       *message = scoreInQuestion(error) + " is " + word + ", which is not a number";
-      *advice = scoreAdvice(error, found.wordsAfter);
+      *advice = scoreAdvice(error, found);
       break;
   }
 }

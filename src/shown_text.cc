@@ -110,7 +110,31 @@ std::string shownText(std::string_view text) {
   return shown;
 }
 
-bool holdsNoBreakSpace(std::string_view text) { return holds(text, isNoBreakSpace); }
+bool holdsNoBreakSpace(std::string_view text) { return noBreakSpaceIn(text) != nullptr; }
+
+const char* noBreakSpaceIn(std::string_view text) {
+  for (std::size_t at = 0; at < text.size();) {
+    std::uint32_t c = 0;
+    const std::size_t length = decode(text, at, &c);
+    if (length == 0 && static_cast<unsigned char>(text[at]) == 0xA0) {
+      return "a no-break space in Windows' ANSI encoding (the byte A0)";
+    }
+    switch (length > 0 ? c : 0) {
+      case 0xA0:
+        return "a no-break space (U+00A0)";
+      case 0x2007:
+        return "a figure space (U+2007)";
+      case 0x202F:
+        return "a narrow no-break space (U+202F)";
+      case 0x3000:
+        return "an ideographic space (U+3000)";
+      default:
+        break;
+    }
+    at += length > 0 ? length : 1;
+  }
+  return nullptr;
+}
 
 bool holdsByteOrderMark(std::string_view text) {
   return holds(text, [](std::uint32_t c) { return c == 0xFEFF; });

@@ -28,6 +28,12 @@ std::string shownText(std::string_view text);
 // True if `text` holds a character that appendShown escapes as invisible:
 // a no-break space (U+00A0, U+2007, U+202F, U+3000) or a byte order mark.
 bool holdsNoBreakSpace(std::string_view text);
+
+// The kind of the first space in `text` that does not separate words, by its
+// own name ("an ideographic space (U+3000)"), or nullptr if there is none.
+// A lone byte A0, not part of any UTF-8 character, is the no-break space of
+// Windows' ANSI encoding (cp1252), and counts too.
+const char* noBreakSpaceIn(std::string_view text);
 bool holdsByteOrderMark(std::string_view text);
 
 #endif  // CONTEST_SCORER_SHOWN_TEXT_H_

@@ -147,20 +147,31 @@ TEST(DescribeContestError, ShowsTheLineTheWordAndAdviceWhereTheCauseIsClear) {
        "\"Lee\", which is not a number\n"
        "    2 | Dana\\xc2\\xa09.5 8 7 6.5 10\n"
        "      | ^~~~~~~~~~~~~~~\n"
-       "hint: \"Dana\\xc2\\xa09.5\" holds a no-break space, which a word processor writes and "
-       "which does not separate words: replace it with an ordinary space\n"},
+       "hint: \"Dana\\xc2\\xa09.5\" holds a no-break space (U+00A0), which does not separate "
+       "words: replace it with an ordinary space\n"},
       {"1\nDana 9.5 8\xE3\x80\x80"
        "7 6.5 10\n",
        "contest-scorer: corvanta.dat:2: contestant 1 (\"Dana\"): score 2 of 5 is "
        "\"8\\xe3\\x80\\x807\", which is not a number\n"
        "    2 | Dana 9.5 8\\xe3\\x80\\x807 6.5 10\n"
        "      |          ^~~~~~~~~~~~~~\n"
-       "hint: \"8\\xe3\\x80\\x807\" holds a no-break space, which a word processor writes and "
-       "which does not separate words: replace it with an ordinary space\n"},
+       "hint: \"8\\xe3\\x80\\x807\" holds an ideographic space (U+3000), which does not "
+       "separate words: replace it with an ordinary space\n"},
       {"\xFF\xFE" + std::string("2\0\n\0D\0a\0n\0a\0", 12),
        "contest-scorer: corvanta.dat:1: the file is saved as UTF-16 (\"Unicode\"), which this "
        "program does not read\n"
        "hint: save it as UTF-8 (or ANSI) instead: in Notepad, File > Save As, then Encoding\n"},
+      {"\xFF\xFE\0\0" + std::string("2\0\0\0\n\0\0\0", 8),
+       "contest-scorer: corvanta.dat:1: the file is saved as UTF-32, which this program does not "
+       "read\n"
+       "hint: save it as UTF-8 (or ANSI) instead: in Notepad, File > Save As, then Encoding\n"},
+      {"Name,J1,J2,J3,J4,J5\nDana,9,8,7,6,5\n",
+       "contest-scorer: corvanta.dat:1: the number of contestants must be a whole number, not "
+       "\"Name,J1,J2,J3,J4,J5\"\n"
+       "    1 | Name,J1,J2,J3,J4,J5\n"
+       "      | ^~~~~~~~~~~~~~~~~~~\n"
+       "hint: the first line looks like a spreadsheet's header row: replace it with the number of "
+       "contestants, such as 3\n"},
       {std::string("2\0\n\0", 4),
        "contest-scorer: corvanta.dat:1: the file is saved as UTF-16 (\"Unicode\"), which this "
        "program does not read\n"
@@ -181,19 +192,19 @@ TEST(DescribeContestError, ShowsTheLineTheWordAndAdviceWhereTheCauseIsClear) {
        "hint: the word holds a byte order mark (U+FEFF, shown as \\xef\\xbb\\xbf), an invisible "
        "mark that some editors write at the start of a file: delete it\n"},
       {"2\nDana,9.5,8,7,6.5,10\nLee,5,5,5,5,5\n",
-       "contest-scorer: corvanta.dat:3: contestant 1 (\"Dana,9.5,8,7,6.5,10\"): score 1 of 5 is "
+       "contest-scorer: corvanta.dat:2: contestant 1 (\"Dana,9.5,8,7,6.5,10\"): score 1 of 5 is "
        "\"Lee,5,5,5,5,5\", which is not a number\n"
-       "    3 | Lee,5,5,5,5,5\n"
-       "      | ^~~~~~~~~~~~~\n"
+       "    2 | Dana,9.5,8,7,6.5,10\n"
+       "      | ^~~~~~~~~~~~~~~~~~~\n"
        "hint: fields are separated by spaces, not by commas or semicolons as in a spreadsheet's "
-       "CSV export: write \"Dana 9.5 8 7 6.5 10\"\n"},
+       "CSV export: write line 2 as \"Dana 9.5 8 7 6.5 10\"\n"},
       {"2;;;;;\nDana;9.5;8;7;6.5;10\n",
        "contest-scorer: corvanta.dat:1: the number of contestants must be a whole number, not "
        "\"2;;;;;\"\n"
        "    1 | 2;;;;;\n"
        "      | ^~~~~~\n"
        "hint: fields are separated by spaces, not by commas or semicolons as in a spreadsheet's "
-       "CSV export: write \"2     \"\n"},
+       "CSV export: write line 1 as \"2\"\n"},
       {"2\rDana 9.5 8 7 6.5 10\rLee 5 x 5 5 5\r",
        "contest-scorer: corvanta.dat:3: contestant 2 (\"Lee\"): score 2 of 5 is \"x\", which is "
        "not a number\n"

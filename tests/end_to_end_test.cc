@@ -175,6 +175,122 @@ TEST(EndToEnd, AMissingContestFileNamesTheOneMeant) {
   }
 }
 
+// The text between the first `before` and the next `after` in `text`, or ""
+// (with `*found` false) if they are not there.
+std::string between(const std::string& text, const std::string& before, const std::string& after,
+                    bool* found) {
+  std::string::size_type start = text.find(before);
+  std::string::size_type end =
+      start == std::string::npos ? start : text.find(after, start + before.size());
+  *found = end != std::string::npos;
+  return *found ? text.substr(start + before.size(), end - start - before.size()) : "";
+}
+
+// Does what the hint in `err` says to the contest, as an organiser would;
+// false if it proposes nothing to do.
+bool followHint(const std::string& err, std::string* contest) {
+  bool found = false;
+  std::string hint = between(err, "\nhint: ", "\n", &found);
+  // "write line N as "TEXT"": the line replaced.
+  std::string number = between(hint, "write line ", " as \"", &found);
+  if (found) {
+    std::string text = hint.substr(hint.find(" as \"") + 5);
+    text.pop_back();  // the closing quote
+    std::vector<std::string> lines;
+    std::string::size_type start = 0;
+    while (start <= contest->size()) {
+      std::string::size_type end = std::min(contest->find('\n', start), contest->size());
+      lines.push_back(contest->substr(start, end - start));
+      start = end + 1;
+    }
+    lines.at(std::stoul(number) - 1) = text;
+    contest->clear();
+    for (std::size_t i = 0; i < lines.size(); ++i) *contest += (i ? "\n" : "") + lines[i];
+    return true;
+  }
+  // "... holds a no-break space (...): replace it with an ordinary space".
+  if (hint.find("replace it with an ordinary space") != std::string::npos) {
+    for (const char* space : {"\xC2\xA0", "\xE3\x80\x80", "\xE2\x80\xAF", "\xA0"}) {
+      for (std::string::size_type at; (at = contest->find(space)) != std::string::npos;) {
+        contest->replace(at, std::strlen(space), " ");
+      }
+    }
+    return true;
+  }
+  // "write the decimal mark as a point: 8.5", for the word the error quotes.
+  std::string word = between(err, " is \"", "\", which is not a number", &found);
+  std::string::size_type point = hint.find("write the decimal mark as a point: ");
+  if (found && point != std::string::npos) {
+    contest->replace(contest->find(word), word.size(), hint.substr(point + 35));
+    return true;
+  }
+  // "... if "Mary Ann" is one name, write it without the space, as "Mary_Ann"".
+  std::string twoWords = between(hint, "if \"", "\" is one name", &found);
+  if (found) {
+    contest->replace(contest->find(twoWords), twoWords.size(),
+                     between(hint, "without the space, as \"", "\"", &found));
+    return found;
+  }
+  return false;
+}
+
+// Every hint that proposes a change gives, once followed, the results the
+// organiser meant: spreadsheets' CSV exports of every kind, words after the
+// count, the spaces that do not separate words, a name in two words, a
+// decimal comma.
+TEST(EndToEnd, EveryHintGivesTheMeantResultsWhenFollowed) {
+  struct Case {
+    const char* what;
+    std::string contest;
+    const char* results;  // nullptr: the hint must propose nothing
+  } cases[] = {
+      {"semicolons and decimal commas", "1\nDana;9,5;8;7;6,5;10\n", "Dana 8.17\n"},
+      {"LibreOffice's quoted fields", "1\nDana,\"9,5\",8,7,\"6,5\",10\n", "Dana 8.17\n"},
+      {"every line a CSV row", "2\nDana,9.5,8,7,6.5,10\r\nLee,5,5,5,5,5\r\n",
+       "Dana 8.17\nLee 5.00\n"},
+      {"a comma and a space", "1\nDana, 9.5, 8, 7, 6.5, 10\n", "Dana 8.17\n"},
+      {"the count's cell and its row", "1,,,,,\nDana 9.5 8 7 6.5 10\n", "Dana 8.17\n"},
+      {"a quoted name of two words", "1\n\"Mary Ann\",9,8,7,6,5\n", "Mary_Ann 7.00\n"},
+      {"words after the count", "1 contestant\nDana 9.5 8 7 6.5 10\n", "Dana 8.17\n"},
+      {"a no-break space",
+       "1\nDana\xC2\xA0"
+       "9.5 8 7 6.5 10\n",
+       "Dana 8.17\n"},
+      {"a no-break space in ANSI",
+       "1\nDana\xA0"
+       "9.5 8 7 6.5 10\n",
+       "Dana 8.17\n"},
+      {"an ideographic space",
+       "1\nDana 9.5\xE3\x80\x80"
+       "8 7 6.5 10\n",
+       "Dana 8.17\n"},
+      {"a name in two words", "1\nMary Ann 9 8 7 6 5\n", "Mary_Ann 7.00\n"},
+      {"a decimal comma", "1\nDana 9,5 8 7 6,5 10\n", "Dana 8.17\n"},
+      // Where what is meant cannot be known, nothing is proposed.
+      {"an empty field", "1\nDana,9.5,,7,6.5,10\n", nullptr},
+      {"a row of seven fields", "1\nDana,9.5,8,7,6.5,10,3\n", nullptr},
+      {"a comma after a score", "1\nDana 9.5 8, 7 6.5 10\n", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchDirectory dir;
+    std::string contest = c.contest;
+    RunResult run;
+    for (int attempt = 0; attempt < 4; ++attempt) {
+      writeFile(dir / "corvanta.dat", contest);
+      run = runScorer(dir.path());
+      if (run.exitStatus == 0 || !followHint(run.err, &contest)) break;
+    }
+    if (c.results == nullptr) {
+      EXPECT_EQ(run.exitStatus, 1) << contest;
+      EXPECT_EQ(contest, c.contest) << "a proposal where none can be sure:\n" << run.err;
+    } else {
+      EXPECT_EQ(run.exitStatus, 0) << run.err << contest;
+      EXPECT_EQ(readFile(dir / "results.dat"), c.results) << contest;
+    }
+  }
+}
+
 TEST(EndToEnd, AFileSavedAsUtf16IsOneClearError) {
   ScratchDirectory dir;
   std::string utf16;

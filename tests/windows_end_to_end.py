@@ -7,6 +7,8 @@ by another program, no wait without a console, and on a pseudo-terminal (where
 Wine gives the program a console) the prompt and the wait for one key.
 
 Usage: windows_end_to_end.py SCORER.exe HOLD_FILE.exe WINE [LINUX_SCORER]
+Without LINUX_SCORER (or where it is missing), the Linux build is made from
+the same sources beside SCORER.exe, in linux-reference/.
 """
 import fcntl
 import os
@@ -95,6 +97,21 @@ class ConsoleRun:
         os.close(self.master)
 
 
+def linux_build():
+    """The Linux scorer to compare with: the one named, or one built here from
+    the same sources where it is missing, so that the comparison never goes
+    missing in silence."""
+    if LINUX and os.access(LINUX, os.X_OK):
+        return LINUX
+    source = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+    build = os.path.join(os.path.dirname(SCORER), "linux-reference")
+    for command in (["cmake", "-S", source, "-B", build, "-DCONTEST_SCORER_TESTS=OFF",
+                     "-DCMAKE_TOOLCHAIN_FILE="],
+                    ["cmake", "--build", build, "--target", "contest-scorer", "-j", "4"]):
+        subprocess.run(command, check=True, capture_output=True, stdin=subprocess.DEVNULL)
+    return os.path.join(build, "contest-scorer")
+
+
 def names(directory):
     return sorted(os.listdir(directory))
 
@@ -156,17 +173,17 @@ class WindowsEndToEnd(unittest.TestCase):
         self.assertEqual(done.returncode, 0, done.stderr)
         results = self.read("results.dat")
         self.assertEqual(results, reference(contest))
-        if LINUX and os.access(LINUX, os.X_OK):
-            linux = tempfile.mkdtemp(prefix="contest-scorer-linux-")
-            try:
-                with open(os.path.join(linux, "corvanta.dat"), "wb") as f:
-                    f.write(contest)
-                subprocess.run([LINUX], cwd=linux, stdin=subprocess.DEVNULL, check=True,
-                               capture_output=True)
-                with open(os.path.join(linux, "results.dat"), "rb") as f:
-                    self.assertEqual(results, f.read().replace(b"\n", b"\r\n"))
-            finally:
-                shutil.rmtree(linux)
+        linux_scorer = linux_build()
+        linux = tempfile.mkdtemp(prefix="contest-scorer-linux-")
+        try:
+            with open(os.path.join(linux, "corvanta.dat"), "wb") as f:
+                f.write(contest)
+            subprocess.run([linux_scorer], cwd=linux, stdin=subprocess.DEVNULL, check=True,
+                           capture_output=True)
+            with open(os.path.join(linux, "results.dat"), "rb") as f:
+                self.assertEqual(results, f.read().replace(b"\n", b"\r\n"))
+        finally:
+            shutil.rmtree(linux)
 
     def test_errors_lose_nothing(self):
         cases = [

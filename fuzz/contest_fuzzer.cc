@@ -11,6 +11,7 @@
 #include "contest_error.h"
 #include "contest_file.h"
 #include "contest_reader.h"
+#include "later_mistakes.h"
 #include "replacement_file.h"
 #include "results_writer.h"
 #include "score_contest.h"
@@ -107,5 +108,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   check(line >= 1 && line <= linesInInput);
   check(mistake.offset >= 0 && mistake.offset <= static_cast<std::int64_t>(size));
   check(report.back() == '\n');
+
+  // The mistakes after the first: in file order, each on a line of the
+  // file, each report whole.
+  StringSource third(input);
+  std::size_t more = 0;
+  long previous = line;
+  for (const LaterMistake& later : laterMistakes(third, mistake, kMostMistakes - 1, &more)) {
+    std::string text =
+        describeContestErrorInLines(later.lines, later.lineNumber, later.error, "corvanta.dat");
+    check(text.compare(0, prefix.size(), prefix) == 0 && text.back() == '\n');
+    long at = std::strtol(text.c_str() + prefix.size(), nullptr, 10);
+    check(at >= previous && at <= linesInInput);
+    previous = at;
+  }
   return 0;
 }

@@ -509,8 +509,12 @@ std::string quotedWord(std::string_view text) {
   return shown + "\"";
 }
 
-std::string describeContestError(ByteSource* contest, const ContestError& error,
-                                 std::string_view fileName) {
+namespace {
+
+// The report, from the scan of `contest` (null: none); `lineOffset` is added
+// to the scan's line numbers, for a scan of a piece of the file.
+std::string report(ByteSource* contest, long lineOffset, const ContestError& error,
+                   std::string_view fileName) {
   using Kind = ContestError::Kind;
   // Where the caret goes: the offending word, or the name where the name is
   // the cause (see pointsAtName).
@@ -527,14 +531,30 @@ std::string describeContestError(ByteSource* contest, const ContestError& error,
   if (contest != nullptr && located) {
     std::size_t wordsWanted = error.kind == Kind::kScoreNotNumber ? 5 : 0;
     found = scan(*contest, error, spanStart, spanStart + spanLength + kContext, wordsWanted);
+    found.line += lineOffset;
+    if (found.nameLine != 0) found.nameLine += lineOffset;
+    if (lineOffset != 0) found.firstWordLine = 0;  // the count is not in the piece
   }
   if (error.kind == Kind::kSavedAsUtf16) found.readAll = true;  // line 1, nothing to show
   std::string message, advice;
   describe(error, found, &message, &advice);
-  std::string report = errorPrefix(fileName, found.readAll ? found.line : 0) + message + "\n";
+  std::string text = errorPrefix(fileName, found.readAll ? found.line : 0) + message + "\n";
   if (found.readAll && located && error.kind != Kind::kEmpty) {
-    report += excerpt(found, spanStart, spanLength);
+    text += excerpt(found, spanStart, spanLength);
   }
-  if (!advice.empty()) report += "hint: " + advice + "\n";
-  return report;
+  if (!advice.empty()) text += "hint: " + advice + "\n";
+  return text;
+}
+
+}  // namespace
+
+std::string describeContestError(ByteSource* contest, const ContestError& error,
+                                 std::string_view fileName) {
+  return report(contest, 0, error, fileName);
+}
+
+std::string describeContestErrorInLines(std::string_view lines, long lineNumber,
+                                        const ContestError& error, std::string_view fileName) {
+  StringSource piece(lines);
+  return report(&piece, lineNumber - 1, error, fileName);
 }

@@ -57,4 +57,10 @@ std::string quotedWord(std::string_view text);
 std::string describeContestError(ByteSource* contest, const ContestError& error,
                                  std::string_view fileName);
 
+// As describeContestError, for a mistake in `lines`, a piece of the file that
+// starts at the start of its line `lineNumber`, with the mistake's offsets
+// counted from the start of the piece: for the mistakes after the first.
+std::string describeContestErrorInLines(std::string_view lines, long lineNumber,
+                                        const ContestError& error, std::string_view fileName);
+
 #endif  // CONTEST_SCORER_CONTEST_ERROR_H_

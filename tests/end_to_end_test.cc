@@ -291,6 +291,49 @@ TEST(EndToEnd, EveryHintGivesTheMeantResultsWhenFollowed) {
   }
 }
 
+// A file with several mistakes names them all in one run, in file order,
+// each in the form of the first; results.dat stays as it was.
+TEST(EndToEnd, EveryMistakeInOneRun) {
+  ScratchDirectory dir;
+  writeFile(dir / "corvanta.dat",
+            "4\r\nDana 9 x 7 6 5\r\nLee 5 5 5 5 5\r\nKai 9 8,5 7 6 5\r\nMax 1 2 3 4 y\r\n");
+  writeFile(dir / "results.dat", kOldResults);
+  RunResult run = runScorer(dir.path());
+  EXPECT_EQ(run.exitStatus, 1);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err,
+            "contest-scorer: corvanta.dat:2: contestant 1 (\"Dana\"): score 2 of 5 is \"x\", which "
+            "is not a number\n"
+            "    2 | Dana 9 x 7 6 5\n"
+            "      |        ^\n"
+            "contest-scorer: corvanta.dat:4: contestant 3 (\"Kai\"): score 2 of 5 is \"8,5\", "
+            "which is not a number\n"
+            "    4 | Kai 9 8,5 7 6 5\n"
+            "      |       ^~~\n"
+            "hint: write the decimal mark as a point: 8.5\n"
+            "contest-scorer: corvanta.dat:5: contestant 4 (\"Max\"): score 5 of 5 is \"y\", which "
+            "is not a number\n"
+            "    5 | Max 1 2 3 4 y\n"
+            "      |             ^\n");
+  EXPECT_EQ(readFile(dir / "results.dat"), kOldResults);
+  EXPECT_EQ(dir.names(), (Names{"corvanta.dat", "results.dat"}));
+
+  // Beyond twenty, counted.
+  std::string many = "25\n";
+  for (int i = 0; i < 25; ++i) many += "N" + std::to_string(i) + " 1 2 x 4 5\n";
+  writeFile(dir / "corvanta.dat", many);
+  run = runScorer(dir.path());
+  EXPECT_EQ(run.exitStatus, 1);
+  std::size_t reports = 0;
+  for (std::size_t at = 0; (at = run.err.find("contest-scorer: ", at)) != std::string::npos; ++at) {
+    ++reports;
+  }
+  EXPECT_EQ(reports, 21u);
+  EXPECT_NE(run.err.find("\ncontest-scorer: corvanta.dat: and 5 more mistakes\n"),
+            std::string::npos)
+      << run.err;
+}
+
 TEST(EndToEnd, AFileSavedAsUtf16IsOneClearError) {
   ScratchDirectory dir;
   std::string utf16;

@@ -217,6 +217,15 @@ bool followHint(const std::string& err, std::string* contest) {
     }
     return true;
   }
+  // "the word holds a byte order mark ...: delete it" (one at the very start
+  // is the editor's, and stays).
+  if (hint.find("byte order mark") != std::string::npos &&
+      hint.find("delete it") != std::string::npos) {
+    for (std::string::size_type at; (at = contest->find("\xEF\xBB\xBF", 1)) != std::string::npos;) {
+      contest->erase(at, 3);
+    }
+    return true;
+  }
   // "write the decimal mark as a point: 8.5", for the word the error quotes.
   std::string word = between(err, " is \"", "\", which is not a number", &found);
   std::string::size_type point = hint.find("write the decimal mark as a point: ");
@@ -266,6 +275,10 @@ TEST(EndToEnd, EveryHintGivesTheMeantResultsWhenFollowed) {
        "Dana 8.17\n"},
       {"a name in two words", "1\nMary Ann 9 8 7 6 5\n", "Mary_Ann 7.00\n"},
       {"a decimal comma", "1\nDana 9,5 8 7 6,5 10\n", "Dana 8.17\n"},
+      {"a byte order mark in the middle",
+       "\xEF\xBB\xBF"
+       "1\nDana 9.5 8\xEF\xBB\xBF 7 6.5 10\n",
+       "Dana 8.17\n"},
       // Where what is meant cannot be known, nothing is proposed.
       {"an empty field", "1\nDana,9.5,,7,6.5,10\n", nullptr},
       {"a row of seven fields", "1\nDana,9.5,8,7,6.5,10,3\n", nullptr},

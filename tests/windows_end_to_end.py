@@ -232,6 +232,35 @@ class WindowsEndToEnd(unittest.TestCase):
         self.assertIn(b"(looked in Z:" + self.dir.replace("/", "\\").encode() + b")",
                       done.stderr)
 
+    def test_a_missing_contest_file_names_the_one_meant(self):
+        # As Explorer shows it, "corvanta.dat"; really corvanta.dat.txt.
+        self.write("corvanta.dat.txt", SAMPLE)
+        done = run(self.dir)
+        self.assertEqual(done.returncode, 1)
+        self.assertIn(b"\r\nhint: this folder holds \"corvanta.dat.txt\": rename it to "
+                      b"corvanta.dat (Explorer hides the .txt", done.stderr)
+        os.rename(os.path.join(self.dir, "corvanta.dat.txt"),
+                  os.path.join(self.dir, "corvanta.dat"))
+        self.assertEqual(run(self.dir).returncode, 0)
+
+    def test_a_contest_file_beside_the_exe_started_elsewhere(self):
+        # Started from a shortcut with another working folder.
+        program = os.path.join(self.dir, "program")
+        os.mkdir(program)
+        shutil.copy(SCORER, program)
+        with open(os.path.join(program, "corvanta.dat"), "wb") as f:
+            f.write(SAMPLE)
+        elsewhere = os.path.join(self.dir, "elsewhere")
+        os.mkdir(elsewhere)
+        done = subprocess.run([WINE, os.path.join(program, os.path.basename(SCORER))],
+                              cwd=elsewhere, stdin=subprocess.DEVNULL, capture_output=True,
+                              timeout=120)
+        self.assertEqual(done.returncode, 1)
+        self.assertIn(b"\r\nhint: corvanta.dat is in the program's folder, Z:" +
+                      program.replace("/", "\\").encode() +
+                      b": start contest-scorer.exe there (double-click it in that folder)",
+                      done.stderr)
+
     def test_a_mistake_shows_its_line_and_a_hint(self):
         self.write("corvanta.dat", b"2\r\nMary Ann 9 8 7 6 5\r\nLee 5 5 5 5 5\r\n")
         done = run(self.dir)

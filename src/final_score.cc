@@ -1,5 +1,7 @@
 #include "final_score.h"
 
+#include "results_writer.h"
+
 // The name comes by value, as the caller has no more use for it.
 void writeFinalScore(ResultsWriter& outFile,
                      // cppcheck-suppress passedByValue

@@ -6,7 +6,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "results_writer.h"
+class ResultsWriter;  // results_writer.h: where the line goes
 
 // Returns the lowest of the five scores.
 inline double lowestOfFive(double score1, double score2, double score3, double score4,

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "results_writer.h"
+
 namespace {
 
 TEST(LowestAndHighestOfFive, FindTheExtremesWherever) {

@@ -3,11 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "contest_reader.h"
 #include "final_score.h"
+
+// A line scorer by its name, as test names show it (not its address, which
+// changes from build to build).
+void PrintTo(const NamedLineScorer& scorer, std::ostream* out) { *out << scorer.name; }
 
 namespace {
 

@@ -30,6 +30,9 @@ SWAPS = [
     (" += ", " -= "), (" -= ", " += "),
     (" && ", " || "), (" || ", " && "),
 ]
+# The fault sweep takes a minute a run: it is a search of its own, not a
+# test to run for every mutant.
+SLOW_TESTS = "^FaultSweep$"
 CONSTANT = re.compile(r"(?<![\w.'])([01])(?![\w.'])")
 NEGATION = re.compile(r"(?<![\w)\]])!(?!=)")
 
@@ -81,8 +84,8 @@ class Worker:
 
     def passes(self):
         """True if every test passes on the tree as it is."""
-        return subprocess.run(["ctest", "--test-dir", self.build, "-j8", "--timeout", "30"],
-                              capture_output=True).returncode == 0
+        return subprocess.run(["ctest", "--test-dir", self.build, "-j8", "--timeout", "30",
+                               "-E", SLOW_TESTS], capture_output=True).returncode == 0
 
     def verdict(self, relative, mutated):
         path = os.path.join(self.tree, relative)
@@ -95,7 +98,7 @@ class Worker:
                               capture_output=True).returncode != 0:
                 return "stillborn"
             tests = subprocess.run(["ctest", "--test-dir", self.build, "-j8", "--timeout", "30",
-                                    "--stop-on-failure"], capture_output=True)
+                                    "-E", SLOW_TESTS, "--stop-on-failure"], capture_output=True)
             return "killed" if tests.returncode != 0 else "survived"
         finally:
             with open(path, "w") as f:

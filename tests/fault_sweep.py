@@ -10,7 +10,9 @@ on, so the sweep follows the program as it changes. Three contests are
 swept: a good one; one whose last contestant has a mistake (the report's
 second pass and the removal of the temporary file); and a good one whose
 results.dat has an extended attribute, beside a temporary file that a killed
-run left (the attribute copy, the removal of the leftover).
+run left (the attribute copy, the removal of the leftover); and, as root, a
+good one whose results.dat is a link to a character device (the write in
+place).
 
 Usage: fault_sweep.py path/to/contest-scorer
 Exits 77 (a skip for CTest) where strace is missing or may not trace.
@@ -19,6 +21,7 @@ import collections
 import os
 import re
 import shutil
+import stat
 import subprocess
 import sys
 import tempfile
@@ -72,9 +75,23 @@ def run(scorer, directory, strace_args, scenario):
         os.setxattr(results, "user.note", b"judged")
         with open(os.path.join(directory, LEFTOVER), "wb") as left:
             left.write(b"partial")
+    if scenario == "device":
+        # results.dat leads to a null device of the scratch directory's own.
+        os.unlink(results)
+        os.mknod(os.path.join(directory, "null"), 0o666 | stat.S_IFCHR, os.makedev(1, 3))
+        os.symlink("null", results)
     done = subprocess.run(["strace", "-f", "-qq"] + strace_args + [scorer], cwd=directory,
                           stdin=subprocess.DEVNULL, capture_output=True)
     return done
+
+
+def read_results(directory, scenario):
+    """results.dat as the checks see it: for the device, what it still is."""
+    if scenario == "device":
+        kind = os.lstat(os.path.join(directory, "null")).st_mode
+        return b"device" if stat.S_ISCHR(kind) else b"replaced by a file"
+    with open(os.path.join(directory, "results.dat"), "rb") as f:
+        return f.read()
 
 
 def traced_calls(scorer, directory, scenario, new):
@@ -84,9 +101,11 @@ def traced_calls(scorer, directory, scenario, new):
     if done.returncode != 0 and b"ptrace" in done.stderr:
         print("SKIPPED: ptrace is not allowed here: " + done.stderr.decode(errors="replace"))
         sys.exit(SKIP)
-    with open(os.path.join(directory, "results.dat"), "rb") as f:
-        results = f.read()
-    if scenario == "mistake":
+    results = read_results(directory, scenario)
+    if scenario == "device":
+        if done.returncode != 0 or results != b"device" or done.stdout != MESSAGE:
+            sys.exit("the traced run failed: %r" % done.stderr)
+    elif scenario == "mistake":
         if done.returncode != 1 or results != OLD or b":100001: contestant" not in done.stderr:
             sys.exit("the traced run did not report the mistake: %r" % done.stderr)
     elif done.returncode != 0 or results != new or done.stdout != MESSAGE:
@@ -114,7 +133,17 @@ def traced_calls(scorer, directory, scenario, new):
 def problems_of(done, names, results, error, scenario, new):
     err = done.stderr.decode(errors="replace")
     problems = []
-    expected_names = ["corvanta.dat", "results.dat"]
+    expected_names = ["corvanta.dat", "results.dat"] + (["null"] if scenario == "device" else [])
+    if scenario == "device":
+        # Written in place, as a shell's > writes: a device stays one, and a
+        # write that fails says why.
+        if results != b"device":
+            problems.append("the device was %s" % results.decode())
+        if done.returncode != 0 and TEXT.get(error, "-") not in err:
+            problems.append("the cause is not named: %r" % err)
+        if done.returncode == 0 and done.stdout != MESSAGE and error != "EINTR":
+            problems.append("exit 0 without the whole message")
+        return problems
     # A leftover that could not be removed stays, and says nothing; so does
     # a temporary file whose removal failed, if the error names it.
     extra = [n for n in names if n not in expected_names]
@@ -164,8 +193,7 @@ def sweep(scorer, scenario):
                            ["-o", "/dev/null", "-e", "inject=%s:error=%s:when=%d" % (name, error, when)],
                            scenario)
                 names = sorted(os.listdir(directory))
-                with open(os.path.join(directory, "results.dat"), "rb") as f:
-                    results = f.read()
+                results = read_results(directory, scenario)
                 problems = problems_of(done, names, results, error, scenario, new)
                 if problems:
                     failures.append("%s: %s" % (what, "; ".join(problems)))
@@ -182,7 +210,9 @@ def main():
         print("SKIPPED: strace is not installed (apt-get install strace)")
         sys.exit(SKIP)
     failures = []
-    for scenario in ("good", "mistake", "attributes"):
+    # A device node can be made by root alone.
+    scenarios = ["good", "mistake", "attributes"] + (["device"] if os.geteuid() == 0 else [])
+    for scenario in scenarios:
         failures += sweep(scorer, scenario)
     for failure in failures:
         print("FAILED " + failure)

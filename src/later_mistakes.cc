@@ -49,7 +49,7 @@ class Lines {
   }
 
   ByteSource& source_;
-  char block_[1 << 14];
+  char block_[1 << 14] = {};
   std::size_t at_ = 0, size_ = 0;
   std::int64_t offset_ = 0;
   bool afterReturn_ = false;
@@ -177,7 +177,9 @@ std::vector<LaterMistake> laterMistakes(ByteSource& contest, const ContestError&
     currentNumber = number;
     haveNext = nextWithWords();
     if (isSound(current)) continue;
-    const std::string piece = haveNext ? current + "\n" + line : current;
+    // The contestant's line and the next, which a mistake may reach into.
+    std::string piece = current;
+    if (haveNext) piece.append("\n").append(line);
     std::int64_t end = 0;
     if (scoreOne(piece, &mistake, &end)) {
       // A contestant that goes on to the next line, or one with words after

@@ -161,7 +161,9 @@ TEST(DescribeContestError, ShowsTheLineTheWordAndAdviceWhereTheCauseIsClear) {
        "contest-scorer: corvanta.dat:1: the file is saved as UTF-16 (\"Unicode\"), which this "
        "program does not read\n"
        "hint: save it as UTF-8 (or ANSI) instead: in Notepad, File > Save As, then Encoding\n"},
-      {"\xFF\xFE\0\0" + std::string("2\0\0\0\n\0\0\0", 8),
+      {std::string("\xFF\xFE\0\0"
+                   "2\0\0\0\n\0\0\0",
+                   12),
        "contest-scorer: corvanta.dat:1: the file is saved as UTF-32, which this program does not "
        "read\n"
        "hint: save it as UTF-8 (or ANSI) instead: in Notepad, File > Save As, then Encoding\n"},

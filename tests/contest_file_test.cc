@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 
@@ -34,6 +35,12 @@ TEST(ContestFile, RewindsOnlyWhileTheFileHoldsStill) {
       {"cut short", [](const std::string& path) { std::filesystem::resize_file(path, 3); }, false},
       {"appended to",
        [](const std::string& path) { std::ofstream(path, std::ios::app) << "more\n"; }, false},
+      {"touched a second later, to the nanosecond",
+       [](const std::string& path) {
+         std::filesystem::last_write_time(
+             path, std::filesystem::last_write_time(path) + std::chrono::seconds(1));
+       },
+       false},
       {"rewritten with as many bytes",
        [](const std::string& path) {
          std::filesystem::last_write_time(

@@ -987,8 +987,8 @@ TEST(EndToEnd, AnInterruptedRunLosesNothing) {
       {SIGINT, 1, false},    {SIGTERM, 1, false}, {SIGHUP, 1, false},  {SIGQUIT, 1, false},
       {SIGXCPU, 1, false},   {SIGALRM, 1, false}, {SIGUSR1, 1, false}, {SIGUSR2, 1, false},
       {SIGVTALRM, 1, false}, {SIGPROF, 1, false}, {SIGPWR, 1, false},  {SIGRTMIN, 1, false},
-      {SIGTERM, 2, false},   {SIGINT, 3, false},  {SIGHUP, 1, true},   {SIGINT, 1, true},
-      {SIGUSR1, 1, true},
+      {SIGRTMAX, 1, false},  {SIGTERM, 2, false}, {SIGINT, 3, false},  {SIGHUP, 1, true},
+      {SIGINT, 1, true},     {SIGUSR1, 1, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(strsignal(c.signal)) + " x" + std::to_string(c.times) +

@@ -57,12 +57,22 @@ TEST(LaterMistakes, ResumeAtTheNextLineInFileOrder) {
        "4\nDana 9 x 7 6 5\nLee 5 5 5 5 5\n",
        {"contest-scorer: c:3: the file ends after 2 of the 4 contestants it announces"}},
       {"nothing after the last contestant", "2\nDana 9 x 7 6 5\nLee 5 5 5 5 5\nKai z\n", {}},
+      {"after sound contestants",
+       "4\nAl 1 2 3 4 5\nBo 1 2 3 4 5\nDana 9 x 7 6 5\nLee 5 5 y 5 5\n",
+       {"contest-scorer: c:5: contestant 4 (\"Lee\"): score 3 of 5 is \"y\", which is not a "
+        "number"}},
+      {"indented lines",
+       "2\n  Dana 9 x 7 6 5\n\tLee 5 5 y 5 5\n",
+       {"contest-scorer: c:3: contestant 2 (\"Lee\"): score 3 of 5 is \"y\", which is not a "
+        "number"}},
       // Where the layout is not one contestant a line, the first mistake alone.
       {"two contestants on a line",
        "3\nAl 1 2 3 4 5 Bo 1 2 3 4 5\nDana 9 x 7 6 5\nLee 5 5 y 5 5\n",
        {}},
       {"the count with a contestant", "2 Dana 9 x 7 6 5\nLee 5 5 y 5 5\n", {}},
       {"a name on a line of its own", "2\nDana\n9 x 7 6 5\nLee 5 5 y 5 5\n", {}},
+      {"scores across lines before", "3\nAl 1 2 3\n4 5\nDana 9 x 7 6 5\nLee 5 5 y 5 5\n", {}},
+      {"six scores after it", "3\nDana 9 x 7 6 5\nLee 1 2 3 4 5 6\nKai 5 5 y 5 5\n", {}},
       // Where it changes after the mistake, what was found before.
       {"the layout changes",
        "4\nDana 9 x 7 6 5\nLee 5 5 y 5 5\nKai\n1 2 3 4 5\nMax 1 2 3 q 5\n",
@@ -73,6 +83,22 @@ TEST(LaterMistakes, ResumeAtTheNextLineInFileOrder) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(laterOf(c.contest), c.later);
   }
+}
+
+// A file that ends early is shown just past its last word.
+TEST(LaterMistakes, AFileThatEndsEarlyIsShownAtItsLastWord) {
+  const std::string contest = "3\nDana 9 x 7 6 5\nLee 5 5 5 5 5  \n";
+  ContestError first = firstMistake(contest);
+  StringSource again(contest);
+  std::size_t more = 0;
+  std::vector<LaterMistake> later = laterMistakes(again, first, 20, &more);
+  ASSERT_EQ(later.size(), 1u);
+  EXPECT_EQ(describeContestErrorInLines(later[0].lines, later[0].lineNumber, later[0].error, "c"),
+            "contest-scorer: c:3: the file ends after 2 of the 3 contestants it announces\n"
+            "    3 | Lee 5 5 5 5 5  \n"
+            "      |              ^\n"
+            "hint: the first number says 3 contestants but only 2 are complete: correct the count "
+            "or add the missing records\n");
 }
 
 TEST(LaterMistakes, CountsThoseBeyondTheMost) {

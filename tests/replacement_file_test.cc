@@ -73,4 +73,24 @@ TEST(ReplacementFile, AMissingDirectoryIsAnError) {
   EXPECT_NE(err.find("the new results go to a new file beside it"), std::string::npos) << err;
 }
 
+// The temporary file's name: one of this program's, never one of the user's.
+TEST(TemporaryName, IsOursAndNoOtherFile) {
+  for (std::uint64_t random : {0ull, 1ull, 61ull, 62ull, 0xFFFFFFFFFFFFFFFFull, 123456789ull}) {
+    const std::string name = temporaryNameFor("results.dat", random);
+    SCOPED_TRACE(name);
+    EXPECT_EQ(name.size(), std::string("results.dat.XXXXXX.tmp").size());
+    EXPECT_EQ(name.find_first_not_of(
+                  "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789", 12),
+              18u);
+    EXPECT_TRUE(isTemporaryNameOf(name, "results.dat"));
+  }
+  EXPECT_NE(temporaryNameFor("results.dat", 1), temporaryNameFor("results.dat", 2));
+  for (const char* theirs :
+       {"results.dat", "results.dat.backup", "results.dat.Ab12Cd", "results.dat.Ab1-Cd.tmp",
+        "results.dat.Ab12Cd.tmp.old", "other.dat.Ab12Cd.tmp", "results.datXAb12Cd.tmp",
+        "results.dat.Ab12C.tmp", "results.dat.Ab12Cde.tmp", "results.dat.Ab12Cd.TMP"}) {
+    EXPECT_FALSE(isTemporaryNameOf(theirs, "results.dat")) << theirs;
+  }
+}
+
 }  // namespace

@@ -28,7 +28,7 @@ void check(bool condition) {
 void checkLine(const std::string& line) {
   std::string::size_type space = line.rfind(' ');
   check(space != std::string::npos && space > 0);
-  for (std::string::size_type i = 0; i < space; ++i) check(!ContestReader::isSpace(line[i]));
+  for (std::string::size_type i = 0; i < space; ++i) check(!isWhitespace(line[i]));
   std::string score = line.substr(space + 1);
   check(score.size() >= 4 && score[score.size() - 3] == '.');
   for (std::string::size_type i = 0; i < score.size(); ++i) {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "contest_file.h"
-#include "contest_reader.h"
+#include "contest_format.h"
 #include "shown_text.h"
 
 namespace {
@@ -80,11 +80,11 @@ Scan scan(ByteSource& contest, const ContestError& error, std::int64_t offset,
       afterCarriageReturn = c == '\r';
       const bool inByteOrderMark = p < static_cast<std::int64_t>(kByteOrderMark.size()) &&
                                    c == kByteOrderMark[static_cast<std::size_t>(p)];
-      if (found.firstWordLine == 0 && !ContestReader::isSpace(c) && !inByteOrderMark) {
+      if (found.firstWordLine == 0 && !isWhitespace(c) && !inByteOrderMark) {
         found.firstWordLine = found.line;
         inFirstWord = true;
       }
-      inFirstWord = inFirstWord && !ContestReader::isSpace(c);
+      inFirstWord = inFirstWord && !isWhitespace(c);
       if (inFirstWord && found.firstWord.size() <= kLongestWord) found.firstWord += c;
       if (p == error.nameOffset && !error.name.empty()) found.nameLine = found.line;
       if (!wholeLineDone && c != '\n' && c != '\r') {
@@ -111,7 +111,7 @@ Scan scan(ByteSource& contest, const ContestError& error, std::int64_t offset,
         if (!lineDone) found.shown += c;
       }
       if (p >= wordEnd && (found.wordsAfter.size() < wordsWanted || inWord)) {
-        if (ContestReader::isSpace(c)) {
+        if (isWhitespace(c)) {
           inWord = false;
         } else {
           if (!inWord) found.wordsAfter.emplace_back();
@@ -300,7 +300,7 @@ std::string csvAdvice(const Scan& found, bool countLine) {
   }
   std::string proposed = row.fields[0];
   for (char& c : proposed) {
-    if (ContestReader::isSpace(c)) c = '_';  // a name is one word
+    if (isWhitespace(c)) c = '_';  // a name is one word
   }
   for (std::size_t i = 1; i < row.fields.size(); ++i) {
     std::string score = row.fields[i];
@@ -352,7 +352,7 @@ bool looksLikeHeader(const Scan& found) {
   if (!found.readAll || !found.wholeLineKept || found.line != found.firstWordLine) return false;
   std::string line = found.wholeLine;
   for (char& c : line) {
-    if (c == ',' || c == ';' || c == '"' || ContestReader::isSpace(c)) c = ' ';
+    if (c == ',' || c == ';' || c == '"' || isWhitespace(c)) c = ' ';
   }
   int fields = 0;
   for (std::size_t start = line.find_first_not_of(' '); start != std::string::npos;) {

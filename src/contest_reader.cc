@@ -42,47 +42,6 @@ bool readCheckedWord(ContestReader& inFile, Word* word, ContestError* mistake) {
   return unreadable(inFile, read, *word, mistake);
 }
 
-constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                   1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-
-// parseDecimal for a word that kWordPadding bytes past its end can be read.
-bool parsePaddedDecimal(std::string_view word, double& value) {
-  if (parseShortDecimal(word, value)) return true;
-  bool negative = !word.empty() && word[0] == '-';
-  if (!word.empty() && (word[0] == '+' || word[0] == '-')) word.remove_prefix(1);
-  double magnitude = 0.0;
-
-  // Up to 15 digits make an integer below 2^53: the same single division.
-  const char* p = word.data();
-  const char* end = p + word.size();
-  std::uint64_t digits = 0;  // wraps past 19 digits, but then it is not used
-  const char* integerStart = p;
-  while (p < end && isDigit(*p)) digits = digits * 10 + static_cast<std::uint64_t>(*p++ - '0');
-  std::ptrdiff_t count = p - integerStart, decimals = 0;
-  if (p < end && *p == '.') {
-    const char* fractionStart = ++p;
-    while (p < end && isDigit(*p)) digits = digits * 10 + static_cast<std::uint64_t>(*p++ - '0');
-    decimals = p - fractionStart;
-    count += decimals;
-  }
-  if (p == end && count > 0 && count <= 15) {
-    magnitude = static_cast<double>(digits);
-    if (decimals > 0) magnitude /= kPowersOfTen[decimals];
-    value = negative ? -magnitude : magnitude;
-    return true;
-  }
-
-  // Anything else (an exponent, many digits) goes to from_chars, which takes
-  // what strtod takes but for the sign, so it needs only to be kept from
-  // "inf", "nan" and a second sign; hexadecimal it rejects in this format.
-  if (word.empty() || !(isDigit(word[0]) || word[0] == '.')) return false;
-  auto [parsed, ec] = std::from_chars(word.data(), end, magnitude, std::chars_format::general);
-  if (parsed != end || (ec != std::errc() && ec != std::errc::result_out_of_range)) return false;
-  if (ec == std::errc::result_out_of_range) magnitude = 0.0;
-  value = negative ? -magnitude : magnitude;
-  return true;
-}
-
 }  // namespace
 
 ContestReader::ContestReader(ByteSource& source, std::size_t blockSize, WhitespaceMapper map,
@@ -94,15 +53,15 @@ ContestReader::ContestReader(ByteSource& source, std::size_t blockSize, Whitespa
       map_(map),
       lines_(lines),
       blockSize_(std::max(blockSize, kByteOrderMark.size())),
-      block_((blockSize_ / 64 + 1) * 64 + kWordPadding, ' '),
+      block_((blockSize_ / 64 + 1) * 64 + kReadPastWord, ' '),
       bounds_(blockSize_ / 64 + 3, 0),
-      spill_(kLongestWord + 1 + kWordPadding, ' '),
-      keptCopy_(kLongestWord + 1 + kWordPadding, ' ') {}
+      spill_(kLongestWord + 1 + kReadPastWord, ' '),
+      keptCopy_(kLongestWord + 1 + kReadPastWord, ' ') {}
 
 void ContestReader::keepAside() {
   if (!kept_.text.empty() && kept_.text.data() != keptCopy_.data()) {
     std::copy(kept_.text.begin(), kept_.text.end(), keptCopy_.begin());
-    std::fill_n(keptCopy_.begin() + static_cast<std::ptrdiff_t>(kept_.text.size()), kWordPadding,
+    std::fill_n(keptCopy_.begin() + static_cast<std::ptrdiff_t>(kept_.text.size()), kReadPastWord,
                 ' ');
     kept_.text = std::string_view(keptCopy_.data(), kept_.text.size());
   }
@@ -183,7 +142,7 @@ bool ContestReader::readWordBeyondWindow(Word* word) {
   std::copy_n(block_.data() + start, spillSize_, spill_.data());
   while (spillSize_ <= kLongestWord) {
     if (!fill()) return false;
-    if (size_ == 0 || isSpace(block_[0])) break;
+    if (size_ == 0 || isWhitespace(block_[0])) break;
     end = boundFrom(1);  // past the bound where the block starts, inside the word
     const std::size_t taken = std::min(end, kLongestWord + 1 - spillSize_);
     std::copy_n(block_.data(), taken, spill_.data() + spillSize_);
@@ -193,7 +152,7 @@ bool ContestReader::readWordBeyondWindow(Word* word) {
     if (end < size_) break;
   }
   // What follows the word in spill_ is left from earlier words or padding.
-  std::fill_n(spill_.data() + spillSize_, kWordPadding, ' ');
+  std::fill_n(spill_.data() + spillSize_, kReadPastWord, ' ');
   *word = {std::string_view(spill_.data(), spillSize_), offset};
   return true;
 }
@@ -268,19 +227,6 @@ bool readScoreAfterAll(ContestReader& inFile, std::string_view text, double& sco
     *mistake = mistakeAt(ContestError::Kind::kScoreNotNumber, word);
     return false;
   }
-  score = clampScore(value);
+  score = validScore(value);
   return true;
-}
-
-bool parseDecimal(std::string_view word, double& value) {
-  // Only a word of up to 9 bytes is loaded beyond its end.
-  if (word.size() > 9) return parsePaddedDecimal(word, value);
-  char padded[9 + kWordPadding] = {};
-  std::copy(word.begin(), word.end(), padded);
-  return parsePaddedDecimal(std::string_view(padded, word.size()), value);
-}
-
-bool isDecimalNumber(std::string_view word) {
-  double ignored = 0.0;
-  return parseDecimal(word, ignored);
 }

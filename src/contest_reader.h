@@ -11,26 +11,16 @@
 
 #include "contest_error.h"
 #include "contest_file.h"
+#include "contest_format.h"
 #include "line_scorer.h"
 #include "short_decimal.h"
 #include "whitespace_map.h"
-
-// The longest word the reader takes; a longer one is a mistake, so that no
-// file (a /dev/zero, a name of megabytes) can make the run grow without bound.
-inline constexpr std::size_t kLongestWord = 4096;
-
-// A UTF-8 byte order mark, which some editors write at the start of a file.
-inline constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 // A word of the contest file and where it starts.
 struct Word {
   std::string_view text;    // empty at the end of the input
   std::int64_t offset = 0;  // of its first byte; at the end of input, just past the last word
 };
-
-// The bytes after a word that the reader hands out can be read, this many at
-// least (they are not the word's), so that a short word is taken in one load.
-inline constexpr std::size_t kWordPadding = 16;
 
 // Hands out the words of a source one at a time, with their offsets. Reads in
 // blocks, maps each block's whitespace (whitespace_map.h), turns the map into
@@ -54,7 +44,7 @@ class ContestReader {
   // never to kLongestWord bytes or fewer; the reader must then not be used
   // again. Returns false on a read error, which error() then tells (as an
   // iterator's status does: a string per word would cost more than the word).
-  // The view is valid until the next call; kWordPadding bytes after it can
+  // The view is valid until the next call; kReadPastWord bytes after it can
   // be read.
   [[nodiscard]] bool readWord(Word* word) {
     std::string_view text;
@@ -112,7 +102,7 @@ class ContestReader {
   // The usual lines that come next, as the line scorer takes them (see
   // line_scorer.h), up to `count`, into lines[0] on; returns how many.
   // Returns 0 without a line scorer. The names are valid until the next
-  // read; kWordPadding bytes after each can be read.
+  // read; kReadPastWord bytes after each can be read.
   std::size_t readScoredLines(ScoredLine* lines, std::size_t count) {
     if (lines_ == nullptr) return 0;
     const std::size_t taken = lines_(block_.data(), bounds_.data(), &search_, size_, lines, count);
@@ -137,10 +127,6 @@ class ContestReader {
 
   // Why the last readWord() failed, as "cannot read: Input/output error".
   const std::string& error() const { return error_; }
-
-  // True for the bytes that separate words: space, tab, line feed, vertical
-  // tab, form feed, carriage return.
-  static bool isSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
  private:
   static unsigned lowestBit(std::uint64_t bits) {  // REQUIRES: bits != 0
@@ -189,9 +175,6 @@ class ContestReader {
   std::string error_;           // why reading failed
 };
 
-// A score as the run takes it: a number outside 0 to 10 counts as 0.
-inline double clampScore(double value) { return (value < 0.0 || value > 10.0) ? 0.0 : value; }
-
 // What keepContestantName and readScore do when the usual path cannot, out
 // of the way: a word across chunks or blocks, a read error, no word, a word
 // too long, a score the short parser leaves to the general one. `text` is
@@ -229,10 +212,9 @@ std::string readContestantName(ContestReader& inFile, ContestError* mistake);
 [[nodiscard]] inline bool takeScore(ContestReader& inFile, std::string_view text, double& score,
                                     ContestError* mistake) {
   double value = 0.0;
-  // The usual score has no sign, so it can only be too high.
   if (__builtin_expect(text.size() - 1 < 7 && parseShortUnsigned(text.data(), text.size(), value),
                        1)) {
-    score = value > 10.0 ? 0.0 : value;
+    score = validScore(value);
     return true;
   }
   return readScoreAfterAll(inFile, text, score, mistake);
@@ -246,15 +228,5 @@ std::string readContestantName(ContestReader& inFile, ContestError* mistake);
   static_cast<void>(inFile.readWordInWindow(&text));  // if not, text stays empty
   return takeScore(inFile, text, score, mistake);
 }
-
-// Parses `word` as a whole as [+-]digits[.digits][(e|E)[+-]digits], where the
-// digits before or after the point may be missing but not both: what
-// formatted extraction accepts as a whole word, without hexadecimal, "inf" or
-// "nan". Sets `value` to the correctly rounded double, or to 0 for a number
-// beyond a double's range, huge or tiny. Returns false if it is no such number.
-bool parseDecimal(std::string_view word, double& value);
-
-// True if parseDecimal accepts `word`.
-bool isDecimalNumber(std::string_view word);
 
 #endif  // CONTEST_SCORER_CONTEST_READER_H_

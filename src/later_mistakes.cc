@@ -60,7 +60,7 @@ class Lines {
 std::size_t wordCount(const std::string& line) {
   std::size_t words = 0;
   for (std::size_t i = 0; i < line.size(); ++i) {
-    if (!ContestReader::isSpace(line[i]) && (i == 0 || ContestReader::isSpace(line[i - 1]))) {
+    if (!isWhitespace(line[i]) && (i == 0 || isWhitespace(line[i - 1]))) {
       ++words;
     }
   }
@@ -73,10 +73,10 @@ std::size_t wordCount(const std::string& line) {
 bool isSound(const std::string& line) {
   std::size_t words = 0;
   for (std::size_t i = 0; i < line.size();) {
-    while (i < line.size() && ContestReader::isSpace(line[i])) ++i;
+    while (i < line.size() && isWhitespace(line[i])) ++i;
     if (i == line.size()) break;
     std::size_t end = i;
-    while (end < line.size() && !ContestReader::isSpace(line[end])) ++end;
+    while (end < line.size() && !isWhitespace(line[end])) ++end;
     const std::string_view word(line.data() + i, end - i);
     if (++words > 6 || word.size() > kLongestWord || (words > 1 && !isDecimalNumber(word))) {
       return false;
@@ -89,7 +89,7 @@ bool isSound(const std::string& line) {
 // Where a word starts on `line`, the first one.
 std::size_t firstWordAt(const std::string& line) {
   std::size_t i = 0;
-  while (i < line.size() && ContestReader::isSpace(line[i])) ++i;
+  while (i < line.size() && isWhitespace(line[i])) ++i;
   return i;
 }
 
@@ -168,7 +168,7 @@ std::vector<LaterMistake> laterMistakes(ByteSource& contest, const ContestError&
       // past the last word of the last line.
       mistake.kind = ContestError::Kind::kNameMissing;
       std::size_t end = current.size();
-      while (end > 0 && ContestReader::isSpace(current[end - 1])) --end;
+      while (end > 0 && isWhitespace(current[end - 1])) --end;
       mistake.offset = static_cast<std::int64_t>(end);
       add({mistake, current, currentNumber});
       break;

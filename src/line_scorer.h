@@ -30,8 +30,8 @@ struct ScoredLine {
 // them: bit i % 64 of bounds[i / 64] set where text[i] starts or ends a word.
 //
 // REQUIRES: *at is where the next word's start is searched, at or before `size`; the 4 bytes
-// from each word's start can be read, and the 8 bytes of `bounds` from byte i / 8 on for any
-// i up to `size` + kLineReach.
+// from each word's start can be read (kReadPastWord allows that), and the 8 bytes of `bounds` from
+// byte i / 8 on for any i up to `size` + kLineReach.
 using LineScorer = std::size_t (*)(const char* text, const std::uint64_t* bounds, std::size_t* at,
                                    std::size_t size, ScoredLine* lines, std::size_t count);
 

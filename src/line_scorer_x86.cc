@@ -5,12 +5,16 @@
 #include <algorithm>
 #include <cstring>
 
+#include "contest_format.h"
 #include "final_score.h"
 #include "line_scorer.h"
 
 namespace {
 
 #define CONTEST_SCORER_AVX2 __attribute__((target("avx2,bmi,bmi2")))
+
+// Each score is loaded as 4 bytes from its start, 3 past a score of one.
+static_assert(sizeof(int) - 1 <= kReadPastWord, "a score's load reads past the word");
 
 CONTEST_SCORER_AVX2 inline int fourBytesAt(const char* p) {
   int bytes = 0;
@@ -119,7 +123,7 @@ CONTEST_SCORER_AVX2 inline bool readLine(const Constants& c, const char* text, s
   const __m256i index = _mm256_srli_epi32(_mm256_castps_si256(_mm256_cvtepi32_ps(pointBit)), 25);
   const __m256 powers = _mm256_permutevar8x32_ps(c.powersOfTen, index);
   // A negative score, or one above 10 (digits above 10 times that power),
-  // counts as 0.
+  // counts as 0: validScore's rule, lane by lane.
   const __m256i aboveTen =
       _mm256_cmpgt_epi32(digits, _mm256_permutevar8x32_epi32(c.tenTimesPowers, index));
   digits = _mm256_andnot_si256(_mm256_or_si256(negative, aboveTen), digits);

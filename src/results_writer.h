@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "contest_format.h"
 #include "line_scorer.h"
 #include "replacement_file.h"
 
@@ -58,12 +59,13 @@ class ResultsWriter {
   // REQUIRES: score is finite.
   void writeLine(std::string_view name, double score);
 
-  // As writeLine, for a name of which the 16 bytes from name.data() can be
-  // read (a word from the reader): the usual line is then written in a few
-  // stores, inline.
+  // As writeLine, for a word from the reader as the name: kReadPastWord bytes
+  // past it can be read, so that the usual line is written in a few stores,
+  // inline.
   void writeWordLine(std::string_view name, double score) {
     const int index = textsHold_ ? tableIndex(score) : -1;
-    if (index < 0 || name.size() > 16 || buffer_.size() - used_ < 16 + sizeof(Entry)) {
+    if (index < 0 || name.size() > kShortName ||
+        buffer_.size() - used_ < kShortName + sizeof(Entry)) {
       writeLine(name, score);
       return;
     }
@@ -76,14 +78,14 @@ class ResultsWriter {
   // it read used_ again for every line).
   void writeScoredLines(const ScoredLine* lines, std::size_t count) {
     std::size_t i = 0;
-    if (textsHold_ && buffer_.size() - used_ >= count * (16 + sizeof(Entry))) {
+    if (textsHold_ && buffer_.size() - used_ >= count * (kShortName + sizeof(Entry))) {
       char* const start = buffer_.data();
       char* p = start + used_;
       const Entry* const texts = texts_.data();
       for (; i < count; ++i) {
         const int index = tableIndex(lines[i].finalScore);
         const std::string_view name = lines[i].name;
-        if (index < 0 || name.size() > 16) break;
+        if (index < 0 || name.size() > kShortName) break;
         p += putTableLine(p, name, texts[index]);
       }
       used_ = static_cast<std::size_t>(p - start);
@@ -109,11 +111,16 @@ class ResultsWriter {
   // the 1001 from " 0.00" to " 10.00": each is made once, with the line end.
   // An entry's last byte is its length.
   using Entry = std::array<char, 16>;
-  // Puts the line of `name` and `entry` at p in two 16-byte copies; returns
-  // its length. REQUIRES: name.size() <= 16, 16 bytes from name.data() can
-  // be read and 16 + sizeof(Entry) bytes at p written.
+  // A name this long at most is copied in one piece of this many bytes: for
+  // a word from the reader, what can be read past it allows that.
+  static constexpr std::size_t kShortName = 16;
+  static_assert(kShortName <= kReadPastWord, "a short name's copy reads past the word");
+  // Puts the line of `name` and `entry` at p in two copies of fixed size;
+  // returns its length. REQUIRES: name.size() <= kShortName, kShortName
+  // bytes from name.data() can be read and kShortName + sizeof(Entry) bytes
+  // at p written.
   static std::size_t putTableLine(char* p, std::string_view name, const Entry& entry) {
-    std::memcpy(p, name.data(), 16);
+    std::memcpy(p, name.data(), kShortName);
     std::memcpy(p + name.size(), entry.data(), sizeof(Entry));
     return name.size() + static_cast<std::size_t>(entry.back());
   }

@@ -71,6 +71,10 @@ inline bool parseShortDigits(const char* p, std::size_t n, double& magnitude) {
   return true;
 }
 
+// The most bytes the short parse reads from a word's start, however short
+// the word: a sign and one load of 8.
+inline constexpr std::size_t kShortParseReach = 9;
+
 // The digits and point of parseShortDecimal, without a sign, into `magnitude`:
 // up to four bytes, as most scores are, in 32 bits, else in 64.
 // REQUIRES: 1 <= n <= 7, and the 8 bytes at p can be read.
@@ -83,7 +87,8 @@ inline bool parseShortUnsigned(const char* p, std::size_t n, double& magnitude) 
 // (not both missing), of at most 7 bytes after the sign, into the correctly
 // rounded double. Returns false, `value` unchanged, for any other text,
 // which the general parser then decides (an exponent, more digits, no number).
-// REQUIRES: if 1 <= text.size() <= 8, the 9 bytes at text.data() can be read.
+// REQUIRES: if 1 <= text.size() <= 8, the kShortParseReach bytes at
+// text.data() can be read.
 inline bool parseShortDecimal(std::string_view text, double& value) {
   const char* p = text.data();
   const std::size_t n = text.size();

@@ -48,7 +48,7 @@ Taken take(LineScorer score, const std::string& contest, std::size_t count = 8) 
   std::vector<std::uint64_t> bounds(taken.text.size() / 64 + 3, 0);
   bool before = true;
   for (std::size_t i = 0; i < taken.text.size(); ++i) {
-    const bool space = ContestReader::isSpace(taken.text[i]);
+    const bool space = isWhitespace(taken.text[i]);
     if (space != before) bounds[i / 64] |= std::uint64_t{1} << (i % 64);
     before = space;
   }

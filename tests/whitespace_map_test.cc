@@ -33,7 +33,7 @@ TEST(WhitespaceMap, EveryMapperMarksExactlyTheWhitespace) {
     int wrong = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
       const bool marked = (bits[i / 64] >> (i % 64)) & 1;
-      if (marked != ContestReader::isSpace(text[i]) && ++wrong <= 5) {
+      if (marked != isWhitespace(text[i]) && ++wrong <= 5) {
         ADD_FAILURE() << "byte " << i << " (0x" << std::hex << (text[i] & 0xFF) << ")";
       }
     }

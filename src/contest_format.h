@@ -1,0 +1,44 @@
+// The contest file's grammar, in one place for the reader, its accelerators
+// and the report alike: what separates words, the byte order mark, the
+// longest word, how far past a word the reader may read, what a number is,
+// and which numbers are scores.
+#ifndef CONTEST_SCORER_CONTEST_FORMAT_H_
+#define CONTEST_SCORER_CONTEST_FORMAT_H_
+
+#include <cstddef>
+#include <string_view>
+
+// True for the bytes that separate words: space, tab, line feed, vertical
+// tab, form feed, carriage return.
+inline bool isWhitespace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+// A UTF-8 byte order mark, which some editors write at the start of a file.
+inline constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// The longest word the reader takes; a longer one is a mistake, so that no
+// file (a /dev/zero, a name of megabytes) can make the run grow without bound.
+inline constexpr std::size_t kLongestWord = 4096;
+
+// How many bytes after a word the reader hands out can be read (they are not
+// the word's), so that a short word is taken in one load. Every reader of a
+// word past its end reads no more than this.
+inline constexpr std::size_t kReadPastWord = 16;
+
+// A score as the run takes it: a number outside 0 to 10 counts as 0.
+inline double validScore(double value) { return (value < 0.0 || value > 10.0) ? 0.0 : value; }
+
+// Parses `word` as a whole as [+-]digits[.digits][(e|E)[+-]digits], where the
+// digits before or after the point may be missing but not both: what
+// formatted extraction accepts as a whole word, without hexadecimal, "inf" or
+// "nan". Sets `value` to the correctly rounded double, or to 0 for a number
+// beyond a double's range, huge or tiny. Returns false if it is no such number.
+bool parseDecimal(std::string_view word, double& value);
+
+// As parseDecimal, faster. REQUIRES: kReadPastWord bytes past the word can be
+// read.
+bool parsePaddedDecimal(std::string_view word, double& value);
+
+// True if parseDecimal accepts `word`.
+bool isDecimalNumber(std::string_view word);
+
+#endif  // CONTEST_SCORER_CONTEST_FORMAT_H_

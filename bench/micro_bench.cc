@@ -14,6 +14,7 @@
 #include "replacement_file.h"
 #include "results_writer.h"
 #include "short_decimal.h"
+#include "string_sink.h"
 #include "whitespace_map.h"
 
 namespace {

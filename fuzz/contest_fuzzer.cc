@@ -15,6 +15,7 @@
 #include "replacement_file.h"
 #include "results_writer.h"
 #include "score_contest.h"
+#include "string_sink.h"
 #include "whitespace_map.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <csignal>
 
 #include "console.h"
-#include "contest_file.h"
+#include "system_text.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
-// The contest file as blocks of bytes, behind one interface so that the
-// reader and the error report run as well on bytes held in memory.
+// The contest file as blocks of bytes, read once for the scores and, for
+// the report of a mistake, again.
 #ifndef CONTEST_SCORER_CONTEST_FILE_H_
 #define CONTEST_SCORER_CONTEST_FILE_H_
 
@@ -8,17 +8,8 @@
 #include <string>
 #include <string_view>
 
-// Somewhere bytes are read from, front to back.
-class ByteSource {
- public:
-  virtual ~ByteSource() = default;
-
-  // Reads up to `size` bytes into `data` and sets `*got` to how many; 0 means
-  // the end. Returns false on an error, with `*err` set to a sentence such as
-  // "cannot read: Input/output error". REQUIRES: size > 0.
-  [[nodiscard]] virtual bool read(char* data, std::size_t size, std::size_t* got,
-                                  std::string* err) = 0;
-};
+#include "byte_stream.h"
+#include "system_text.h"
 
 // A file opened for reading.
 class ContestFile final : public ByteSource {
@@ -60,30 +51,5 @@ class ContestFile final : public ByteSource {
   std::int64_t size_ = -1;
   std::int64_t modified_ = 0;
 };
-
-// Bytes held in memory, as a ByteSource: for tests and the fuzzer.
-class StringSource final : public ByteSource {
- public:
-  // REQUIRES: `bytes` outlives the source.
-  explicit StringSource(std::string_view bytes) : bytes_(bytes) {}
-  [[nodiscard]] bool read(char* data, std::size_t size, std::size_t* got,
-                          std::string* err) override;
-
- private:
-  std::string_view bytes_;
-};
-
-// The operating system's text for an error number (errno, or on Windows
-// GetLastError()), as "No such file or directory".
-std::string systemErrorText(int error);
-
-// The working directory, as the system shows it, or "" if it cannot be found.
-std::string workingDirectory();
-
-// The folder that holds the running program, or "" if it cannot be found.
-std::string programFolder();
-
-// True in the Windows build: advice then speaks of Explorer and the .exe.
-extern const bool kOnWindows;
 
 #endif  // CONTEST_SCORER_CONTEST_FILE_H_

@@ -72,19 +72,3 @@ bool ContestFile::isFile(const std::string& path) const {
   return fstat(static_cast<int>(handle_), &mine) == 0 && stat(path.c_str(), &other) == 0 &&
          mine.st_dev == other.st_dev && mine.st_ino == other.st_ino;
 }
-
-std::string systemErrorText(int error) { return std::strerror(error); }
-
-std::string workingDirectory() {
-  std::error_code failed;
-  std::filesystem::path path = std::filesystem::current_path(failed);
-  return failed ? "" : path.string();
-}
-
-std::string programFolder() {
-  std::error_code failed;
-  std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", failed);
-  return failed ? "" : program.parent_path().string();
-}
-
-const bool kOnWindows = false;

@@ -18,6 +18,7 @@
 #include "results_writer.h"
 #include "score_contest.h"
 #include "shown_text.h"
+#include "system_text.h"
 
 namespace {
 

@@ -10,29 +10,7 @@
 #include <string>
 #include <string_view>
 
-// Somewhere bytes are written to, front to back.
-class ByteSink {
- public:
-  virtual ~ByteSink() = default;
-
-  // Writes all `size` bytes. Returns false on an error, with `*err` set to a
-  // sentence such as "cannot write: No space left on device".
-  [[nodiscard]] virtual bool write(const char* data, std::size_t size, std::string* err) = 0;
-};
-
-// Bytes collected in memory, as a ByteSink: for tests and the fuzzer.
-class StringSink final : public ByteSink {
- public:
-  [[nodiscard]] bool write(const char* data, std::size_t size, std::string* /*err*/) override {
-    bytes.append(data, size);
-    return true;
-  }
-  std::string bytes;
-};
-
-// The platform's text line end, which results.dat uses so that every editor
-// shows its lines: "\n", or "\r\n" on Windows.
-extern const char kTextLineEnd[];
+#include "byte_stream.h"
 
 // The new version of a file, written beside it and committed in one step.
 // At most one may exist at a time: it shares the temporary file's name with

@@ -17,10 +17,10 @@
 #include <utility>
 #include <vector>
 
-#include "contest_file.h"
 #include "ending_signals_posix.h"
 #include "replacement_file.h"
 #include "shown_text.h"
+#include "system_text.h"
 
 namespace {
 
@@ -254,8 +254,6 @@ void syncDirectory(const std::string& path) {
 }
 
 }  // namespace
-
-const char kTextLineEnd[] = "\n";
 
 void removeTemporaryFileNow() {
   SignalBlock block;

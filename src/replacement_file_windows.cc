@@ -8,9 +8,9 @@
 #include <string>
 #include <utility>
 
-#include "contest_file.h"
 #include "replacement_file.h"
 #include "shown_text.h"
+#include "system_text.h"
 #include "windows_text.h"
 
 namespace {
@@ -109,8 +109,6 @@ std::string failure(const char* what, DWORD error) {
 HANDLE handleOf(std::intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
 
 }  // namespace
-
-const char kTextLineEnd[] = "\r\n";
 
 bool ReplacementFile::create(const std::string& path, const std::string& interruptedNote,
                              std::string* err) {

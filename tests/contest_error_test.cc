@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "score_contest.h"
+#include "string_sink.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "results_writer.h"
+#include "string_sink.h"
 
 namespace {
 

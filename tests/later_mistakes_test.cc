@@ -4,6 +4,7 @@
 
 #include "contest_file.h"
 #include "score_contest.h"
+#include "string_sink.h"
 
 namespace {
 

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "string_sink.h"
+
 namespace {
 
 // Lines for many scores, most of them repeated as in a real contest and some

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "sample_contest.h"
+#include "string_sink.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "contest_file.h"
+#include "byte_stream.h"
 
 #include <algorithm>
 #include <cstring>

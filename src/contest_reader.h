@@ -55,7 +55,7 @@ class ContestReader {
     return readWordBeyondWindow(word);
   }
 
-  // The next word if it lies whole in the next 57 bytes of the block, as
+  // The next word if it lies whole in the next kWindowReach bytes of the block, as
   // nearly all do: sets `*text` and returns true; its start and its end are
   // the next two bounds. Returns false, having read nothing, otherwise (then
   // readWord() reads it). Inline, for the run's usual path.
@@ -77,11 +77,11 @@ class ContestReader {
   // block, as a contestant's six usually do: sets texts[0] to texts[count - 1]
   // and returns true; one window serves them all. Returns false, having
   // read nothing (and with `texts` holding anything), otherwise.
-  // REQUIRES: 1 <= count <= 6.
+  // REQUIRES: 1 <= count <= kWordsInLine.
   bool readWordsInWindow(std::string_view* texts, int count) {
     const std::size_t at = search_;
     // Bits kLineReach to 63 stand in for the bounds missing, so that each
-    // of the twelve looks finds one; a word "ending" there is taken for one
+    // look for one of the line's bounds finds one; a word "ending" there is taken for one
     // that may not.
     std::uint64_t window = windowAt(at) | ~((std::uint64_t{1} << kLineReach) - 1);
     const char* base = block_.data() + at;
@@ -133,8 +133,12 @@ class ContestReader {
     return static_cast<unsigned>(__builtin_ctzll(bits));
   }
 
+  // How many bounds one window holds at least: the 64 bits of the map from
+  // byte `at` / 8 on, less the up to 7 before `at`.
+  static constexpr std::size_t kWindowReach = 64 - 7;
   // The bounds from byte `at` on, bit 0 for that byte: the 8 bytes of the
-  // map from bit `at` / 8 * 8 on, so 57 bounds at least, then clear bits.
+  // map from bit `at` / 8 * 8 on, so kWindowReach bounds at least, then clear
+  // bits.
   std::uint64_t windowAt(std::size_t at) const {
     std::uint64_t window = 0;
     std::memcpy(&window, reinterpret_cast<const unsigned char*>(bounds_.data()) + at / 8,

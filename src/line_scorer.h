@@ -9,11 +9,16 @@
 #include <string_view>
 #include <vector>
 
+// A contestant's line: a name and five scores, each word two bounds.
+inline constexpr std::size_t kWordsInLine = 6;
+inline constexpr std::size_t kBoundsInLine = 2 * kWordsInLine;
+
 // How far from where a line's search starts its six words may reach, in
 // bytes, to be taken in one 64-bit look at the word bounds: the bits from
-// here to 63 are guard bits, twelve, so that each of the line's twelve
-// bounds is found, if only as a guard bit.
+// here to 63 are guard bits, one for each of the line's bounds, so that each
+// is found, if only as a guard bit.
 inline constexpr std::size_t kLineReach = 52;
+static_assert(64 - kLineReach >= kBoundsInLine, "a guard bit for each of a line's bounds");
 
 // A contestant's line as a line scorer takes it.
 struct ScoredLine {

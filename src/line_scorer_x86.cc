@@ -67,12 +67,13 @@ struct Digits {
 CONTEST_SCORER_AVX2 inline bool readLine(const Constants& c, const char* text, std::uint64_t window,
                                          ScoredLine* line, Digits* scores, std::size_t* end) {
   // The name's start and end, then each score's.
-  int at[12];
+  int at[kBoundsInLine];
   for (int& bound : at) {
     bound = __builtin_ctzll(window);
     window &= window - 1;
   }
-  if (at[11] >= static_cast<int>(kLineReach)) return false;  // a guard bit: it goes on further
+  const int lastBound = at[kBoundsInLine - 1];
+  if (lastBound >= static_cast<int>(kLineReach)) return false;  // a guard bit: it goes on further
 
   const __m256i length =
       _mm256_sub_epi32(_mm256_setr_epi32(at[3], at[5], at[7], at[9], at[11], 0, 0, 0),
@@ -131,7 +132,7 @@ CONTEST_SCORER_AVX2 inline bool readLine(const Constants& c, const char* text, s
   _mm256_storeu_si256(reinterpret_cast<__m256i*>(scores->digits), digits);
   _mm256_storeu_ps(scores->powers, powers);
   line->name = std::string_view(text + at[0], static_cast<std::size_t>(at[1] - at[0]));
-  *end = static_cast<std::size_t>(at[11]);
+  *end = static_cast<std::size_t>(lastBound);
   return true;
 }
 

@@ -17,14 +17,14 @@ int scoreWordByWord(ContestReader& inFile, ResultsWriter& outFile, ContestError*
   // Most often the name and the five scores lie in the next kLineReach bytes, and
   // one look at the word bounds finds all six. Otherwise the name is kept
   // in the reader, no string made, and each score is read as it is taken.
-  std::string_view words[6];
-  const bool inWindow = inFile.readWordsInWindow(words, 6);
+  std::string_view words[kWordsInLine];
+  const bool inWindow = inFile.readWordsInWindow(words, static_cast<int>(kWordsInLine));
   if (!inWindow) {
     if (!keepContestantName(inFile, mistake)) {
       mistake->name.clear();
       return -1;
     }
-    std::fill(words + 1, words + 6, std::string_view());
+    std::fill(words + 1, words + kWordsInLine, std::string_view());
   }
   // Written out, not a loop over pointers, so that the scores stay in
   // registers; the first that fails is the one reported.

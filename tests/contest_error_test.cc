@@ -315,6 +315,39 @@ TEST(DescribeContestError, LeavesOutTheLineWithoutTheFile) {
             "contest-scorer: f: cannot read: Input/output error\n");
 }
 
+// The hint for a line it cannot be sure of: what is wrong, and no line to
+// write. The last line of each report is its hint.
+TEST(DescribeContestError, ProposesNoLineWhereTheMeaningIsUnsure) {
+  struct Case {
+    std::string contest;
+    std::string hint;
+  } cases[] = {
+      {"3,4\nDana 9 8 7 6 5\n",
+       "hint: fields are separated by spaces, not by commas or semicolons as in a spreadsheet's "
+       "CSV export, and line 1 must hold the number of contestants alone, such as 3"},
+      {"1\nDana,9.5,8,7,6.5,10" +
+           [] {
+             std::string more;
+             for (int i = 0; i < 300; ++i) more += ",x";
+             return more;
+           }() +
+           "\n",
+       "hint: fields are separated by spaces, not by commas or semicolons as in a spreadsheet's "
+       "CSV export: write each line as a name and five scores"},
+      {"Total 3\nDana 9 8 7 6 5\n",
+       "hint: the file must start with the number of contestants as a whole number, such as 3"},
+      {"Name,J1,J2\nDana 9 8 7 6 5\n",
+       "hint: the first line looks like a spreadsheet's header row: replace it with the number of "
+       "contestants, such as 3"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.contest.substr(0, 40));
+    std::string report = reportFor(c.contest);
+    report.pop_back();
+    EXPECT_EQ(report.substr(report.rfind('\n') + 1), c.hint) << report;
+  }
+}
+
 // The second pass may meet a file that is no longer what the run read (cut
 // short, or edited in between): then no line number and no excerpt, never
 // a line of another file.

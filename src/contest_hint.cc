@@ -33,9 +33,11 @@ std::string missingAdvice(const ContestError& error) {
 }
 
 // True if `word` looks like part of a row of a spreadsheet's CSV export:
-// fields with commas or semicolons between them, one of them a number.
+// fields with commas or semicolons between them, one of them a number, or
+// the separators alone (spaces around them).
 bool looksLikeCsv(const std::string& word) {
   if (word.find_first_of(",;") == std::string::npos) return false;
+  if (word.find_first_not_of(",;") == std::string::npos) return true;  // separators alone
   std::string fields = word;
   for (char& c : fields) {
     if (c == ',' || c == ';' || c == '"') c = ' ';

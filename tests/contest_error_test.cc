@@ -334,7 +334,7 @@ TEST(DescribeContestError, ProposesNoLineWhereTheMeaningIsUnsure) {
            "\n",
        "hint: fields are separated by spaces, not by commas or semicolons as in a spreadsheet's "
        "CSV export: write each line as a name and five scores"},
-      {"Total 3\nDana 9 8 7 6 5\n",
+      {"Contest results\nDana 9 8 7 6 5\n",
        "hint: the file must start with the number of contestants as a whole number, such as 3"},
       {"Name,J1,J2\nDana 9 8 7 6 5\n",
        "hint: the first line looks like a spreadsheet's header row: replace it with the number of "

@@ -259,6 +259,7 @@ TEST(EndToEnd, EveryHintGivesTheMeantResultsWhenFollowed) {
        "Dana 8.17\nLee 5.00\n"},
       {"a comma and a space", "1\nDana, 9.5, 8, 7, 6.5, 10\n", "Dana 8.17\n"},
       {"a space and a comma", "1\nDana ,9.5 ,8 ,7 ,6.5 ,10\n", "Dana 8.17\n"},
+      {"spaces around each comma", "1\nDana , 9.5 , 8 , 7 , 6.5 , 10\n", "Dana 8.17\n"},
       {"a semicolon inside quotes", "1\n\"Dana;Lee\",9,8,7,6,5\n", "Dana;Lee 7.00\n"},
       {"the count's cell and its row", "1,,,,,\nDana 9.5 8 7 6.5 10\n", "Dana 8.17\n"},
       {"a quoted name of two words", "1\n\"Mary Ann\",9,8,7,6,5\n", "Mary_Ann 7.00\n"},

@@ -691,6 +691,17 @@ TEST(EndToEnd, AReplacedResultsFileKeepsItsIdentity) {
   EXPECT_EQ(chain.names(), (Names{"a", "corvanta.dat", "results.dat"}));
 }
 
+// Follows the hint for a results.dat that is the contest file: the contest
+// file was untouched, and with results.dat removed the run succeeds.
+void removeResultsAndRunAgain(const ScratchDirectory& dir) {
+  EXPECT_EQ(readFile(dir / "corvanta.dat"), kSample);
+  std::filesystem::remove(dir / "results.dat");
+  RunResult again = runScorer(dir.path());
+  EXPECT_EQ(again.exitStatus, 0) << again.err;
+  EXPECT_EQ(readFile(dir / "results.dat"), kSampleResults);
+  EXPECT_EQ(readFile(dir / "corvanta.dat"), kSample);
+}
+
 // What results.dat really is decides how it is written: a device or a FIFO
 // in place, as a shell's `>` would; the contest file, a socket or a block
 // device not at all. Device nodes are made here (as root), never aimed at
@@ -759,14 +770,14 @@ TEST(EndToEnd, WhatResultsDatIsDecidesHowItIsWritten) {
        },
        "contest-scorer: results.dat: it is corvanta.dat under another name (a link to it), which "
        "the results would replace: remove results.dat, then run again",
-       [](const ScratchDirectory& dir) { EXPECT_EQ(readFile(dir / "corvanta.dat"), kSample); }},
+       removeResultsAndRunAgain},
       {"a hard link to the contest file", false,
        [](const ScratchDirectory& dir) {
          std::filesystem::create_hard_link(dir / "corvanta.dat", dir / "results.dat");
        },
        "contest-scorer: results.dat: it is corvanta.dat under another name (a link to it), which "
        "the results would replace: remove results.dat, then run again",
-       [](const ScratchDirectory& dir) { EXPECT_EQ(readFile(dir / "corvanta.dat"), kSample); }},
+       removeResultsAndRunAgain},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -6,10 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <string_view>
 
 #include "byte_stream.h"
-#include "system_text.h"
 
 // A file opened for reading.
 class ContestFile final : public ByteSource {

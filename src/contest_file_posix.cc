@@ -3,10 +3,9 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
-#include <filesystem>
 
 #include "contest_file.h"
+#include "system_text.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "contest_file.h"
+#include "system_text.h"
 #include "windows_text.h"
 
 namespace {

@@ -1,6 +1,8 @@
 #include "later_mistakes.h"
 
 #include <cstdint>
+#include <string_view>
+#include <utility>
 
 #include "contest_file.h"
 #include "contest_reader.h"
@@ -56,14 +58,21 @@ class Lines {
   bool failed_ = false;
 };
 
+// The next word of `line` from `*at` on, with `*at` moved past it; empty at
+// the end of the line.
+std::string_view nextWord(const std::string& line, std::size_t* at) {
+  std::size_t start = *at;
+  while (start < line.size() && isWhitespace(line[start])) ++start;
+  std::size_t end = start;
+  while (end < line.size() && !isWhitespace(line[end])) ++end;
+  *at = end;
+  return std::string_view(line.data() + start, end - start);
+}
+
 // The number of words on `line`.
 std::size_t wordCount(const std::string& line) {
   std::size_t words = 0;
-  for (std::size_t i = 0; i < line.size(); ++i) {
-    if (!isWhitespace(line[i]) && (i == 0 || isWhitespace(line[i - 1]))) {
-      ++words;
-    }
-  }
+  for (std::size_t at = 0; !nextWord(line, &at).empty();) ++words;
   return words;
 }
 
@@ -72,25 +81,19 @@ std::size_t wordCount(const std::string& line) {
 // other line is read as the run reads it, to find what is wrong.)
 bool isSound(const std::string& line) {
   std::size_t words = 0;
-  for (std::size_t i = 0; i < line.size();) {
-    while (i < line.size() && isWhitespace(line[i])) ++i;
-    if (i == line.size()) break;
-    std::size_t end = i;
-    while (end < line.size() && !isWhitespace(line[end])) ++end;
-    const std::string_view word(line.data() + i, end - i);
+  std::size_t at = 0;
+  for (std::string_view word; !(word = nextWord(line, &at)).empty();) {
     if (++words > 6 || word.size() > kLongestWord || (words > 1 && !isDecimalNumber(word))) {
       return false;
     }
-    i = end;
   }
   return words == 6;
 }
 
-// Where a word starts on `line`, the first one.
+// Where the first word of `line` starts.
 std::size_t firstWordAt(const std::string& line) {
-  std::size_t i = 0;
-  while (i < line.size() && isWhitespace(line[i])) ++i;
-  return i;
+  std::size_t at = 0;
+  return static_cast<std::size_t>(nextWord(line, &at).data() - line.data());
 }
 
 // Reads the contestant of `piece` (its line, then the next) as the run reads
@@ -148,9 +151,11 @@ std::vector<LaterMistake> laterMistakes(ByteSource& contest, const ContestError&
   const bool wordOnLine = first.offset < start + static_cast<std::int64_t>(line.size());
   if (!wordOnLine && wordCount(line) != static_cast<std::size_t>(first.scoreNumber)) return found;
   // Then each line after the mistake's is the next contestant.
-  auto add = [&](const LaterMistake& mistake) {
+  auto add = [&](LaterMistake mistake, std::int32_t contestant) {
+    mistake.error.contestant = contestant;
+    mistake.error.numContestants = first.numContestants;
     if (found.size() < most) {
-      found.push_back(mistake);
+      found.push_back(std::move(mistake));
     } else {
       ++*more;
     }
@@ -161,8 +166,6 @@ std::vector<LaterMistake> laterMistakes(ByteSource& contest, const ContestError&
   for (std::int32_t contestant = first.contestant + 1; contestant < first.numContestants;
        ++contestant) {
     ContestError mistake;
-    mistake.contestant = contestant;
-    mistake.numContestants = first.numContestants;
     if (!haveNext) {
       // The file ends before the count's last contestant: said once, just
       // past the last word of the last line.
@@ -170,7 +173,7 @@ std::vector<LaterMistake> laterMistakes(ByteSource& contest, const ContestError&
       std::size_t end = current.size();
       while (end > 0 && isWhitespace(current[end - 1])) --end;
       mistake.offset = static_cast<std::int64_t>(end);
-      add({mistake, current, currentNumber});
+      add({mistake, current, currentNumber}, contestant);
       break;
     }
     current = line;
@@ -191,9 +194,7 @@ std::vector<LaterMistake> laterMistakes(ByteSource& contest, const ContestError&
         mistake.kind != ContestError::Kind::kScoreMissing) {
       break;
     }
-    mistake.contestant = contestant;
-    mistake.numContestants = first.numContestants;
-    add({mistake, piece, currentNumber});
+    add({mistake, piece, currentNumber}, contestant);
   }
   return found;
 }

@@ -67,7 +67,6 @@ std::string whereLooked() {
 // file that is not found.
 Surroundings surroundings() {
   Surroundings around;
-  around.folder = workingDirectory();
   around.names = namesIn(".");
   around.programFolder = programFolder();
   around.windows = kOnWindows;

@@ -5,17 +5,17 @@
 #include <string>
 #include <vector>
 
-// Where the run looked, and what it found there.
+// What the run found where it looked (the working directory) and beside
+// the program.
 struct Surroundings {
-  std::string folder;              // the working directory
-  std::vector<std::string> names;  // the names of the files in it
+  std::vector<std::string> names;  // the names of the files where it looked
   std::string programFolder;       // where the program is, or "" if unknown
   bool besideProgram = false;      // the contest file is in programFolder
   bool windows = false;            // the advice speaks of Explorer and the .exe
 };
 
-// Returns the advice for a contest file named `fileName` that is not in
-// `around.folder`, without "hint: " and the line end: the file the user
+// Returns the advice for a contest file named `fileName` that is not where
+// the run looked, without "hint: " and the line end: the file the user
 // most likely meant and how to put it right (a name that Explorer shows
 // without its .txt, another spelling, the file beside the program while the
 // run looked elsewhere), or, with nothing alike, where the file must be.

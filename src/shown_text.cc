@@ -31,9 +31,27 @@ std::size_t decode(std::string_view text, std::size_t at, std::uint32_t* codePoi
   return length;
 }
 
-bool isNoBreakSpace(std::uint32_t c) {
-  return c == 0xA0 || c == 0x2007 || c == 0x202F || c == 0x3000;
+// The spaces that look like one but do not separate words, by their names.
+struct NoBreakSpace {
+  std::uint32_t codePoint;
+  const char* name;
+};
+constexpr NoBreakSpace kNoBreakSpaces[] = {
+    {0xA0, "a no-break space (U+00A0)"},
+    {0x2007, "a figure space (U+2007)"},
+    {0x202F, "a narrow no-break space (U+202F)"},
+    {0x3000, "an ideographic space (U+3000)"},
+};
+
+// The name of `c` if it is one of kNoBreakSpaces, else nullptr.
+const char* noBreakSpaceName(std::uint32_t c) {
+  for (const NoBreakSpace& space : kNoBreakSpaces) {
+    if (space.codePoint == c) return space.name;
+  }
+  return nullptr;
 }
+
+bool isNoBreakSpace(std::uint32_t c) { return noBreakSpaceName(c) != nullptr; }
 
 // Characters that show as nothing, or as a blank, and so hide what a word
 // really holds: "8<U+200B>5" would read as "85". The soft hyphen, the
@@ -119,17 +137,8 @@ const char* noBreakSpaceIn(std::string_view text) {
     if (length == 0 && static_cast<unsigned char>(text[at]) == 0xA0) {
       return "a no-break space in Windows' ANSI encoding (the byte A0)";
     }
-    switch (length > 0 ? c : 0) {
-      case 0xA0:
-        return "a no-break space (U+00A0)";
-      case 0x2007:
-        return "a figure space (U+2007)";
-      case 0x202F:
-        return "a narrow no-break space (U+202F)";
-      case 0x3000:
-        return "an ideographic space (U+3000)";
-      default:
-        break;
+    if (length > 0) {
+      if (const char* name = noBreakSpaceName(c)) return name;
     }
     at += length > 0 ? length : 1;
   }

@@ -70,7 +70,6 @@ TEST(MissingFileAdvice, NamesTheFileMostLikelyMeant) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.advice);
     Surroundings around;
-    around.folder = "/home/me";
     around.names = c.names;
     around.programFolder = "/opt/scorer";
     around.besideProgram = c.besideProgram;

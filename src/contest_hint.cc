@@ -32,22 +32,34 @@ std::string missingAdvice(const ContestError& error) {
          " complete: correct the count or add the missing records";
 }
 
+// The fields of `text` taken loosely, split at commas, semicolons, quotes
+// and whitespace alike: how many there are, and whether one is a number.
+struct LooseFields {
+  int count = 0;
+  bool anyNumber = false;
+};
+LooseFields looseFields(std::string_view text) {
+  auto separates = [](char c) { return c == ',' || c == ';' || c == '"' || isWhitespace(c); };
+  LooseFields found;
+  for (std::size_t at = 0; at < text.size();) {
+    while (at < text.size() && separates(text[at])) ++at;
+    std::size_t end = at;
+    while (end < text.size() && !separates(text[end])) ++end;
+    if (end == at) break;
+    ++found.count;
+    found.anyNumber = found.anyNumber || isDecimalNumber(text.substr(at, end - at));
+    at = end;
+  }
+  return found;
+}
+
 // True if `word` looks like part of a row of a spreadsheet's CSV export:
 // fields with commas or semicolons between them, one of them a number, or
 // the separators alone (spaces around them).
 bool looksLikeCsv(const std::string& word) {
   if (word.find_first_of(",;") == std::string::npos) return false;
   if (word.find_first_not_of(",;") == std::string::npos) return true;  // separators alone
-  std::string fields = word;
-  for (char& c : fields) {
-    if (c == ',' || c == ';' || c == '"') c = ' ';
-  }
-  for (std::size_t start = 0; start <= fields.size();) {
-    std::size_t end = std::min(fields.find(' ', start), fields.size());
-    if (isDecimalNumber(std::string_view(fields).substr(start, end - start))) return true;
-    start = end + 1;
-  }
-  return false;
+  return looseFields(word).anyNumber;
 }
 
 // A line of a CSV export, split into its fields.
@@ -189,18 +201,8 @@ bool nameIsASixthScore(const ContestError& error) {
 // fields or more, none of them a number.
 bool looksLikeHeader(const MistakeSurroundings& found) {
   if (!found.readAll || !found.wholeLineKept || found.line != found.firstWordLine) return false;
-  std::string line = found.wholeLine;
-  for (char& c : line) {
-    if (c == ',' || c == ';' || c == '"' || isWhitespace(c)) c = ' ';
-  }
-  int fields = 0;
-  for (std::size_t start = line.find_first_not_of(' '); start != std::string::npos;) {
-    const std::size_t end = std::min(line.find(' ', start), line.size());
-    if (isDecimalNumber(std::string_view(line).substr(start, end - start))) return false;
-    ++fields;
-    start = line.find_first_not_of(' ', end);
-  }
-  return fields >= 3;
+  const LooseFields fields = looseFields(found.wholeLine);
+  return fields.count >= 3 && !fields.anyNumber;
 }
 
 // True if the first word, taken for UTF-16, is UTF-32: its byte order mark,

@@ -7,6 +7,13 @@
 
 namespace {
 
+// `piece` `times` over.
+std::string repeated(const std::string& piece, int times) {
+  std::string text;
+  for (int i = 0; i < times; ++i) text += piece;
+  return text;
+}
+
 // The whole report for a contest file with a mistake.
 std::string reportFor(const std::string& contest) {
   StringSource source(contest);
@@ -228,13 +235,7 @@ TEST(DescribeContestError, ShowsTheLineTheWordAndAdviceWhereTheCauseIsClear) {
        "hint: a name is one word: if \"Mary Ann\" is one name, write it without the space, as "
        "\"Mary_Ann\"\n"},
       // A long line is cut at a whole character.
-      {"1\n" +
-           [] {
-             std::string name;
-             for (int i = 0; i < 30; ++i) name += "\xC3\xA9";
-             return name;
-           }() +
-           " 9 x 7 6 5\n",
+      {"1\n" + repeated("\xC3\xA9", 30) + " 9 x 7 6 5\n",
        "contest-scorer: corvanta.dat:2: contestant 1 "
        "(\"\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9"
        "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9"
@@ -271,13 +272,7 @@ TEST(DescribeContestError, ShowsTheLineTheWordAndAdviceWhereTheCauseIsClear) {
        "contest-scorer: corvanta.dat:1: the file is empty\n"
        "hint: the file must start with the number of contestants as a whole number, such as 3\n"},
       // A long line is shortened around the word, and a long word is too.
-      {"30 " + std::string() +
-           [] {
-             std::string records;
-             for (int i = 0; i < 29; ++i) records += "A 1 2 3 4 5 ";
-             return records;
-           }() +
-           "B 1 2 Z 4 5\n",
+      {"30 " + repeated("A 1 2 3 4 5 ", 29) + "B 1 2 Z 4 5\n",
        "contest-scorer: corvanta.dat:1: contestant 30 (\"B\"): score 3 of 5 is \"Z\", which is not "
        "a number\n"
        "    1 | ...1 2 3 4 5 A 1 2 3 4 5 A 1 2 3 4 5 B 1 2 Z 4 5\n"
@@ -325,13 +320,7 @@ TEST(DescribeContestError, ProposesNoLineWhereTheMeaningIsUnsure) {
       {"3,4\nDana 9 8 7 6 5\n",
        "hint: fields are separated by spaces, not by commas or semicolons as in a spreadsheet's "
        "CSV export, and line 1 must hold the number of contestants alone, such as 3"},
-      {"1\nDana,9.5,8,7,6.5,10" +
-           [] {
-             std::string more;
-             for (int i = 0; i < 300; ++i) more += ",x";
-             return more;
-           }() +
-           "\n",
+      {"1\nDana,9.5,8,7,6.5,10" + repeated(",x", 300) + "\n",
        "hint: fields are separated by spaces, not by commas or semicolons as in a spreadsheet's "
        "CSV export: write each line as a name and five scores"},
       {"Contest results\nDana 9 8 7 6 5\n",

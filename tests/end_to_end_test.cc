@@ -702,6 +702,13 @@ void removeResultsAndRunAgain(const ScratchDirectory& dir) {
   EXPECT_EQ(readFile(dir / "corvanta.dat"), kSample);
 }
 
+// The kind of what `path` names (S_IFCHR, S_IFIFO...), not following a link;
+// 0 if there is nothing.
+mode_t kindOf(const std::string& path) {
+  struct stat info {};
+  return lstat(path.c_str(), &info) == 0 ? info.st_mode & S_IFMT : 0;
+}
+
 // What results.dat really is decides how it is written: a device or a FIFO
 // in place, as a shell's `>` would; the contest file, a socket or a block
 // device not at all. Device nodes are made here (as root), never aimed at
@@ -720,11 +727,7 @@ TEST(EndToEnd, WhatResultsDatIsDecidesHowItIsWritten) {
          ASSERT_EQ(mknod((dir / "results.dat").c_str(), S_IFCHR | 0666, makedev(1, 3)), 0);
        },
        nullptr,
-       [](const ScratchDirectory& dir) {
-         struct stat info {};
-         ASSERT_EQ(lstat((dir / "results.dat").c_str(), &info), 0);
-         EXPECT_TRUE(S_ISCHR(info.st_mode));
-       }},
+       [](const ScratchDirectory& dir) { EXPECT_EQ(kindOf(dir / "results.dat"), S_IFCHR); }},
       {"a link to a character device", true,
        [](const ScratchDirectory& dir) {
          ASSERT_EQ(mknod((dir / "null").c_str(), S_IFCHR | 0666, makedev(1, 3)), 0);
@@ -732,9 +735,7 @@ TEST(EndToEnd, WhatResultsDatIsDecidesHowItIsWritten) {
        },
        nullptr,
        [](const ScratchDirectory& dir) {
-         struct stat info {};
-         ASSERT_EQ(lstat((dir / "null").c_str(), &info), 0);
-         EXPECT_TRUE(S_ISCHR(info.st_mode));
+         EXPECT_EQ(kindOf(dir / "null"), S_IFCHR);
          EXPECT_TRUE(std::filesystem::is_symlink(dir / "results.dat"));
        }},
       {"a block device", true,
@@ -742,11 +743,7 @@ TEST(EndToEnd, WhatResultsDatIsDecidesHowItIsWritten) {
          ASSERT_EQ(mknod((dir / "results.dat").c_str(), S_IFBLK | 0600, makedev(7, 200)), 0);
        },
        "contest-scorer: results.dat: cannot replace it: it is a block device, not a file",
-       [](const ScratchDirectory& dir) {
-         struct stat info {};
-         ASSERT_EQ(lstat((dir / "results.dat").c_str(), &info), 0);
-         EXPECT_TRUE(S_ISBLK(info.st_mode));
-       }},
+       [](const ScratchDirectory& dir) { EXPECT_EQ(kindOf(dir / "results.dat"), S_IFBLK); }},
       {"a socket", false,
        [](const ScratchDirectory& dir) {
          int fd = socket(AF_UNIX, SOCK_STREAM, 0);
@@ -759,11 +756,7 @@ TEST(EndToEnd, WhatResultsDatIsDecidesHowItIsWritten) {
          close(fd);
        },
        "contest-scorer: results.dat: cannot replace it: it is a socket, not a file",
-       [](const ScratchDirectory& dir) {
-         struct stat info {};
-         ASSERT_EQ(lstat((dir / "results.dat").c_str(), &info), 0);
-         EXPECT_TRUE(S_ISSOCK(info.st_mode));
-       }},
+       [](const ScratchDirectory& dir) { EXPECT_EQ(kindOf(dir / "results.dat"), S_IFSOCK); }},
       {"a symbolic link to the contest file", false,
        [](const ScratchDirectory& dir) {
          std::filesystem::create_symlink("corvanta.dat", dir / "results.dat");
@@ -823,9 +816,7 @@ TEST(EndToEnd, WhatResultsDatIsDecidesHowItIsWritten) {
   RunResult run = runScorer(dir.path(), options);
   EXPECT_EQ(run.exitStatus, 0) << run.err;
   EXPECT_EQ(received, kSampleResults);
-  struct stat info {};
-  ASSERT_EQ(lstat((dir / "results.dat").c_str(), &info), 0);
-  EXPECT_TRUE(S_ISFIFO(info.st_mode));
+  EXPECT_EQ(kindOf(dir / "results.dat"), S_IFIFO);
   EXPECT_EQ(dir.names(), (Names{"corvanta.dat", "results.dat"}));
 }
 

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <functional>
 #include <thread>
+#include <vector>
 
 #include "run_program.h"
 
@@ -325,46 +326,40 @@ TEST(KeyPressWait, DoesNotWaitWhereNobodyCanAnswer) {
 }
 
 // What is typed while the program waits, beyond the one key (the rest of a
-// paste), must not reach the shell as a command.
+// paste), must not reach the shell as a command: a paste larger than the
+// terminal's buffer too, which arrives in pieces after the first of them has
+// ended the wait.
 TEST(KeyPressWait, DiscardsWhatWasTypedDuringTheWait) {
-  ScratchDirectory dir;
-  writeFile(dir / "corvanta.dat", "0\n");
-  Start start;
-  start.thenShell = "read -r line; echo \"GOT[$line]\"";
-  TerminalRun run(dir.path(), start);
-  ASSERT_TRUE(run.waitFor(kPrompt)) << run.screen();
-  ASSERT_TRUE(run.stillRunningAfter(100));
-  run.type("echo HI; rm -rf some-folder-of-yours\n");
-  ASSERT_TRUE(run.waitFor(std::string(kPrompt) + "\r\n")) << run.screen();
-  ASSERT_TRUE(run.stillRunningAfter(300));
-  run.type("clean\n");
-  ASSERT_TRUE(run.waitFor("GOT[")) << run.screen();
-  run.finish();
-  EXPECT_NE(run.screen().find("GOT[clean]"), std::string::npos) << run.screen();
-}
-
-// A paste larger than the terminal's buffer arrives in pieces, after the
-// first of them has ended the wait: none of it may reach the shell either.
-TEST(KeyPressWait, DiscardsAPasteOfAnySize) {
-  ScratchDirectory dir;
-  writeFile(dir / "corvanta.dat", "0\n");
-  Start start;
-  start.thenShell = "read -r line; echo \"GOT[$line]\"";
-  TerminalRun run(dir.path(), start);
-  ASSERT_TRUE(run.waitFor(kPrompt)) << run.screen();
-  ASSERT_TRUE(run.stillRunningAfter(100));
-  std::string piece;
-  while (piece.size() < 1000) piece += "echo LEAKED\n";
-  for (int i = 0; i < 16; ++i) {  // 16 KB, as a terminal hands it on
-    run.type(piece);
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  std::string paste;
+  while (paste.size() < 1000) paste += "echo LEAKED\n";
+  struct Case {
+    const char* what;
+    std::vector<std::string> typed;  // piece by piece
+    int quietMilliseconds;           // after the wait, before the shell is tried
+  } cases[] = {
+      {"a line", {"echo HI; rm -rf some-folder-of-yours\n"}, 300},
+      {"16 KB, as a terminal hands it on", std::vector<std::string>(16, paste), 500},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchDirectory dir;
+    writeFile(dir / "corvanta.dat", "0\n");
+    Start start;
+    start.thenShell = "read -r line; echo \"GOT[$line]\"";
+    TerminalRun run(dir.path(), start);
+    ASSERT_TRUE(run.waitFor(kPrompt)) << run.screen();
+    ASSERT_TRUE(run.stillRunningAfter(100));
+    for (const std::string& piece : c.typed) {
+      run.type(piece);
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_TRUE(run.waitFor(std::string(kPrompt) + "\r\n")) << run.screen();
+    ASSERT_TRUE(run.stillRunningAfter(c.quietMilliseconds));
+    run.type("clean\n");
+    ASSERT_TRUE(run.waitFor("GOT[")) << run.screen();
+    run.finish();
+    EXPECT_NE(run.screen().find("GOT[clean]"), std::string::npos) << run.screen();
   }
-  ASSERT_TRUE(run.waitFor(std::string(kPrompt) + "\r\n")) << run.screen();
-  ASSERT_TRUE(run.stillRunningAfter(500));
-  run.type("clean\n");
-  ASSERT_TRUE(run.waitFor("GOT[")) << run.screen();
-  run.finish();
-  EXPECT_NE(run.screen().find("GOT[clean]"), std::string::npos) << run.screen();
 }
 
 }  // namespace

@@ -10,6 +10,7 @@ Usage: windows_end_to_end.py SCORER.exe HOLD_FILE.exe WINE [LINUX_SCORER]
 Without LINUX_SCORER (or where it is missing), the Linux build is made from
 the same sources beside SCORER.exe, in linux-reference/.
 """
+import contextlib
 import fcntl
 import os
 import pty
@@ -110,6 +111,22 @@ def linux_build():
                     ["cmake", "--build", build, "--target", "contest-scorer", "-j", "4"]):
         subprocess.run(command, check=True, capture_output=True, stdin=subprocess.DEVNULL)
     return os.path.join(build, "contest-scorer")
+
+
+@contextlib.contextmanager
+def held(directory, name):
+    """`name` in `directory` held open with no sharing, as a spreadsheet holds
+    the file it shows, while the `with` lasts."""
+    holder = subprocess.Popen([WINE, HOLD, name], cwd=directory, stdin=subprocess.PIPE,
+                              stdout=subprocess.PIPE)
+    try:
+        if holder.stdout.readline().strip() != b"held":
+            raise AssertionError("hold_file could not hold " + name)
+        yield
+    finally:
+        holder.stdin.close()
+        holder.wait(timeout=60)
+        holder.stdout.close()
 
 
 def names(directory):
@@ -316,15 +333,8 @@ class WindowsEndToEnd(unittest.TestCase):
     def test_results_dat_held_open_by_another_program(self):
         self.write("corvanta.dat", SAMPLE)
         self.write("results.dat", OLD)
-        holder = subprocess.Popen([WINE, HOLD, "results.dat"], cwd=self.dir,
-                                  stdin=subprocess.PIPE, stdout=subprocess.PIPE)
-        try:
-            self.assertEqual(holder.stdout.readline().strip(), b"held")
+        with held(self.dir, "results.dat"):
             done = run(self.dir)
-        finally:
-            holder.stdin.close()
-            holder.wait(timeout=60)
-            holder.stdout.close()
         self.assertEqual(done.returncode, 1)
         self.assertTrue(done.stderr.startswith(b"contest-scorer: results.dat: cannot replace it: "),
                         done.stderr)
@@ -341,15 +351,8 @@ class WindowsEndToEnd(unittest.TestCase):
         self.write("results.dat.Live01.tmp", b"live")
         self.write("results.dat.backup", b"mine")
         # A live run keeps its temporary file open: it stays.
-        holder = subprocess.Popen([WINE, HOLD, "results.dat.Live01.tmp"], cwd=self.dir,
-                                  stdin=subprocess.PIPE, stdout=subprocess.PIPE)
-        try:
-            self.assertEqual(holder.stdout.readline().strip(), b"held")
+        with held(self.dir, "results.dat.Live01.tmp"):
             done = run(self.dir)
-        finally:
-            holder.stdin.close()
-            holder.wait(timeout=60)
-            holder.stdout.close()
         self.assertEqual(done.returncode, 0, done.stderr)
         self.assertEqual(self.read("results.dat"), SAMPLE_RESULTS)
         self.assertEqual(names(self.dir), ["corvanta.dat", "results.dat", "results.dat.Live01.tmp",
@@ -369,15 +372,8 @@ class WindowsEndToEnd(unittest.TestCase):
     def test_corvanta_dat_held_open_by_another_program(self):
         self.write("corvanta.dat", SAMPLE)
         self.write("results.dat", OLD)
-        holder = subprocess.Popen([WINE, HOLD, "corvanta.dat"], cwd=self.dir,
-                                  stdin=subprocess.PIPE, stdout=subprocess.PIPE)
-        try:
-            self.assertEqual(holder.stdout.readline().strip(), b"held")
+        with held(self.dir, "corvanta.dat"):
             done = run(self.dir)
-        finally:
-            holder.stdin.close()
-            holder.wait(timeout=60)
-            holder.stdout.close()
         self.assertEqual(done.returncode, 1)
         self.assertTrue(done.stderr.startswith(b"contest-scorer: corvanta.dat: cannot open: "),
                         done.stderr)

@@ -855,6 +855,16 @@ TEST(EndToEnd, AReplacedResultsFileKeepsItsAccessControl) {
                                   {kGroupObject, 0, kNoId},
                                   {kMask, 6, kNoId},
                                   {kOther, 0, kNoId}});
+  {
+    // A file system without ACLs or user attributes has nothing to keep.
+    ScratchDirectory probe;
+    writeFile(probe / "f", "");
+    if (lsetxattr((probe / "f").c_str(), "system.posix_acl_access", access.data(), access.size(),
+                  0) != 0 ||
+        lsetxattr((probe / "f").c_str(), "user.note", "x", 1, 0) != 0) {
+      GTEST_SKIP() << "the scratch file system keeps no ACLs or user attributes";
+    }
+  }
   const bool haveStrace = system("strace -V > /dev/null 2>&1") == 0;
   for (bool aclCannotBeSet : {false, true}) {
     SCOPED_TRACE(aclCannotBeSet ? "the ACL cannot be set" : "as it is");

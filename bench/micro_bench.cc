@@ -1,6 +1,6 @@
 // Google Benchmark micro-benchmarks of the hot paths, each alone: finding
-// the words, parsing a score, scoring the usual lines all at once, writing
-// a result line. Build with -DCONTEST_SCORER_BENCH=ON.
+// the words, parsing a score, reading the contestants, writing a result
+// line. Build with -DCONTEST_SCORER_BENCH=ON.
 #include <benchmark/benchmark.h>
 
 #include <random>
@@ -72,38 +72,29 @@ void BM_ParseScore(benchmark::State& state) {
 }
 BENCHMARK(BM_ParseScore);
 
-// The contestants of 1 MiB, each line scored whole by the line scorer (the
-// lines of contestText() are all usual), the words found as the run finds
-// them. Skipped without a line scorer.
-void BM_ScoreLines(benchmark::State& state) {
+// The contestants of 1 MiB read as the run reads them, a name and five
+// scores, with the line scorer (0) and without (1); the lines of
+// contestText() are all usual.
+void BM_ReadContestants(benchmark::State& state) {
   const std::string text = contestText();
-  const LineScorer lines = fastestLineScorer();
-  if (lines == nullptr) {
-    state.SkipWithError("no line scorer on this processor or in this build");
-    return;
-  }
-  state.SetLabel(lineScorers().front().name);
+  const LineScorer lines = state.range(0) == 0 ? fastestLineScorer() : nullptr;
+  state.SetLabel(lines == nullptr ? "word by word" : lineScorers().front().name);
   std::int64_t contestants = 0;
   for (auto _ : state) {
     StringSource source(text);
     ContestReader in(source, 1 << 16, fastestWhitespaceMapper(), lines);
-    ScoredLine scored[64];
-    Word word;
-    do {
-      std::size_t taken = 0;
-      while ((taken = in.readScoredLines(scored, 64)) != 0) {
-        benchmark::DoNotOptimize(scored);
-        contestants += static_cast<std::int64_t>(taken);
-      }
-      // A line across two blocks: its words one by one.
-      for (int i = 0; i < 6 && in.readWord(&word) && !word.text.empty(); ++i) {
-      }
-    } while (!word.text.empty());
+    ContestError mistake;
+    double score = 0;
+    while (!readContestantName(in, &mistake).empty()) {
+      for (int i = 0; i < 5; ++i) benchmark::DoNotOptimize(readScore(in, score, &mistake));
+      benchmark::DoNotOptimize(score);
+      ++contestants;
+    }
   }
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
   state.SetItemsProcessed(contestants);
 }
-BENCHMARK(BM_ScoreLines);
+BENCHMARK(BM_ReadContestants)->Arg(0)->Arg(1);
 
 // One line "name score" into the output buffer.
 void BM_WriteLine(benchmark::State& state) {

@@ -19,10 +19,14 @@ inline constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 // file (a /dev/zero, a name of megabytes) can make the run grow without bound.
 inline constexpr std::size_t kLongestWord = 4096;
 
+// A name this long at most is copied in one load of this many bytes.
+inline constexpr std::size_t kShortName = 32;
+
 // How many bytes after a word the reader hands out can be read (they are not
-// the word's), so that a short word is taken in one load. Every reader of a
-// word past its end reads no more than this.
-inline constexpr std::size_t kReadPastWord = 16;
+// the word's), so that a short word is taken in one load: a short name's
+// copy reads the most. Every reader of a word past its end reads no more than
+// this.
+inline constexpr std::size_t kReadPastWord = kShortName;
 
 // A score as the run takes it: a number outside 0 to 10 counts as 0.
 inline double validScore(double value) { return (value < 0.0 || value > 10.0) ? 0.0 : value; }

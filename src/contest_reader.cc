@@ -56,19 +56,58 @@ ContestReader::ContestReader(ByteSource& source, std::size_t blockSize, Whitespa
       block_((blockSize_ / 64 + 1) * 64 + kReadPastWord, ' '),
       bounds_(blockSize_ / 64 + 3, 0),
       spill_(kLongestWord + 1 + kReadPastWord, ' '),
-      keptCopy_(kLongestWord + 1 + kReadPastWord, ' ') {}
+      namesUntilTry_(lines == nullptr ? ~std::uint64_t{0} : 1) {}
 
-void ContestReader::keepAside() {
-  if (!kept_.text.empty() && kept_.text.data() != keptCopy_.data()) {
-    std::copy(kept_.text.begin(), kept_.text.end(), keptCopy_.begin());
-    std::fill_n(keptCopy_.begin() + static_cast<std::ptrdiff_t>(kept_.text.size()), kReadPastWord,
-                ' ');
-    kept_.text = std::string_view(keptCopy_.data(), kept_.text.size());
+std::int64_t ContestReader::offset() const {
+  std::size_t search = search_;
+  std::size_t next = next_;
+  if (takingLines()) resumePoint(&search, &next);
+  return blockStart_ + static_cast<std::int64_t>(next);
+}
+
+void ContestReader::takeLines() {
+  const std::size_t taken =
+      lines_(block_.data(), bounds_.data(), &search_, size_, taken_, kLinesAtOnce);
+  nextLine_ = taken_;
+  linesEnd_ = taken_ + taken;
+  if (taken != 0) next_ = search_ - 1;
+  // The line the scorer stopped at, if it did, is read word by word, and the
+  // scorer tried again on the next. If it stopped at the first line, it
+  // rests twice as long as the last time, up to kLongestRest names: a file
+  // of lines it does not take costs little more than reading word by word.
+  constexpr std::uint64_t kLongestRest = 64;
+  if (taken == 0) {
+    rest_ = std::min(rest_ * 2, kLongestRest);
+    namesUntilTry_ = rest_;
+  } else {
+    rest_ = 1;
+    namesUntilTry_ = taken == kLinesAtOnce ? 1 : 2;
   }
 }
 
+void ContestReader::resumePoint(std::size_t* search, std::size_t* next) const {
+  // Past the line handed out last (lines are taken when a name is read, and
+  // the first handed out at once): as many of its words as were.
+  const TakenLine& line = nextLine_[-1];
+  std::size_t words = kWordsInLine - static_cast<std::size_t>(scoresEnd_ - nextScore_);
+  std::size_t at = line.nameAt;
+  std::size_t end = at;
+  for (; words > 0; --words) {
+    end = boundFrom(boundFrom(at) + 1);
+    at = end + 1;
+  }
+  *search = at;
+  *next = end;
+}
+
+void ContestReader::giveUpTakenLines() {
+  resumePoint(&search_, &next_);
+  nextLine_ = linesEnd_ = taken_;
+  nextScore_ = scoresEnd_ = nullptr;
+  namesUntilTry_ = lines_ == nullptr ? ~std::uint64_t{0} : 1;
+}
+
 bool ContestReader::fill() {
-  keepAside();
   blockStart_ += static_cast<std::int64_t>(size_);
   next_ = size_ = chunks_ = search_ = 0;  // an empty block, should reading fail
   std::size_t size = 0;
@@ -115,7 +154,7 @@ std::size_t ContestReader::boundFrom(std::size_t at) const {
 }
 
 bool ContestReader::readWordBeyondWindow(Word* word) {
-  const std::int64_t lastWordEnd = offset();
+  const std::int64_t lastWordEnd = blockStart_ + static_cast<std::int64_t>(next_);
   // Bounds come in pairs, a word's start and its end; a start is always
   // before size_, as whitespace follows the bytes read.
   std::size_t start = boundFrom(search_);
@@ -137,7 +176,6 @@ bool ContestReader::readWordBeyondWindow(Word* word) {
   }
   // The word may run on into the next block; it is kept whole up to one
   // byte past the longest allowed, which is enough to know it is too long.
-  keepAside();
   spillSize_ = std::min(end - start, kLongestWord + 1);
   std::copy_n(block_.data() + start, spillSize_, spill_.data());
   while (spillSize_ <= kLongestWord) {
@@ -194,39 +232,38 @@ bool readContestantCount(ContestReader& inFile, std::int32_t& numContestants,
   return true;
 }
 
-bool keepContestantNameAfterAll(ContestReader& inFile, ContestError* mistake) {
-  Word word;
-  if (!readCheckedWord(inFile, &word, mistake)) return false;
-  if (word.text.empty()) {
-    *mistake = mistakeAt(ContestError::Kind::kNameMissing, word);
-    return false;
-  }
-  inFile.keep(word);
-  return true;
-}
-
-std::string readContestantName(ContestReader& inFile, ContestError* mistake) {
-  if (!keepContestantName(inFile, mistake)) return "";
-  return std::string(inFile.kept().text);
-}
-
-bool readScoreAfterAll(ContestReader& inFile, std::string_view text, double& score,
-                       ContestError* mistake) {
+std::string_view ContestReader::readNameAfterAll(std::string_view text, ContestError* mistake) {
   Word word;
   if (!text.empty()) {
-    word = inFile.wordOf(text);
-  } else if (!readCheckedWord(inFile, &word, mistake)) {
-    return false;
+    word = wordOf(text);
+  } else if (!readCheckedWord(*this, &word, mistake)) {
+    return {};
+  }
+  if (word.text.empty()) {
+    *mistake = mistakeAt(ContestError::Kind::kNameMissing, word);
+    return {};
+  }
+  std::copy(word.text.begin(), word.text.end(), nameCopy_.begin());
+  nameOffset_ = word.offset;
+  return {nameCopy_.data(), word.text.size()};
+}
+
+std::optional<double> ContestReader::readScoreAfterAll(std::string_view text,
+                                                       ContestError* mistake) {
+  Word word;
+  if (!text.empty()) {
+    word = wordOf(text);
+  } else if (!readCheckedWord(*this, &word, mistake)) {
+    return std::nullopt;
   }
   if (word.text.empty()) {
     *mistake = mistakeAt(ContestError::Kind::kScoreMissing, word);
-    return false;
+    return std::nullopt;
   }
   double value = 0.0;
   if (!parsePaddedDecimal(word.text, value)) {
     *mistake = mistakeAt(ContestError::Kind::kScoreNotNumber, word);
-    return false;
+    return std::nullopt;
   }
-  score = validScore(value);
-  return true;
+  return validScore(value);
 }

@@ -3,8 +3,12 @@
 #ifndef CONTEST_SCORER_CONTEST_READER_H_
 #define CONTEST_SCORER_CONTEST_READER_H_
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,10 +30,16 @@ struct Word {
 // blocks, maps each block's whitespace (whitespace_map.h), turns the map into
 // the bounds of the words and hands out the words bound by bound; a byte
 // order mark at the very start is skipped (offsets still count it).
+//
+// readContestantName and readScore below read through it as readWord does,
+// faster: where the line scorer (line_scorer.h) takes the lines ahead, they
+// hand out its names and scores; otherwise each word is looked for in one
+// look at the bounds and a score parsed in one load. Whatever the order of
+// the calls, each returns what reading word by word returns.
 class ContestReader {
  public:
   // Reads `source` in blocks of `blockSize` bytes; `map` finds their
-  // whitespace and `lines` takes the usual contestant's line, if not null
+  // whitespace and `lines` takes the usual contestant's lines, if not null
   // (the fastest this processor runs, unless a test picks them).
   // REQUIRES: `source` outlives the reader and is read through it alone;
   // blockSize > 0.
@@ -47,6 +57,7 @@ class ContestReader {
   // The view is valid until the next call; kReadPastWord bytes after it can
   // be read.
   [[nodiscard]] bool readWord(Word* word) {
+    if (__builtin_expect(takingLines(), 0)) giveUpTakenLines();
     std::string_view text;
     if (readWordInWindow(&text)) {
       *word = wordOf(text);
@@ -55,10 +66,28 @@ class ContestReader {
     return readWordBeyondWindow(word);
   }
 
-  // The next word if it lies whole in the next kWindowReach bytes of the block, as
-  // nearly all do: sets `*text` and returns true; its start and its end are
-  // the next two bounds. Returns false, having read nothing, otherwise (then
-  // readWord() reads it). Inline, for the run's usual path.
+  // The offset of the next byte to read: just past the last word read.
+  std::int64_t offset() const;
+
+  // Where the name readContestantName() handed out last starts.
+  // REQUIRES: it handed one out.
+  std::int64_t nameOffset() const { return nameOffset_; }
+
+  // Why the last readWord() failed, as "cannot read: Input/output error".
+  const std::string& error() const { return error_; }
+
+ private:
+  friend std::string_view readContestantName(ContestReader& inFile, ContestError* mistake);
+  friend bool readScore(ContestReader& inFile, double& score, ContestError* mistake);
+
+  static unsigned lowestBit(std::uint64_t bits) {  // REQUIRES: bits != 0
+    return static_cast<unsigned>(__builtin_ctzll(bits));
+  }
+
+  // The next word if it lies whole in the next kWindowReach bytes of the
+  // block, as nearly all do: sets `*text` and returns true; its start and
+  // its end are the next two bounds. Returns false, having read nothing,
+  // otherwise. REQUIRES: !takingLines().
   bool readWordInWindow(std::string_view* text) {
     const std::size_t at = search_;
     const std::uint64_t window = windowAt(at);
@@ -72,65 +101,9 @@ class ContestReader {
     *text = std::string_view(block_.data() + start, end - start);
     return true;
   }
-
-  // The next `count` words if they lie whole in the next kLineReach bytes of the
-  // block, as a contestant's six usually do: sets texts[0] to texts[count - 1]
-  // and returns true; one window serves them all. Returns false, having
-  // read nothing (and with `texts` holding anything), otherwise.
-  // REQUIRES: 1 <= count <= kWordsInLine.
-  bool readWordsInWindow(std::string_view* texts, int count) {
-    const std::size_t at = search_;
-    // Bits kLineReach to 63 stand in for the bounds missing, so that each
-    // look for one of the line's bounds finds one; a word "ending" there is taken for one
-    // that may not.
-    std::uint64_t window = windowAt(at) | ~((std::uint64_t{1} << kLineReach) - 1);
-    const char* base = block_.data() + at;
-    std::size_t end = 0;
-    for (int i = 0; i < count; ++i) {
-      const std::size_t start = lowestBit(window);
-      window &= window - 1;
-      end = lowestBit(window);
-      window &= window - 1;
-      texts[i] = std::string_view(base + start, end - start);
-    }
-    if (__builtin_expect(end >= kLineReach || at + end >= size_, 0)) return false;
-    search_ = at + end + 1;
-    next_ = at + end;
-    return true;
-  }
-
-  // The usual lines that come next, as the line scorer takes them (see
-  // line_scorer.h), up to `count`, into lines[0] on; returns how many.
-  // Returns 0 without a line scorer. The names are valid until the next
-  // read; kReadPastWord bytes after each can be read.
-  std::size_t readScoredLines(ScoredLine* lines, std::size_t count) {
-    if (lines_ == nullptr) return 0;
-    const std::size_t taken = lines_(block_.data(), bounds_.data(), &search_, size_, lines, count);
-    if (taken != 0) next_ = search_ - 1;
-    return taken;
-  }
-
   // The word readWordInWindow() has just handed out, with its offset.
   Word wordOf(std::string_view text) const {
     return {text, blockStart_ + (text.data() - block_.data())};
-  }
-
-  // Keeps `word`, which this reader has just handed out, readable through
-  // kept() while more words are read: it is copied aside only if the block
-  // it lies in is about to be refilled. Replaces the word kept before.
-  void keep(const Word& word) { kept_ = word; }
-  void keep(std::string_view text) { kept_ = wordOf(text); }
-  const Word& kept() const { return kept_; }
-
-  // The offset of the next byte to read: just past the last word read.
-  std::int64_t offset() const { return blockStart_ + static_cast<std::int64_t>(next_); }
-
-  // Why the last readWord() failed, as "cannot read: Input/output error".
-  const std::string& error() const { return error_; }
-
- private:
-  static unsigned lowestBit(std::uint64_t bits) {  // REQUIRES: bits != 0
-    return static_cast<unsigned>(__builtin_ctzll(bits));
   }
 
   // How many bounds one window holds at least: the 64 bits of the map from
@@ -153,8 +126,32 @@ class ContestReader {
   // The first bound at `at` or after; chunks_ * 64 if none is left.
   std::size_t boundFrom(std::size_t at) const;
   bool readWordBeyondWindow(Word* word);
-  bool fill();       // the next block; an empty one at the end
-  void keepAside();  // copies the kept word out of the block or the spill
+  bool fill();  // the next block; an empty one at the end
+  // Copies `text`, the word readWordInWindow() has just handed out, aside as
+  // the name; returns the copy. REQUIRES: text.size() <= kShortName.
+  std::string_view keepShortName(std::string_view text) {
+    std::memcpy(nameCopy_.data(), text.data(), kShortName);
+    nameOffset_ = blockStart_ + (text.data() - block_.data());
+    return {nameCopy_.data(), text.size()};
+  }
+
+  // Whether lines taken ahead, or a part of one, are still to be handed out.
+  bool takingLines() const { return nextScore_ != scoresEnd_ || nextLine_ != linesEnd_; }
+  // Has the line scorer take the lines that come next, unless it has failed
+  // on the lines before so often that it rests.
+  void takeLines();
+  // Goes back to just past the last word handed out, dropping what is left
+  // of the lines taken ahead. REQUIRES: takingLines().
+  void giveUpTakenLines();
+  // Where giveUpTakenLines() goes back to: search_ and next_ there.
+  void resumePoint(std::size_t* search, std::size_t* next) const;
+  // What readContestantName and readScore do when the fast paths cannot,
+  // out of the way; `text` is the word readWordInWindow() handed out, or
+  // empty if none was.
+  // (The score comes back as a value, not through a reference, so that the
+  // caller's scores stay in registers.)
+  std::string_view readNameAfterAll(std::string_view text, ContestError* mistake);
+  std::optional<double> readScoreAfterAll(std::string_view text, ContestError* mistake);
 
   ByteSource& source_;
   WhitespaceMapper map_;
@@ -174,19 +171,30 @@ class ContestReader {
   bool atStart_ = true;          // nothing read yet: a byte order mark may come
   std::vector<char> spill_;      // a word that runs across blocks, then padding
   std::size_t spillSize_ = 0;
-  Word kept_;
-  std::vector<char> keptCopy_;  // the kept word, once its block is gone, then padding
-  std::string error_;           // why reading failed
-};
 
-// What keepContestantName and readScore do when the usual path cannot, out
-// of the way: a word across chunks or blocks, a read error, no word, a word
-// too long, a score the short parser leaves to the general one. `text` is
-// the word readWordInWindow() or readWordsInWindow() handed out, or empty if
-// none was.
-[[nodiscard]] bool keepContestantNameAfterAll(ContestReader& inFile, ContestError* mistake);
-[[nodiscard]] bool readScoreAfterAll(ContestReader& inFile, std::string_view text, double& score,
-                                     ContestError* mistake);
+  // The name handed out last, unless it came with a taken line, so that it
+  // stays while more words are read; and where it starts in the file.
+  std::array<char, std::max(kLongestWord, kShortName)> nameCopy_;
+  std::int64_t nameOffset_ = 0;
+
+  // The lines the line scorer took ahead: taken_[0] up to linesEnd_, of
+  // which those from nextLine_ on are still to come, and the scores of the
+  // line handed out last from nextScore_ to scoresEnd_. While any are left,
+  // search_ and next_ lie past the last of them. They are taken again only
+  // when a name is read, so that a taken name stays until the next.
+  static constexpr std::size_t kLinesAtOnce = 32;
+  TakenLine taken_[kLinesAtOnce];
+  const TakenLine* nextLine_ = taken_;
+  const TakenLine* linesEnd_ = taken_;
+  const double* nextScore_ = nullptr;
+  const double* scoresEnd_ = nullptr;
+  // How many names to read word by word before the line scorer is tried
+  // again; it rests longer each time it fails at once. Without a line
+  // scorer it never comes to 0.
+  std::uint64_t namesUntilTry_;
+  std::uint64_t rest_ = 1;
+  std::string error_;  // why reading failed
+};
 
 // Reads the number of contestants, the first word, into `numContestants`. The
 // word must be a whole decimal number, optionally signed; a negative count is
@@ -194,43 +202,50 @@ class ContestReader {
 [[nodiscard]] bool readContestantCount(ContestReader& inFile, std::int32_t& numContestants,
                                        ContestError* mistake);
 
-// Returns the next word, a contestant's name; when there is none (the end of
-// the input, a read error, a word too long) returns "" with `*mistake` set
+// Returns the next word, a contestant's name, valid until the next call
+// (inFile.nameOffset() tells where it starts); when there is none (the end
+// of the input, a read error, a word too long) returns "" with `*mistake` set
 // (a name is never empty otherwise).
-std::string readContestantName(ContestReader& inFile, ContestError* mistake);
-
-// As readContestantName, but the name stays in the reader, as inFile.kept(),
-// until the next call; no string is made. Returns false with `*mistake` set
-// when there is no name.
-[[nodiscard]] inline bool keepContestantName(ContestReader& inFile, ContestError* mistake) {
-  std::string_view text;  // a word within the window is never empty nor too long
-  if (inFile.readWordInWindow(&text)) {
-    inFile.keep(text);
-    return true;
+inline std::string_view readContestantName(ContestReader& inFile, ContestError* mistake) {
+  if (inFile.nextScore_ == inFile.scoresEnd_) {  // not in the middle of a taken line
+    if (inFile.nextLine_ == inFile.linesEnd_ && --inFile.namesUntilTry_ == 0) inFile.takeLines();
+    if (inFile.nextLine_ != inFile.linesEnd_) {
+      const TakenLine& line = *inFile.nextLine_++;
+      inFile.nextScore_ = line.scores;
+      inFile.scoresEnd_ = std::end(line.scores);
+      inFile.nameOffset_ = inFile.blockStart_ + static_cast<std::int64_t>(line.nameAt);
+      return line.name;
+    }
+    std::string_view text;  // a word within the window is never empty nor too long
+    if (inFile.readWordInWindow(&text)) {
+      if (__builtin_expect(text.size() <= kShortName, 1)) return inFile.keepShortName(text);
+      return inFile.readNameAfterAll(text, mistake);
+    }
   }
-  return keepContestantNameAfterAll(inFile, mistake);
-}
-
-// Takes `text`, the word readWordInWindow() or readWordsInWindow() handed out
-// (or empty if none was, and then reads the next word), as readScore does.
-[[nodiscard]] inline bool takeScore(ContestReader& inFile, std::string_view text, double& score,
-                                    ContestError* mistake) {
-  double value = 0.0;
-  if (__builtin_expect(text.size() - 1 < 7 && parseShortUnsigned(text.data(), text.size(), value),
-                       1)) {
-    score = validScore(value);
-    return true;
-  }
-  return readScoreAfterAll(inFile, text, score, mistake);
+  return inFile.readNameAfterAll({}, mistake);
 }
 
 // Reads the next word as a score into `score`. A number outside 0 to 10
 // becomes 0, as does one too large or too small for a double. Returns false
 // with `*mistake` set when there is no number, and `score` is then unchanged.
 [[nodiscard]] inline bool readScore(ContestReader& inFile, double& score, ContestError* mistake) {
+  if (inFile.nextScore_ != inFile.scoresEnd_) {
+    score = *inFile.nextScore_++;
+    return true;
+  }
   std::string_view text;
-  static_cast<void>(inFile.readWordInWindow(&text));  // if not, text stays empty
-  return takeScore(inFile, text, score, mistake);
+  if (inFile.nextLine_ == inFile.linesEnd_ && inFile.readWordInWindow(&text)) {
+    double value = 0.0;
+    if (__builtin_expect(text.size() - 1 < 7 && parseShortUnsigned(text.data(), text.size(), value),
+                         1)) {
+      score = validScore(value);
+      return true;
+    }
+  }
+  const std::optional<double> read = inFile.readScoreAfterAll(text, mistake);
+  if (!read) return false;
+  score = *read;
+  return true;
 }
 
 #endif  // CONTEST_SCORER_CONTEST_READER_H_

@@ -1,12 +1,8 @@
-// The final score, a trimmed mean of five judges' scores, and its line in
-// results.dat.
+// The final score: a trimmed mean of five judges' scores.
 #ifndef CONTEST_SCORER_FINAL_SCORE_H_
 #define CONTEST_SCORER_FINAL_SCORE_H_
 
 #include <initializer_list>
-#include <string>
-
-class ResultsWriter;  // results_writer.h: where the line goes
 
 // Returns the lowest of the five scores.
 inline double lowestOfFive(double score1, double score2, double score3, double score4,
@@ -41,12 +37,5 @@ inline double finalScore(double score1, double score2, double score3, double sco
   total /= 3.0;
   return total;
 }
-
-// Writes the line "name final-score" to outFile, where the final score is the
-// mean of the five scores less one lowest and one highest, in fixed notation
-// with two decimals (see ResultsWriter::writeLine).
-// REQUIRES: the scores are finite (readScore's are 0 to 10).
-void writeFinalScore(ResultsWriter& outFile, std::string name, double score1, double score2,
-                     double score3, double score4, double score5);
 
 #endif  // CONTEST_SCORER_FINAL_SCORE_H_

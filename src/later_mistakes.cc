@@ -102,14 +102,13 @@ std::size_t firstWordAt(const std::string& line) {
 bool scoreOne(const std::string& piece, ContestError* mistake, std::int64_t* end) {
   StringSource source(piece);
   ContestReader in(source, 1 << 12);
-  const std::string name = readContestantName(in, mistake);
+  const std::string_view name = readContestantName(in, mistake);
   if (name.empty()) return false;
-  const std::int64_t nameOffset = in.offset() - static_cast<std::int64_t>(name.size());
   double score = 0;
   for (int number = 1; number <= 5; ++number) {
     if (!readScore(in, score, mistake)) {
-      mistake->name = name;
-      mistake->nameOffset = nameOffset;
+      mistake->name = std::string(name);
+      mistake->nameOffset = in.nameOffset();
       mistake->scoreNumber = number;
       return false;
     }

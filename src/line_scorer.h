@@ -1,13 +1,17 @@
-// A contestant's usual line, a name and five short scores such as 7, 8.5 or
-// 9.25, read and scored in one go: the five scores side by side in one SIMD
-// register where the processor has one wide enough. Any other line is left
-// to the word-by-word path, which gives the same result.
+// The reader's accelerator for a contestant's usual line, a name and five
+// short scores such as 7, 8.5 or 9.25: the line's words found in one look at
+// the word bounds and its five scores parsed side by side in one SIMD
+// register, where the processor has one wide enough. The reader hands the
+// lines out as readContestantName and readScore; any other line it reads
+// word by word, which gives the same words and scores.
 #ifndef CONTEST_SCORER_LINE_SCORER_H_
 #define CONTEST_SCORER_LINE_SCORER_H_
 
 #include <cstdint>
 #include <string_view>
 #include <vector>
+
+#include "contest_format.h"
 
 // A contestant's line: a name and five scores, each word two bounds.
 inline constexpr std::size_t kWordsInLine = 6;
@@ -21,24 +25,27 @@ inline constexpr std::size_t kLineReach = 52;
 static_assert(64 - kLineReach >= kBoundsInLine, "a guard bit for each of a line's bounds");
 
 // A contestant's line as a line scorer takes it.
-struct ScoredLine {
-  std::string_view name;
-  double finalScore = 0.0;  // as finalScore() gives it for the five scores
+struct TakenLine {
+  std::string_view name;            // in nameBytes
+  double scores[kWordsInLine - 1];  // as readScore takes them
+  std::size_t nameAt;               // the index in the text of the name's first byte
+  char nameBytes[kShortName];       // the name, then whatever
 };
 
 // Takes the usual lines of a block, one after another from text[*at] on, as many as come, up
 // to `count`, into lines[0] on; returns how many, and moves *at past the last. A line is
 // usual when its six words lie whole in kLineReach bytes from where the line's search starts, end
-// before text[size], and each of the five scores is one to four bytes: digits with at most
+// before text[size], the name is kShortName bytes at most and each of the five scores is one to
+// four bytes: digits with at most
 // one point, and some digit, perhaps after a minus sign if it is not zero. Its scores are
 // taken as readScore takes them. `bounds` are the block's word bounds, as ContestReader keeps
 // them: bit i % 64 of bounds[i / 64] set where text[i] starts or ends a word.
 //
-// REQUIRES: *at is where the next word's start is searched, at or before `size`; the 4 bytes
+// REQUIRES: *at is where the next word's start is searched, at or before `size`; kShortName bytes
 // from each word's start can be read (kReadPastWord allows that), and the 8 bytes of `bounds` from
 // byte i / 8 on for any i up to `size` + kLineReach.
 using LineScorer = std::size_t (*)(const char* text, const std::uint64_t* bounds, std::size_t* at,
-                                   std::size_t size, ScoredLine* lines, std::size_t count);
+                                   std::size_t size, TakenLine* lines, std::size_t count);
 
 struct NamedLineScorer {
   const char* name;  // "avx2"

@@ -6,15 +6,17 @@
 #include <cstring>
 
 #include "contest_format.h"
-#include "final_score.h"
 #include "line_scorer.h"
 
 namespace {
 
 #define CONTEST_SCORER_AVX2 __attribute__((target("avx2,bmi,bmi2")))
 
-// Each score is loaded as 4 bytes from its start, 3 past a score of one.
+// Each score is loaded as 4 bytes from its start, 3 past a score of one;
+// each name as kShortName bytes.
 static_assert(sizeof(int) - 1 <= kReadPastWord, "a score's load reads past the word");
+static_assert(kShortName - 1 <= kReadPastWord, "a name's copy reads past the word");
+static_assert(kShortName == sizeof(__m256i), "a name's copy is one load");
 
 CONTEST_SCORER_AVX2 inline int fourBytesAt(const char* p) {
   int bytes = 0;
@@ -65,7 +67,7 @@ struct Digits {
 // is usual, with line->name, `*scores` and `*end` (the index just past its
 // last word) set.
 CONTEST_SCORER_AVX2 inline bool readLine(const Constants& c, const char* text, std::uint64_t window,
-                                         ScoredLine* line, Digits* scores, std::size_t* end) {
+                                         TakenLine* line, Digits* scores, std::size_t* end) {
   // The name's start and end, then each score's.
   int at[kBoundsInLine];
   for (int& bound : at) {
@@ -74,6 +76,8 @@ CONTEST_SCORER_AVX2 inline bool readLine(const Constants& c, const char* text, s
   }
   const int lastBound = at[kBoundsInLine - 1];
   if (lastBound >= static_cast<int>(kLineReach)) return false;  // a guard bit: it goes on further
+  const int nameSize = at[1] - at[0];
+  if (nameSize > static_cast<int>(kShortName)) return false;
 
   const __m256i length =
       _mm256_sub_epi32(_mm256_setr_epi32(at[3], at[5], at[7], at[9], at[11], 0, 0, 0),
@@ -131,13 +135,16 @@ CONTEST_SCORER_AVX2 inline bool readLine(const Constants& c, const char* text, s
 
   _mm256_storeu_si256(reinterpret_cast<__m256i*>(scores->digits), digits);
   _mm256_storeu_ps(scores->powers, powers);
-  line->name = std::string_view(text + at[0], static_cast<std::size_t>(at[1] - at[0]));
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(line->nameBytes),
+                      _mm256_loadu_si256(reinterpret_cast<const __m256i*>(text + at[0])));
+  line->name = std::string_view(line->nameBytes, static_cast<std::size_t>(nameSize));
+  line->nameAt = static_cast<std::size_t>(at[0]);
   *end = static_cast<std::size_t>(lastBound);
   return true;
 }
 
-// The second pass: the line's final score from its digits.
-CONTEST_SCORER_AVX2 inline double finishLine(const Digits& scores) {
+// The second pass: the line's scores from their digits.
+CONTEST_SCORER_AVX2 inline void finishLine(const Digits& scores, TakenLine* line) {
   const __m256i digits = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(scores.digits));
   const __m256 powers = _mm256_loadu_ps(scores.powers);
   // Below 10^4 and over an exact power of ten: one division, which IEEE 754
@@ -146,15 +153,12 @@ CONTEST_SCORER_AVX2 inline double finishLine(const Digits& scores) {
                                       _mm256_cvtps_pd(_mm256_castps256_ps128(powers)));
   const __m128d fifth = _mm_div_sd(_mm_cvtepi32_pd(_mm256_extracti128_si256(digits, 1)),
                                    _mm_cvtps_pd(_mm256_extractf128_ps(powers, 1)));
-  const __m128d scores12 = _mm256_castpd256_pd128(first);
-  const __m128d scores34 = _mm256_extractf128_pd(first, 1);
-  return finalScore(_mm_cvtsd_f64(scores12), _mm_cvtsd_f64(_mm_unpackhi_pd(scores12, scores12)),
-                    _mm_cvtsd_f64(scores34), _mm_cvtsd_f64(_mm_unpackhi_pd(scores34, scores34)),
-                    _mm_cvtsd_f64(fifth));
+  _mm256_storeu_pd(line->scores, first);
+  _mm_store_sd(&line->scores[4], fifth);
 }
 
 CONTEST_SCORER_AVX2 std::size_t scoreLinesAvx2(const char* text, const std::uint64_t* bounds,
-                                               std::size_t* at, std::size_t size, ScoredLine* lines,
+                                               std::size_t* at, std::size_t size, TakenLine* lines,
                                                std::size_t count) {
   Constants constants;
   std::size_t from = *at;
@@ -166,7 +170,7 @@ CONTEST_SCORER_AVX2 std::size_t scoreLinesAvx2(const char* text, const std::uint
   Digits scores[kRun];
   while (taken < count) {
     const std::size_t wanted = std::min(kRun, count - taken);
-    ScoredLine* const run = lines + taken;
+    TakenLine* const run = lines + taken;
     std::size_t read = 0;
     for (; read < wanted; ++read) {
       std::uint64_t window = 0;  // the bounds from text[from] on
@@ -178,9 +182,10 @@ CONTEST_SCORER_AVX2 std::size_t scoreLinesAvx2(const char* text, const std::uint
           from + end >= size) {
         break;  // (a word ending at the block's end may go on in the next)
       }
+      run[read].nameAt += from;
       from += end + 1;
     }
-    for (std::size_t i = 0; i < read; ++i) run[i].finalScore = finishLine(scores[i]);
+    for (std::size_t i = 0; i < read; ++i) finishLine(scores[i], &run[i]);
     taken += read;
     if (read < wanted) break;
   }

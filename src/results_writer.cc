@@ -28,7 +28,7 @@ ResultsWriter::ResultsWriter(ByteSink& sink, std::string_view lineEnd, std::size
   }
 }
 
-void ResultsWriter::writeLine(std::string_view name, double score) {
+void ResultsWriter::writeLineAfterAll(std::string_view name, double score) {
   const int index = textsHold_ ? tableIndex(score) : -1;
   if (index < 0) {
     // to_chars rounds the exact binary value as printf and std::fixed do,
@@ -54,6 +54,7 @@ void ResultsWriter::writeText(std::string_view name, std::string_view text, std:
   }
   char* p = buffer_.data() + used_;
   for (std::string_view part : {name, text, end}) {
+    if (part.empty()) continue;  // its data() may be null, which memcpy may not take
     std::memcpy(p, part.data(), part.size());
     p += part.size();
   }

@@ -9,9 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "contest_format.h"
-#include "line_scorer.h"
-#include "replacement_file.h"
+#include "byte_stream.h"
+#include "final_score.h"
 
 // The entry of the table of texts for `score`: its hundredths, 0 to 1000 for
 // 0.00 to 10.00, rounded from the exact binary value to nearest, a tie to
@@ -57,40 +56,21 @@ class ResultsWriter {
   // decimals, rounded from its exact binary value as printf rounds, whatever
   // the locale. After a failed write, lines are dropped; flush() tells.
   // REQUIRES: score is finite.
-  void writeLine(std::string_view name, double score);
-
-  // As writeLine, for a word from the reader as the name: kReadPastWord bytes
-  // past it can be read, so that the usual line is written in a few stores,
-  // inline.
-  void writeWordLine(std::string_view name, double score) {
+  void writeLine(std::string_view name, double score) {
+    // The usual line, a short name and a score from 0 to 10, in a few
+    // copies of a fixed size, inline.
     const int index = textsHold_ ? tableIndex(score) : -1;
-    if (index < 0 || name.size() > kShortName ||
-        buffer_.size() - used_ < kShortName + sizeof(Entry)) {
-      writeLine(name, score);
+    if (__builtin_expect(index >= 0 && name.size() - 1 < kShortName &&
+                             buffer_.size() - used_ >= kShortName + sizeof(Entry),
+                         1)) {
+      char* const p = buffer_.data() + used_;
+      const Entry& entry = texts_[static_cast<std::size_t>(index)];
+      copyShort(p, name);
+      std::memcpy(p + name.size(), entry.data(), sizeof(Entry));
+      used_ += name.size() + static_cast<std::size_t>(entry.back());
       return;
     }
-    used_ += putTableLine(buffer_.data() + used_, name, texts_[static_cast<std::size_t>(index)]);
-  }
-
-  // As writeWordLine for each of the `count` lines, which the line scorer
-  // took: while the buffer has room for them all, in a loop that keeps its
-  // place in a register (a store through a char pointer would otherwise make
-  // it read used_ again for every line).
-  void writeScoredLines(const ScoredLine* lines, std::size_t count) {
-    std::size_t i = 0;
-    if (textsHold_ && buffer_.size() - used_ >= count * (kShortName + sizeof(Entry))) {
-      char* const start = buffer_.data();
-      char* p = start + used_;
-      const Entry* const texts = texts_.data();
-      for (; i < count; ++i) {
-        const int index = tableIndex(lines[i].finalScore);
-        const std::string_view name = lines[i].name;
-        if (index < 0 || name.size() > kShortName) break;
-        p += putTableLine(p, name, texts[index]);
-      }
-      used_ = static_cast<std::size_t>(p - start);
-    }
-    for (; i < count; ++i) writeWordLine(lines[i].name, lines[i].finalScore);
+    writeLineAfterAll(name, score);
   }
 
   // Writes out what is buffered. Returns false with `*err` set if any write
@@ -98,6 +78,34 @@ class ResultsWriter {
   [[nodiscard]] bool flush(std::string* err);
 
  private:
+  // Nearly every final score lies from 0 to 10, where its text is one of
+  // the 1001 from " 0.00" to " 10.00": each is made once, with the line end.
+  // An entry's last byte is its length.
+  using Entry = std::array<char, 16>;
+  // The longest name writeLine() copies in two copies of a fixed size.
+  static constexpr std::size_t kShortName = 32;
+  // Copies `name`, of 1 to kShortName bytes, to p in two copies of the
+  // same size that overlap as much as they must; no byte past the name is
+  // read. REQUIRES: kShortName bytes at p can be written.
+  static void copyShort(char* p, std::string_view name) {
+    const char* const s = name.data();
+    const std::size_t n = name.size();
+    if (n >= 16) {
+      std::memcpy(p, s, 16);
+      std::memcpy(p + n - 16, s + n - 16, 16);
+    } else if (n >= 8) {
+      std::memcpy(p, s, 8);
+      std::memcpy(p + n - 8, s + n - 8, 8);
+    } else if (n >= 4) {
+      std::memcpy(p, s, 4);
+      std::memcpy(p + n - 4, s + n - 4, 4);
+    } else {
+      p[0] = s[0];
+      p[n / 2] = s[n / 2];
+      p[n - 1] = s[n - 1];
+    }
+  }
+  void writeLineAfterAll(std::string_view name, double score);
   void writeBuffered();
   void writeText(std::string_view name, std::string_view text, std::string_view end);
 
@@ -106,26 +114,16 @@ class ResultsWriter {
   std::vector<char> buffer_;
   std::size_t used_ = 0;
   std::string error_;  // the first failed write, if any
-
-  // Nearly every final score lies from 0 to 10, where its text is one of
-  // the 1001 from " 0.00" to " 10.00": each is made once, with the line end.
-  // An entry's last byte is its length.
-  using Entry = std::array<char, 16>;
-  // A name this long at most is copied in one piece of this many bytes: for
-  // a word from the reader, what can be read past it allows that.
-  static constexpr std::size_t kShortName = 16;
-  static_assert(kShortName <= kReadPastWord, "a short name's copy reads past the word");
-  // Puts the line of `name` and `entry` at p in two copies of fixed size;
-  // returns its length. REQUIRES: name.size() <= kShortName, kShortName
-  // bytes from name.data() can be read and kShortName + sizeof(Entry) bytes
-  // at p written.
-  static std::size_t putTableLine(char* p, std::string_view name, const Entry& entry) {
-    std::memcpy(p, name.data(), kShortName);
-    std::memcpy(p + name.size(), entry.data(), sizeof(Entry));
-    return name.size() + static_cast<std::size_t>(entry.back());
-  }
   std::vector<Entry> texts_;
   bool textsHold_ = false;  // whether the line end fits in an entry
 };
+
+// Writes the line "name final-score" to outFile: the final score (see
+// final_score.h) in fixed notation with two decimals (see writeLine).
+// REQUIRES: the scores are finite (readScore's are 0 to 10).
+inline void writeFinalScore(ResultsWriter& outFile, std::string_view name, double score1,
+                            double score2, double score3, double score4, double score5) {
+  outFile.writeLine(name, finalScore(score1, score2, score3, score4, score5));
+}
 
 #endif  // CONTEST_SCORER_RESULTS_WRITER_H_

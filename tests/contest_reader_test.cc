@@ -218,6 +218,80 @@ TEST(ReadContestantName, ReturnsEmptyAtEndOfInput) {
   EXPECT_EQ(mistake.offset, 11);
 }
 
+// Names and scores in any order of calls, mixed with readWord, offset() and
+// nameOffset(), over lines the line scorer takes and lines it does not: each
+// call gives the next word of a plain split, a score its strtod value within
+// 0 to 10, and a name stays readable until the next name, whatever the block
+// size and the line scorer.
+TEST(ReadContestantNameAndReadScore, GiveThePlainSplitsWordsInAnyOrderOfCalls) {
+  std::mt19937 random(23);
+  const char* scores[] = {"9.5", "8", "10", "0", "7.25", ".5", "-1", "11", "9.125", "10.00"};
+  std::string text;
+  for (int line = 0; line < 400; ++line) {
+    text +=
+        std::string(1 + random() % (line % 7 == 0 ? 40 : 10), static_cast<char>('a' + line % 26));
+    for (int i = 0; i < 5; ++i) text += std::string(" ") + scores[random() % (line % 3 ? 6 : 10)];
+    text += line % 11 == 0 ? "   \r\n" : "\n";
+  }
+  std::vector<std::pair<std::string, std::int64_t>> words;  // the plain split
+  for (std::size_t at = text.find_first_not_of(" \r\n"); at != std::string::npos;) {
+    const std::size_t end = text.find_first_of(" \r\n", at);
+    words.emplace_back(text.substr(at, end - at), static_cast<std::int64_t>(at));
+    at = text.find_first_not_of(" \r\n", end);
+  }
+  std::vector<NamedLineScorer> lineScorers = ::lineScorers();
+  lineScorers.push_back({"none", nullptr});
+  for (const NamedLineScorer& lines : lineScorers) {
+    for (std::size_t blockSize : {64, 300, 1 << 16}) {
+      SCOPED_TRACE(std::string(lines.name) + ", block size " + std::to_string(blockSize));
+      StringSource source(text);
+      ContestReader in(source, blockSize, fastestWhitespaceMapper(), lines.score);
+      std::size_t next = 0;
+      std::string_view name;
+      std::string nameWas;
+      ContestError mistake;
+      // Mostly a name and five scores, as the run reads them; now and then
+      // a call out of turn.
+      for (int turn = 0; next < words.size(); turn = (turn + 1) % 6) {
+        unsigned kind = turn == 0 ? 0 : 1;  // a name is due, or a score
+        if (random() % 8 == 0) kind = random() % 8;
+        const auto& [word, offset] = words[next];
+        if (kind == 0) {
+          name = readContestantName(in, &mistake);
+          nameWas = word;
+          ASSERT_EQ(name, word);
+          ASSERT_EQ(in.nameOffset(), offset);
+        } else if (kind <= 5) {
+          double score = -99;
+          const char* end = nullptr;
+          const double value = std::strtod(word.c_str(), const_cast<char**>(&end));
+          const bool number = *end == '\0';
+          ASSERT_EQ(readScore(in, score, &mistake), number) << word;
+          if (number) {
+            EXPECT_EQ(score, value < 0 || value > 10 ? 0.0 : value) << word;
+          }
+        } else if (kind == 6) {
+          Word read;
+          ASSERT_TRUE(in.readWord(&read));
+          ASSERT_EQ(read.text, word);
+          ASSERT_EQ(read.offset, offset);
+        } else {
+          ASSERT_EQ(in.offset(), next == 0
+                                     ? 0
+                                     : words[next - 1].second +
+                                           static_cast<std::int64_t>(words[next - 1].first.size()));
+          continue;
+        }
+        ++next;
+        if (!nameWas.empty()) {
+          ASSERT_EQ(name, nameWas);
+        }
+      }
+      EXPECT_EQ(readContestantName(in, &mistake), "");
+    }
+  }
+}
+
 TEST(ReadContestantCount, Table) {
   using Kind = ContestError::Kind;
   struct Case {

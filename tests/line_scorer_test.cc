@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "contest_reader.h"
-#include "final_score.h"
 
 // A line scorer by its name, as test names show it (not its address, which
 // changes from build to build).
@@ -36,7 +36,7 @@ bool usualScore(const std::string& token, double* value) {
 struct Taken {
   std::size_t count = 0;
   std::size_t at = 0;  // where the search stopped
-  std::vector<ScoredLine> lines;
+  std::vector<TakenLine> lines;
   std::string text;  // what the names point into
 };
 
@@ -61,7 +61,8 @@ Taken take(LineScorer score, const std::string& contest, std::size_t count = 8) 
 class LineScorerTest : public ::testing::TestWithParam<NamedLineScorer> {};
 
 TEST_P(LineScorerTest, TakesTheUsualLinesAndStopsAtTheFirstOther) {
-  const std::string longest(41, 'N');  // its line ends 51 bytes in, within reach
+  const std::string longest(kShortName, 'N');
+  const std::string far(30, 'N');  // with five scores of four bytes, out of reach
   struct Case {
     std::string contest;
     std::size_t count;  // of lines taken
@@ -77,6 +78,8 @@ TEST_P(LineScorerTest, TakesTheUsualLinesAndStopsAtTheFirstOther) {
       {"a 1 2 3 4 5\nb 1 2 3 4 5", 1, {"a"}},
       {longest + " 1 2 3 4 5\n", 1, {longest}},
       {longest + "N 1 2 3 4 5\n", 0, {}},
+      {far + " 9.25 1 2 3 4\n", 1, {far}},
+      {far + " 9.25 9.25 9.25 9.25 9.25\n", 0, {}},
       {"a 1 2 3 4\n", 0, {}},
       {"", 0, {}},
   };
@@ -84,7 +87,11 @@ TEST_P(LineScorerTest, TakesTheUsualLinesAndStopsAtTheFirstOther) {
     SCOPED_TRACE(c.contest);
     Taken taken = take(GetParam().score, c.contest);
     ASSERT_EQ(taken.count, c.count);
-    for (std::size_t i = 0; i < c.count; ++i) EXPECT_EQ(taken.lines[i].name, c.names[i]);
+    for (std::size_t i = 0; i < c.count; ++i) {
+      EXPECT_EQ(taken.lines[i].name, c.names[i]);
+      EXPECT_EQ(taken.lines[i].nameAt,
+                c.contest.find(c.names[i], i == 0 ? 0 : taken.lines[i - 1].nameAt + 1));
+    }
     // Past the last line taken, and the byte after its last score, or where
     // the search started.
     std::size_t at = 0;
@@ -107,7 +114,7 @@ TEST_P(LineScorerTest, TakesTheUsualLinesAndStopsAtTheFirstOther) {
 // Every token of up to four bytes over the bytes that matter (digits, the
 // point, signs, an exponent, the bytes next to the digits, and bytes with
 // the high bit), as each of the five scores: the line is taken exactly when
-// every score is usual, and then with the final score of the word-by-word
+// every score is usual, and then with the scores of the word-by-word
 // reading, bit for bit.
 TEST_P(LineScorerTest, TakesEveryUsualScoreAndNoOtherInEveryPlace) {
   const std::string alphabet = "0123456789.+-e/:\x1E\xB0\xFF";
@@ -131,10 +138,8 @@ TEST_P(LineScorerTest, TakesEveryUsualScoreAndNoOtherInEveryPlace) {
           usual = usualScore(score, &value[i]) && usual;
         }
         Taken taken = take(GetParam().score, line + "\n");
-        const bool right =
-            taken.count == (usual ? 1u : 0u) &&
-            (!usual || taken.lines[0].finalScore ==
-                           finalScore(value[0], value[1], value[2], value[3], value[4]));
+        const bool right = taken.count == (usual ? 1u : 0u) &&
+                           (!usual || std::memcmp(taken.lines[0].scores, value, sizeof value) == 0);
         if (!right && ++wrong <= 5) ADD_FAILURE() << "line \"" << line << "\"";
       }
     }

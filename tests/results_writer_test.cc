@@ -96,8 +96,7 @@ TEST(ResultsWriter, WritesHugeScoresAndLongNamesInFull) {
     std::string name(4096, 'n');
     out.writeLine(name, 1.7976931348623157e308);
     out.writeLine("Lee", 5);
-    const char kai[16] = "Kai";  // 16 bytes can be read from its start
-    out.writeWordLine(std::string_view(kai, 3), 0.125);
+    out.writeLine("Kai", 0.125);
     std::string err;
     ASSERT_TRUE(out.flush(&err));
     char expected[400];
@@ -107,35 +106,30 @@ TEST(ResultsWriter, WritesHugeScoresAndLongNamesInFull) {
   }
 }
 
-// Lines as the line scorer hands them over, many at a time: names of 1 to
-// 40 bytes (16 or fewer go in one copy), buffers from one byte up (the
-// batch fits or does not), two line ends (the table holds "\n" but not the
-// long one). Each comes out as writeLine writes it.
-TEST(ResultsWriter, WritesScoredLinesAsOneByOne) {
+// Names of every length up to past the longest copied in one piece, each in
+// a block of its own size (so that the sanitizers see a byte read past it),
+// buffers from one byte up (the line fits or does not), two line ends (the
+// table holds "\n" but not the long one): each line as printf writes it.
+TEST(ResultsWriter, WritesNamesOfEveryLengthWhateverTheRoom) {
   std::mt19937 random(5);
-  std::string names;
-  for (int i = 0; i < 4096; ++i) names += static_cast<char>('a' + random() % 26);
-  std::vector<ScoredLine> lines(64);
   for (const char* lineEnd : {"\n", "<end of the line>\n"}) {
     for (std::size_t bufferSize : {1, 40, 1000, 1 << 18}) {
       SCOPED_TRACE(std::string(lineEnd) + ", buffer " + std::to_string(bufferSize));
-      StringSink batched;
-      StringSink oneByOne;
-      ResultsWriter batchedOut(batched, lineEnd, bufferSize);
-      ResultsWriter oneByOneOut(oneByOne, lineEnd, bufferSize);
-      for (int round = 0; round < 50; ++round) {
-        const std::size_t count = random() % 65;
-        for (std::size_t i = 0; i < count; ++i) {
-          const std::size_t size = 1 + random() % (random() % 4 == 0 ? 40 : 16);
-          lines[i] = {std::string_view(names.data() + random() % 4000, size),
-                      static_cast<double>(random() % 3001) / 300.0};
-          oneByOneOut.writeLine(lines[i].name, lines[i].finalScore);
-        }
-        batchedOut.writeScoredLines(lines.data(), count);
+      StringSink sink;
+      ResultsWriter out(sink, lineEnd, bufferSize);
+      std::string expected;
+      for (int i = 0; i < 2000; ++i) {
+        std::vector<char> name(random() % 41);
+        for (char& c : name) c = static_cast<char>('a' + random() % 26);
+        const double score = static_cast<double>(random() % 3301) / 300.0;
+        out.writeLine(std::string_view(name.data(), name.size()), score);
+        char text[32];
+        std::snprintf(text, sizeof text, " %.2f", score);
+        expected += std::string(name.begin(), name.end()) + text + lineEnd;
       }
       std::string err;
-      ASSERT_TRUE(batchedOut.flush(&err) && oneByOneOut.flush(&err));
-      EXPECT_TRUE(batched.bytes == oneByOne.bytes);
+      ASSERT_TRUE(out.flush(&err));
+      EXPECT_TRUE(sink.bytes == expected);
     }
   }
 }

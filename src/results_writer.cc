@@ -26,6 +26,7 @@ ResultsWriter::ResultsWriter(ByteSink& sink, std::string_view lineEnd, std::size
     end = std::copy(lineEnd.begin(), lineEnd.end(), end);
     entry.back() = static_cast<char>(end - entry.data());
   }
+  setTableEnd();
 }
 
 void ResultsWriter::writeLineAfterAll(std::string_view name, double score) {
@@ -50,7 +51,10 @@ void ResultsWriter::writeText(std::string_view name, std::string_view text, std:
   std::size_t size = name.size() + text.size() + end.size();
   if (buffer_.size() - used_ < size) {
     writeBuffered();
-    if (buffer_.size() < size) buffer_.resize(size);
+    if (buffer_.size() < size) {
+      buffer_.resize(size);
+      setTableEnd();
+    }
   }
   char* p = buffer_.data() + used_;
   for (std::string_view part : {name, text, end}) {

@@ -59,10 +59,8 @@ class ResultsWriter {
   void writeLine(std::string_view name, double score) {
     // The usual line, a short name and a score from 0 to 10, in a few
     // copies of a fixed size, inline.
-    const int index = textsHold_ ? tableIndex(score) : -1;
-    if (__builtin_expect(index >= 0 && name.size() - 1 < kShortName &&
-                             buffer_.size() - used_ >= kShortName + sizeof(Entry),
-                         1)) {
+    const int index = tableIndex(score);
+    if (__builtin_expect(index >= 0 && name.size() - 1 < kShortName && used_ < tableEnd_, 1)) {
       char* const p = buffer_.data() + used_;
       const Entry& entry = texts_[static_cast<std::size_t>(index)];
       copyShort(p, name);
@@ -113,9 +111,16 @@ class ResultsWriter {
   std::string lineEnd_;
   std::vector<char> buffer_;
   std::size_t used_ = 0;
+  // writeLine() takes the table while used_ is below this: while a short
+  // name and an entry fit, if the line end fits in an entry (else never).
+  std::size_t tableEnd_ = 0;
   std::string error_;  // the first failed write, if any
   std::vector<Entry> texts_;
   bool textsHold_ = false;  // whether the line end fits in an entry
+  void setTableEnd() {
+    const std::size_t longest = kShortName + sizeof(Entry);
+    tableEnd_ = textsHold_ && buffer_.size() >= longest ? buffer_.size() - longest + 1 : 0;
+  }
 };
 
 // Writes the line "name final-score" to outFile: the final score (see

@@ -182,7 +182,7 @@ class ContestReader {
   // line handed out last from nextScore_ to scoresEnd_. While any are left,
   // search_ and next_ lie past the last of them. They are taken again only
   // when a name is read, so that a taken name stays until the next.
-  static constexpr std::size_t kLinesAtOnce = 32;
+  static constexpr std::size_t kLinesAtOnce = 64;
   TakenLine taken_[kLinesAtOnce];
   const TakenLine* nextLine_ = taken_;
   const TakenLine* linesEnd_ = taken_;

@@ -30,11 +30,10 @@ struct Constants {
   // every line (three instructions) when the registers run short, rather
   // than read it from the stack (no instruction: an operand).
   CONTEST_SCORER_AVX2 Constants() {
-    for (__m256i* constant :
-         {&scoreLanes, &one, &three, &thirtyTwo, &zeros, &firstByte, &minus, &points, &nines, &ones,
-          &pointAlone, &tenAndOne, &hundredAndOne, &tenTimesPowers}) {
-      asm("" : "+x"(*constant));
-    }
+    asm(""
+        : "+x"(scoreLanes), "+x"(one), "+x"(three), "+x"(thirtyTwo), "+x"(zeros), "+x"(firstByte),
+          "+x"(minus), "+x"(points), "+x"(nines), "+x"(ones), "+x"(pointAlone), "+x"(tenAndOne),
+          "+x"(hundredAndOne), "+x"(tenTimesPowers));
   }
   // Lanes 0 to 4 hold the scores, 5 to 7 nothing (and their answers are
   // never looked at).

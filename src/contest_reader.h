@@ -106,9 +106,6 @@ class ContestReader {
     return {text, blockStart_ + (text.data() - block_.data())};
   }
 
-  // How many bounds one window holds at least: the 64 bits of the map from
-  // byte `at` / 8 on, less the up to 7 before `at`.
-  static constexpr std::size_t kWindowReach = 64 - 7;
   // The bounds from byte `at` on, bit 0 for that byte: the 8 bytes of the
   // map from bit `at` / 8 * 8 on, so kWindowReach bounds at least, then clear
   // bits.

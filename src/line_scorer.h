@@ -17,12 +17,22 @@
 inline constexpr std::size_t kWordsInLine = 6;
 inline constexpr std::size_t kBoundsInLine = 2 * kWordsInLine;
 
-// How far from where a line's search starts its six words may reach, in
-// bytes, to be taken in one 64-bit look at the word bounds: the bits from
-// here to 63 are guard bits, one for each of the line's bounds, so that each
-// is found, if only as a guard bit.
+// How many bits of the word bounds one 64-bit look holds at least: it
+// starts at a whole byte of the map, up to 7 bits before where it looks.
+inline constexpr std::size_t kWindowReach = 64 - 7;
+
+// How far a line's words may reach, in bytes, to be taken: the bits of a
+// look from a reach on are guard bits, one for each bound looked for, so
+// that each is found, if only as a guard bit. All six from where the line's
+// search starts in one look (kLineReach), or else the name from there
+// (kNameReach) and the five scores from the name's end (kScoresReach).
 inline constexpr std::size_t kLineReach = 52;
+inline constexpr std::size_t kNameReach = kWindowReach;
+inline constexpr std::size_t kScoresReach = 54;
 static_assert(64 - kLineReach >= kBoundsInLine, "a guard bit for each of a line's bounds");
+static_assert(64 - kNameReach >= 2, "a guard bit for each of a name's bounds");
+static_assert(64 - kScoresReach >= kBoundsInLine - 2, "a guard bit for each of the scores' bounds");
+static_assert(kLineReach <= kWindowReach && kScoresReach <= kWindowReach, "reaches within a look");
 
 // A contestant's line as a line scorer takes it.
 struct TakenLine {
@@ -33,17 +43,18 @@ struct TakenLine {
 };
 
 // Takes the usual lines of a block, one after another from text[*at] on, as many as come, up
-// to `count`, into lines[0] on; returns how many, and moves *at past the last. A line is
-// usual when its six words lie whole in kLineReach bytes from where the line's search starts, end
-// before text[size], the name is kShortName bytes at most and each of the five scores is one to
-// four bytes: digits with at most
-// one point, and some digit, perhaps after a minus sign if it is not zero. Its scores are
-// taken as readScore takes them. `bounds` are the block's word bounds, as ContestReader keeps
-// them: bit i % 64 of bounds[i / 64] set where text[i] starts or ends a word.
+// to `count`, into lines[0] on; returns how many, and moves *at past the last. A line is usual
+// when its words lie within reach (kLineReach, or kNameReach and kScoresReach), end before
+// text[size], its name is kShortName bytes at most, and each of its scores is usual: one to
+// four bytes of digits with at most one point and some digit, perhaps after a minus sign if it
+// is not zero, or five bytes, a digit and then four of digits with at most one point (10.00,
+// 9.125). Its scores are taken as readScore takes them. `bounds` are the block's word bounds,
+// as ContestReader keeps them: bit i % 64 of bounds[i / 64] set where text[i] starts or ends a
+// word.
 //
 // REQUIRES: *at is where the next word's start is searched, at or before `size`; kShortName bytes
 // from each word's start can be read (kReadPastWord allows that), and the 8 bytes of `bounds` from
-// byte i / 8 on for any i up to `size` + kLineReach.
+// byte i / 8 on for any i up to `size` + kNameReach.
 using LineScorer = std::size_t (*)(const char* text, const std::uint64_t* bounds, std::size_t* at,
                                    std::size_t size, TakenLine* lines, std::size_t count);
 

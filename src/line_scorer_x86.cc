@@ -34,6 +34,7 @@ struct Constants {
         : "+x"(scoreLanes), "+x"(one), "+x"(three), "+x"(thirtyTwo), "+x"(zeros), "+x"(firstByte),
           "+x"(minus), "+x"(points), "+x"(nines), "+x"(ones), "+x"(pointAlone), "+x"(tenAndOne),
           "+x"(hundredAndOne), "+x"(tenTimesPowers));
+    asm("" : "+x"(five), "+x"(zeroDigit), "+x"(nine), "+x"(thousand), "+x"(tenThousand));
   }
   // Lanes 0 to 4 hold the scores, 5 to 7 nothing (and their answers are
   // never looked at).
@@ -52,6 +53,12 @@ struct Constants {
   __m256i hundredAndOne = _mm256_set1_epi32(0x00010064);
   __m256 powersOfTen = _mm256_setr_ps(1, 100, 0, 10, 0, 1, 0, 1000);
   __m256i tenTimesPowers = _mm256_setr_epi32(10, 1000, 0, 100, 0, 10, 0, 10000);
+  // For scores of five bytes.
+  __m256i five = _mm256_set1_epi32(5);
+  __m256i zeroDigit = _mm256_set1_epi32('0');
+  __m256i nine = _mm256_set1_epi32(9);
+  __m256i thousand = _mm256_set1_epi32(1000);
+  __m256i tenThousand = _mm256_set1_epi32(10000);
 };
 
 // A line's five scores between the two passes: their digits, and the
@@ -61,37 +68,62 @@ struct Digits {
   float powers[8];
 };
 
-// The first pass over the line whose search starts at text[0], `window` its
-// bounds from there (bit i for text[i]) with bits kLineReach to 63 set: true if it
-// is usual, with line->name, `*scores` and `*end` (the index just past its
-// last word) set.
-CONTEST_SCORER_AVX2 inline bool readLine(const Constants& c, const char* text, std::uint64_t window,
-                                         TakenLine* line, Digits* scores, std::size_t* end) {
-  // The name's start and end, then each score's.
-  int at[kBoundsInLine];
-  for (int& bound : at) {
-    bound = __builtin_ctzll(window);
+// The bounds from text[at] on, bit 0 for that byte, with bits `reach` to
+// 63 set: a guard bit for each bound that lies further, so that each look
+// for a bound finds one. REQUIRES: reach <= kWindowReach.
+CONTEST_SCORER_AVX2 inline std::uint64_t windowAt(const std::uint64_t* bounds, std::size_t at,
+                                                  std::size_t reach) {
+  std::uint64_t window = 0;
+  std::memcpy(&window, reinterpret_cast<const unsigned char*>(bounds) + at / 8, sizeof window);
+  return (window >> (at % 8)) | ~((std::uint64_t{1} << reach) - 1);
+}
+
+// The bounds of the line whose search starts at text[from], counted from
+// there: the name's start and end, then each score's. False if the line
+// reaches further than a line scorer takes (see line_scorer.h): with
+// kOneLook, further than kLineReach.
+template <bool kOneLook>
+CONTEST_SCORER_AVX2 inline bool lineBounds(const std::uint64_t* bounds, std::size_t from, int* at) {
+  if constexpr (kOneLook) {
+    std::uint64_t window = windowAt(bounds, from, kLineReach);
+    for (std::size_t i = 0; i < kBoundsInLine; ++i) {
+      at[i] = __builtin_ctzll(window);
+      window &= window - 1;
+    }
+    return at[kBoundsInLine - 1] < static_cast<int>(kLineReach);
+  }
+  // The name, then the scores from the name's end.
+  std::uint64_t window = windowAt(bounds, from, kNameReach);
+  at[0] = __builtin_ctzll(window);
+  window &= window - 1;
+  at[1] = __builtin_ctzll(window);
+  if (at[1] >= static_cast<int>(kNameReach)) return false;
+  window = windowAt(bounds, from + static_cast<std::size_t>(at[1]), kScoresReach);
+  window &= window - 1;  // the name's end
+  for (std::size_t i = 2; i < kBoundsInLine; ++i) {
+    at[i] = at[1] + __builtin_ctzll(window);
     window &= window - 1;
   }
-  const int lastBound = at[kBoundsInLine - 1];
-  if (lastBound >= static_cast<int>(kLineReach)) return false;  // a guard bit: it goes on further
-  const int nameSize = at[1] - at[0];
-  if (nameSize > static_cast<int>(kShortName)) return false;
+  return at[kBoundsInLine - 1] - at[1] < static_cast<int>(kScoresReach);
+}
 
-  const __m256i length =
-      _mm256_sub_epi32(_mm256_setr_epi32(at[3], at[5], at[7], at[9], at[11], 0, 0, 0),
-                       _mm256_setr_epi32(at[2], at[4], at[6], at[8], at[10], 0, 0, 0));
-  const __m256i bytes = _mm256_setr_epi32(fourBytesAt(text + at[2]), fourBytesAt(text + at[4]),
-                                          fourBytesAt(text + at[6]), fourBytesAt(text + at[8]),
-                                          fourBytesAt(text + at[10]), 0, 0, 0);
+// The five scores of a line into `*scores`, lane by lane: `bytes` the 4
+// bytes from where each starts, `length` its length. With kFive, a score may
+// be five bytes long: its lane of `bytes` then holds its last four bytes,
+// `lead` its first (other lanes '0', all 32 bits), and `five` is set. Returns false if
+// any score is not usual.
+template <bool kFive>
+CONTEST_SCORER_AVX2 inline bool parseScores(const Constants& c, __m256i bytes, __m256i length,
+                                            __m256i lead, __m256i five, Digits* scores) {
   // One to four bytes: length - 1 has no bit above the lowest two.
   __m256i bad = _mm256_andnot_si256(c.three, _mm256_sub_epi32(length, c.one));
   // Each byte XOR '0', so that a digit is its value and the point 0x1E.
   __m256i y = _mm256_xor_si256(bytes, c.zeros);
   // A minus sign first: the score is negative, so it counts as 0 (unless it
   // is -0, which stays -0, left to the word-by-word path). The sign becomes
-  // a leading zero.
-  const __m256i negative = _mm256_cmpeq_epi32(_mm256_and_si256(y, c.firstByte), c.minus);
+  // a leading zero. (In a five-byte score's last four bytes it is no sign.)
+  __m256i negative = _mm256_cmpeq_epi32(_mm256_and_si256(y, c.firstByte), c.minus);
+  if constexpr (kFive) negative = _mm256_andnot_si256(five, negative);
   y = _mm256_xor_si256(y, _mm256_and_si256(negative, c.minus));
   // Moved up so that the last byte is the lane's highest; below it come
   // zeros, leading zeros of the number. (A length above 4 shifts it all
@@ -110,13 +142,21 @@ CONTEST_SCORER_AVX2 inline bool readLine(const Constants& c, const char* text, s
   bad = _mm256_or_si256(bad, alone);
 
   // The point goes, and the bytes before it move up into its place.
-  const __m256i below = _mm256_andnot_si256(_mm256_cmpeq_epi32(pointBit, _mm256_setzero_si256()),
-                                            _mm256_sub_epi32(pointBit, c.one));
+  const __m256i noPoint = _mm256_cmpeq_epi32(pointBit, _mm256_setzero_si256());
+  const __m256i below = _mm256_andnot_si256(noPoint, _mm256_sub_epi32(pointBit, c.one));
   const __m256i before = _mm256_and_si256(y, below);
   y = _mm256_andnot_si256(point, y);
   y = _mm256_add_epi32(_mm256_sub_epi32(y, before), _mm256_slli_epi32(before, 8));
   // The four digits into one number: pairs, then the two pairs.
   __m256i digits = _mm256_madd_epi16(_mm256_maddubs_epi16(y, c.tenAndOne), c.hundredAndOne);
+  if constexpr (kFive) {
+    // A five-byte score's first byte is a digit, above the digits of the
+    // other four: three of them with a point among them, else four.
+    const __m256i leadDigit = _mm256_xor_si256(lead, c.zeroDigit);
+    bad = _mm256_or_si256(bad, _mm256_cmpgt_epi32(leadDigit, c.nine));
+    const __m256i above = _mm256_blendv_epi8(c.thousand, c.tenThousand, noPoint);
+    digits = _mm256_add_epi32(digits, _mm256_mullo_epi32(leadDigit, above));
+  }
   bad = _mm256_or_si256(
       bad, _mm256_and_si256(negative, _mm256_cmpeq_epi32(digits, _mm256_setzero_si256())));
   if (!_mm256_testz_si256(bad, c.scoreLanes)) return false;
@@ -131,15 +171,78 @@ CONTEST_SCORER_AVX2 inline bool readLine(const Constants& c, const char* text, s
   const __m256i aboveTen =
       _mm256_cmpgt_epi32(digits, _mm256_permutevar8x32_epi32(c.tenTimesPowers, index));
   digits = _mm256_andnot_si256(_mm256_or_si256(negative, aboveTen), digits);
-
   _mm256_storeu_si256(reinterpret_cast<__m256i*>(scores->digits), digits);
   _mm256_storeu_ps(scores->powers, powers);
-  _mm256_storeu_si256(reinterpret_cast<__m256i*>(line->nameBytes),
-                      _mm256_loadu_si256(reinterpret_cast<const __m256i*>(text + at[0])));
-  line->name = std::string_view(line->nameBytes, static_cast<std::size_t>(nameSize));
-  line->nameAt = static_cast<std::size_t>(at[0]);
-  *end = static_cast<std::size_t>(lastBound);
   return true;
+}
+
+// The first pass over the line whose search starts at text[from]: true if
+// it is usual and ends before text[size], with `*line` but for its scores,
+// `*scores`, and `*end` (the index just past its last word) set. Without
+// kAny, only the most usual lines: within one look at the bounds, each
+// score of four bytes at most; the others are read again with kAny.
+template <bool kAny>
+CONTEST_SCORER_AVX2 inline bool readLine(const Constants& c, const char* text,
+                                         const std::uint64_t* bounds, std::size_t from,
+                                         std::size_t size, TakenLine* line, Digits* scores,
+                                         std::size_t* end) {
+  int at[kBoundsInLine];  // from text[from]
+  if (!lineBounds<true>(bounds, from, at) && (!kAny || !lineBounds<false>(bounds, from, at))) {
+    return false;
+  }
+  if (from + at[kBoundsInLine - 1] >= size) return false;  // it may go on in the next block
+  const int nameSize = at[1] - at[0];
+  if (nameSize > static_cast<int>(kShortName)) return false;
+  const char* const p = text + from;
+  const __m256i starts = _mm256_setr_epi32(at[2], at[4], at[6], at[8], at[10], 0, 0, 0);
+  const __m256i length =
+      _mm256_sub_epi32(_mm256_setr_epi32(at[3], at[5], at[7], at[9], at[11], 0, 0, 0), starts);
+  const __m256i five = _mm256_cmpeq_epi32(length, c.five);
+  bool usual = false;
+  if (!kAny || _mm256_testz_si256(five, c.scoreLanes)) {
+    const __m256i bytes =
+        _mm256_setr_epi32(fourBytesAt(p + at[2]), fourBytesAt(p + at[4]), fourBytesAt(p + at[6]),
+                          fourBytesAt(p + at[8]), fourBytesAt(p + at[10]), 0, 0, 0);
+    usual = parseScores<false>(c, bytes, length, c.zeroDigit, five, scores);
+  } else {
+    // A score of five bytes, as 10.00 or 9.125: its last four bytes, and its
+    // first apart.
+    const auto lastFourAt = [&at](int score) {
+      return at[2 * score + 2] + (at[2 * score + 3] - at[2 * score + 2] == 5);
+    };
+    const __m256i bytes =
+        _mm256_setr_epi32(fourBytesAt(p + lastFourAt(0)), fourBytesAt(p + lastFourAt(1)),
+                          fourBytesAt(p + lastFourAt(2)), fourBytesAt(p + lastFourAt(3)),
+                          fourBytesAt(p + lastFourAt(4)), 0, 0, 0);
+    const unsigned char* const u = reinterpret_cast<const unsigned char*>(p);
+    const __m256i firsts =
+        _mm256_setr_epi32(u[at[2]], u[at[4]], u[at[6]], u[at[8]], u[at[10]], 0, 0, 0);
+    const __m256i lead = _mm256_blendv_epi8(c.zeroDigit, firsts, five);
+    usual = parseScores<true>(c, bytes, _mm256_add_epi32(length, five), lead, five, scores);
+  }
+  if (!usual) return false;
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(line->nameBytes),
+                      _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + at[0])));
+  line->name = std::string_view(line->nameBytes, static_cast<std::size_t>(nameSize));
+  line->nameAt = from + static_cast<std::size_t>(at[0]);
+  *end = from + static_cast<std::size_t>(at[kBoundsInLine - 1]);
+  return true;
+}
+
+// The lines that readLine<kAny> takes, from text[*from] on, up to `count`,
+// into lines[0] and scores[0] on; returns how many, with *from past them.
+template <bool kAny>
+CONTEST_SCORER_AVX2 inline std::size_t readLines(const Constants& c, const char* text,
+                                                 const std::uint64_t* bounds, std::size_t* from,
+                                                 std::size_t size, TakenLine* lines, Digits* scores,
+                                                 std::size_t count) {
+  std::size_t read = 0;
+  for (std::size_t end = 0; read < count && readLine<kAny>(c, text, bounds, *from, size,
+                                                           &lines[read], &scores[read], &end);
+       ++read) {
+    *from = end + 1;
+  }
+  return read;
 }
 
 // The second pass: the line's scores from their digits.
@@ -170,19 +273,12 @@ CONTEST_SCORER_AVX2 std::size_t scoreLinesAvx2(const char* text, const std::uint
   while (taken < count) {
     const std::size_t wanted = std::min(kRun, count - taken);
     TakenLine* const run = lines + taken;
-    std::size_t read = 0;
-    for (; read < wanted; ++read) {
-      std::uint64_t window = 0;  // the bounds from text[from] on
-      std::memcpy(&window, reinterpret_cast<const unsigned char*>(bounds) + from / 8,
-                  sizeof window);
-      window = (window >> (from % 8)) | ~((std::uint64_t{1} << kLineReach) - 1);
-      std::size_t end = 0;
-      if (!readLine(constants, text + from, window, &run[read], &scores[read], &end) ||
-          from + end >= size) {
-        break;  // (a word ending at the block's end may go on in the next)
-      }
-      run[read].nameAt += from;
-      from += end + 1;
+    // The most usual lines, then, from the first that is not, any the
+    // scorer takes.
+    std::size_t read = readLines<false>(constants, text, bounds, &from, size, run, scores, wanted);
+    if (read < wanted) {
+      read += readLines<true>(constants, text, bounds, &from, size, run + read, scores + read,
+                              wanted - read);
     }
     for (std::size_t i = 0; i < read; ++i) finishLine(scores[i], &run[i]);
     taken += read;

@@ -18,10 +18,12 @@ namespace {
 
 // A score the line scorer must take, and its value as the run takes it: one
 // to four bytes, digits with at most one point and some digit, perhaps after
-// a minus sign if the number is not zero.
+// a minus sign if the number is not zero; or five, a digit and then digits
+// with at most one point.
 bool usualScore(const std::string& token, double* value) {
   const std::string number = token.substr(!token.empty() && token[0] == '-');
-  if (number.empty() || token.size() > 4 ||
+  const bool five = token.size() == 5 && token[0] >= '0' && token[0] <= '9';
+  if (number.empty() || (token.size() > 4 && !five) ||
       number.find_first_not_of("0123456789.") != std::string::npos ||
       number.find('.') != number.rfind('.') ||
       number.find_first_of("0123456789") == std::string::npos) {
@@ -62,7 +64,8 @@ class LineScorerTest : public ::testing::TestWithParam<NamedLineScorer> {};
 
 TEST_P(LineScorerTest, TakesTheUsualLinesAndStopsAtTheFirstOther) {
   const std::string longest(kShortName, 'N');
-  const std::string far(30, 'N');  // with five scores of four bytes, out of reach
+  const std::string far(30, 'N');  // with five scores of four bytes, beyond one look
+  const std::string gap(10, ' ');
   struct Case {
     std::string contest;
     std::size_t count;  // of lines taken
@@ -73,13 +76,23 @@ TEST_P(LineScorerTest, TakesTheUsualLinesAndStopsAtTheFirstOther) {
       {"a 1 2 3 4 5\nb 6 7 8 9 10\nc -0 1 1 1 1\nd 1 1 1 1 1\n", 2, {"a", "b"}},
       {"a -1 -0.5 -.5 -10 -9.9\n", 1, {"a"}},
       {"a 1 2 3 4 5\nb 1 2 3 4 x\n", 1, {"a"}},
-      {"a 1 2 3 4 5\nb 12345 2 3 4 5\n", 1, {"a"}},
+      {"a 1 2 3 4 5\nb 123456 2 3 4 5\n", 1, {"a"}},
+      {"a 10.00 9.125 12345 1.234 0.000\nb 1 2 3 4 5\n", 2, {"a", "b"}},
+      {"a 1 2 3 4 5\nb 1 2 3 4 .1234\n", 1, {"a"}},
+      {"a 1 2 3 4 5\nb -9.25 2 3 4 5\n", 1, {"a"}},
+      {"a 1 2 3 4 5\nb 1.2.3 2 3 4 5\n", 1, {"a"}},
+      {"a 1 2 3 4 5\nb 10-00 2 3 4 5\n", 1, {"a"}},
       // The last word at the end of the block may go on in the next.
       {"a 1 2 3 4 5\nb 1 2 3 4 5", 1, {"a"}},
       {longest + " 1 2 3 4 5\n", 1, {longest}},
       {longest + "N 1 2 3 4 5\n", 0, {}},
       {far + " 9.25 1 2 3 4\n", 1, {far}},
-      {far + " 9.25 9.25 9.25 9.25 9.25\n", 0, {}},
+      // Two looks: the name, then the scores from its end.
+      {far + " 9.25 9.25 9.25 9.25 9.25\n" + far + " 1 2 3 4 5\n", 2, {far, far}},
+      {longest + "     10.00     10.00     10.00 10.00 10.00\n", 1, {longest}},
+      {std::string(26, ' ') + longest + " 1 2 3 4 5\n", 0, {}},
+      {"a" + gap + "1" + gap + "1" + gap + "1" + gap + "1" + gap + "1\n", 0, {}},
+      {"a 1 1 1 1" + std::string(43, ' ') + "12.5\n", 0, {}},  // a guard bit at its end
       {"a 1 2 3 4\n", 0, {}},
       {"", 0, {}},
   };
@@ -96,7 +109,7 @@ TEST_P(LineScorerTest, TakesTheUsualLinesAndStopsAtTheFirstOther) {
     // the search started.
     std::size_t at = 0;
     if (c.count != 0) {
-      const std::size_t lineEnd = c.contest.find('\n', c.contest.find(c.names.back()));
+      const std::size_t lineEnd = c.contest.find('\n', taken.lines[c.count - 1].nameAt);
       at = c.contest.find_last_not_of(" \t\r\n", lineEnd) + 2;
     }
     EXPECT_EQ(taken.at, at);
@@ -117,23 +130,33 @@ TEST_P(LineScorerTest, TakesTheUsualLinesAndStopsAtTheFirstOther) {
 // every score is usual, and then with the scores of the word-by-word
 // reading, bit for bit.
 TEST_P(LineScorerTest, TakesEveryUsualScoreAndNoOtherInEveryPlace) {
+  // All tokens of up to four bytes over the whole alphabet, those of five
+  // over a part of it; the other scores of four bytes at most or not, the
+  // line within one look at the bounds or not.
   const std::string alphabet = "0123456789.+-e/:\x1E\xB0\xFF";
-  const char* others[] = {"7", "8.5", ".25", "10"};
+  const std::string fewer = "019.-e\xB0";
+  const struct {
+    std::string name;
+    std::vector<std::string> others;
+  } kinds[] = {{"Name", {"7", "8.5", ".25", "10"}},
+               {std::string(30, 'N'), {"7", "10.00", ".25", "9.125"}}};
   std::vector<std::string> tokens = {""};
   int wrong = 0;
-  for (std::size_t length = 1; length <= 4; ++length) {
+  for (std::size_t length = 1; length <= 5; ++length) {
     std::vector<std::string> longer;
     for (const std::string& token : tokens) {
-      for (char c : alphabet) longer.push_back(token + c);
+      if (length == 5 && token.find_first_not_of(fewer) != std::string::npos) continue;
+      for (char c : length == 5 ? fewer : alphabet) longer.push_back(token + c);
     }
     tokens = longer;
     for (const std::string& token : tokens) {
-      for (int place = 0; place < 5; ++place) {
-        std::string line = "Name";
+      for (int place = 0; place < 10; ++place) {
+        const auto& [name, others] = kinds[place / 5];
+        std::string line = name;
         double value[5];
         bool usual = true;
         for (int i = 0, other = 0; i < 5; ++i) {
-          const std::string score = i == place ? token : others[other++];
+          const std::string score = i == place % 5 ? token : others[other++];
           line += " " + score;
           usual = usualScore(score, &value[i]) && usual;
         }

@@ -3,6 +3,7 @@
 #define CONTEST_SCORER_RESULTS_WRITER_H_
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -26,9 +27,18 @@ inline int tableIndex(double score) {
   // 1000 is a double, so the product lies on the same side of a half as the
   // exact one, or on the half itself. Only there is more work needed.
   const double hundredfold = score * 100.0;
-  const auto whole = static_cast<std::int64_t>(hundredfold);
-  const double fraction = hundredfold - static_cast<double>(whole);  // exact
-  if (__builtin_expect(fraction != 0.5, 1)) return static_cast<int>(whole) + (fraction > 0.5);
+  // Rounded to a whole number, to nearest and a tie to even, by adding
+  // 1.5 * 2^52: the sum's units are the last bit of its mantissa, so that it
+  // holds the whole number in its low bits. (Fewer steps than a conversion
+  // and back, and each line waits for them.)
+  constexpr double kRounder = 6755399441055744.0;
+  const double biased = hundredfold + kRounder;
+  std::uint64_t biasedBits = 0;
+  std::memcpy(&biasedBits, &biased, sizeof biasedBits);
+  const double off = hundredfold - (biased - kRounder);  // exact
+  if (__builtin_expect(std::fabs(off) != 0.5, 1)) {
+    return static_cast<int>(biasedBits & 0xFFFF);
+  }
   // On a half, exactly: score = mantissa / 2^shift, so 100 * score is
   // 100 * mantissa (below 2^60) over 2^shift, whose quotient and remainder
   // are exact. (shift is 49 or more for a score up to 10, and at most 60 for

@@ -101,6 +101,8 @@ void ContestReader::resumePoint(std::size_t* search, std::size_t* next) const {
 }
 
 void ContestReader::giveUpTakenLines() {
+  nameOffset_ = nameOffset();  // while the block is the one its line is in
+  nameLine_ = nullptr;
   resumePoint(&search_, &next_);
   nextLine_ = linesEnd_ = taken_;
   nextScore_ = scoresEnd_ = nullptr;
@@ -245,6 +247,7 @@ std::string_view ContestReader::readNameAfterAll(std::string_view text, ContestE
   }
   std::copy(word.text.begin(), word.text.end(), nameCopy_.begin());
   nameOffset_ = word.offset;
+  nameLine_ = nullptr;
   return {nameCopy_.data(), word.text.size()};
 }
 

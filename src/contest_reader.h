@@ -71,7 +71,10 @@ class ContestReader {
 
   // Where the name readContestantName() handed out last starts.
   // REQUIRES: it handed one out.
-  std::int64_t nameOffset() const { return nameOffset_; }
+  std::int64_t nameOffset() const {
+    return nameLine_ != nullptr ? blockStart_ + static_cast<std::int64_t>(nameLine_->nameAt)
+                                : nameOffset_;
+  }
 
   // Why the last readWord() failed, as "cannot read: Input/output error".
   const std::string& error() const { return error_; }
@@ -129,6 +132,7 @@ class ContestReader {
   std::string_view keepShortName(std::string_view text) {
     std::memcpy(nameCopy_.data(), text.data(), kShortName);
     nameOffset_ = blockStart_ + (text.data() - block_.data());
+    nameLine_ = nullptr;
     return {nameCopy_.data(), text.size()};
   }
 
@@ -170,9 +174,11 @@ class ContestReader {
   std::size_t spillSize_ = 0;
 
   // The name handed out last, unless it came with a taken line, so that it
-  // stays while more words are read; and where it starts in the file.
+  // stays while more words are read; and where it starts in the file, or
+  // the taken line it came with, whose block is still the one read.
   std::array<char, std::max(kLongestWord, kShortName)> nameCopy_;
   std::int64_t nameOffset_ = 0;
+  const TakenLine* nameLine_ = nullptr;
 
   // The lines the line scorer took ahead: taken_[0] up to linesEnd_, of
   // which those from nextLine_ on are still to come, and the scores of the
@@ -210,7 +216,8 @@ inline std::string_view readContestantName(ContestReader& inFile, ContestError* 
       const TakenLine& line = *inFile.nextLine_++;
       inFile.nextScore_ = line.scores;
       inFile.scoresEnd_ = std::end(line.scores);
-      inFile.nameOffset_ = inFile.blockStart_ + static_cast<std::int64_t>(line.nameAt);
+      inFile.nameLine_ = &line;
+      if (line.name.empty()) __builtin_unreachable();  // a taken name never is
       return line.name;
     }
     std::string_view text;  // a word within the window is never empty nor too long

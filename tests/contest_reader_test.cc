@@ -221,8 +221,8 @@ TEST(ReadContestantName, ReturnsEmptyAtEndOfInput) {
 // Names and scores in any order of calls, mixed with readWord, offset() and
 // nameOffset(), over lines the line scorer takes and lines it does not: each
 // call gives the next word of a plain split, a score its strtod value within
-// 0 to 10, and a name stays readable until the next name, whatever the block
-// size and the line scorer.
+// 0 to 10, and a name stays readable, and where it starts known, until the
+// next name, whatever the block size and the line scorer.
 TEST(ReadContestantNameAndReadScore, GiveThePlainSplitsWordsInAnyOrderOfCalls) {
   std::mt19937 random(23);
   const char* scores[] = {"9.5", "8", "10", "0", "7.25", ".5", "-1", "11", "9.125", "10.00"};
@@ -249,6 +249,7 @@ TEST(ReadContestantNameAndReadScore, GiveThePlainSplitsWordsInAnyOrderOfCalls) {
       std::size_t next = 0;
       std::string_view name;
       std::string nameWas;
+      std::int64_t nameOffsetWas = 0;
       ContestError mistake;
       // Mostly a name and five scores, as the run reads them; now and then
       // a call out of turn.
@@ -259,8 +260,8 @@ TEST(ReadContestantNameAndReadScore, GiveThePlainSplitsWordsInAnyOrderOfCalls) {
         if (kind == 0) {
           name = readContestantName(in, &mistake);
           nameWas = word;
+          nameOffsetWas = offset;
           ASSERT_EQ(name, word);
-          ASSERT_EQ(in.nameOffset(), offset);
         } else if (kind <= 5) {
           double score = -99;
           const char* end = nullptr;
@@ -285,6 +286,7 @@ TEST(ReadContestantNameAndReadScore, GiveThePlainSplitsWordsInAnyOrderOfCalls) {
         ++next;
         if (!nameWas.empty()) {
           ASSERT_EQ(name, nameWas);
+          ASSERT_EQ(in.nameOffset(), nameOffsetWas);
         }
       }
       EXPECT_EQ(readContestantName(in, &mistake), "");

@@ -9,7 +9,13 @@ both; and the scorer against bench/score.awk and a plain iostream
 version (bench/plain_scorer.cc), in pairs too, whose results must equal
 results.dat (on 1,000,000 and 10,000,000).
 
-Usage: python3 bench/bench.py [--reference OLD_SCORER] [path/to/contest-scorer]
+Then, for contests of other shapes (two or three decimals, long names, CR LF,
+aligned columns, a mix), instructions per input byte; with --against OTHER_SCORER,
+OTHER's beside them (a build with -DCONTEST_SCORER_SIMD=OFF, say), and their
+results must be the same.
+
+Usage: python3 bench/bench.py [--reference OLD_SCORER] [--against OTHER_SCORER]
+                              [path/to/contest-scorer]
   (default build/contest-scorer). With --reference, results.dat must be byte for
   byte what OLD_SCORER writes on every generated contest.
 """
@@ -97,6 +103,51 @@ def paired(scorer, directory, pairs):
     return statistics.median(ours), statistics.median(theirs), ratios
 
 
+def shaped(path, count, seed, line):
+    """A contest of `count` lines that line(rng, name) writes, names as generate's."""
+    rng = random.Random(seed)
+    syllables = ["an", "be", "da", "el", "ka", "li", "mo", "ra", "si", "to", "vi", "zu"]
+    with open(path, "w", newline="") as out:
+        out.write("%d\n" % count)
+        for _ in range(count):
+            name = "".join(rng.choice(syllables) for _ in range(rng.randint(2, 4))).capitalize()
+            out.write(line(rng, name))
+
+
+def longer(rng, name, low, high):
+    """The name made `low` to `high` bytes long."""
+    size = rng.randint(low, high)
+    return (name * (size // len(name) + 1))[:size]
+
+
+def spreadsheet(rng):
+    """Two decimals in steps of a half, as a spreadsheet writes them: 10.00 is one in eleven."""
+    return "%.2f" % (rng.randint(10, 20) / 2)
+
+
+SHAPES = [
+    ("two decimals, 10.00 one score in 11",
+     lambda rng, name: name + " " + " ".join(spreadsheet(rng) for _ in range(5)) + "\n"),
+    ("three decimals",
+     lambda rng, name: name + " " + " ".join("%.3f" % (rng.randint(0, 10000) / 1000)
+                                             for _ in range(5)) + "\n"),
+    ("names of 17 to 32 bytes",
+     lambda rng, name: longer(rng, name, 17, 32) + " " + " ".join(score(rng) for _ in range(5))
+     + "\n"),
+    ("names of 20 to 50 bytes",
+     lambda rng, name: longer(rng, name, 20, 50) + " " + " ".join(score(rng) for _ in range(5))
+     + "\n"),
+    ("CR LF line ends",
+     lambda rng, name: name + " " + " ".join(score(rng) for _ in range(5)) + "\r\n"),
+    ("aligned columns",
+     lambda rng, name: "%-20s" % name + "".join("%7s" % score(rng) for _ in range(5)) + "\n"),
+    ("a mix of all of these",
+     lambda rng, name: longer(rng, name, 4, 40) + " " + " ".join(
+         rng.choice(["%.2f", "%.1f", "%.0f", "%.3f"]) % (rng.randint(0, 1000) / 100)
+         for _ in range(5)) + "\n"),
+]
+
+
 def peak_memory(command, directory):
     """The peak resident memory of one run in KiB (/usr/bin/time measures the
     program alone), or None without it."""
@@ -128,9 +179,12 @@ def same_bytes(a, b):
 
 def main():
     args = sys.argv[1:]
-    reference = None
-    if args[:1] == ["--reference"]:
-        reference = os.path.abspath(args[1])
+    reference = against = None
+    while args[:1] in (["--reference"], ["--against"]):
+        if args[0] == "--reference":
+            reference = os.path.abspath(args[1])
+        else:
+            against = os.path.abspath(args[1])
         args = args[2:]
     scorer = os.path.abspath(args[0] if args else os.path.join(HERE, "..", "build", "contest-scorer"))
     if not os.access(scorer, os.X_OK):
@@ -178,6 +232,28 @@ def main():
             print()
             print("instructions per input byte on 1,000,000 (callgrind): "
                   "contest-scorer %.1f, wc -w %.1f" % (ours / size, theirs / size))
+
+        # Other shapes of contest, by instructions per byte.
+        if shutil.which("valgrind"):
+            print()
+            print("instructions per input byte on 200,000 contestants of other shapes%s:" % (
+                "" if against is None else " (and %s's)" % os.path.basename(against)))
+            for number, (shape, line) in enumerate(SHAPES):
+                directory = os.path.join(scratch, "shape%d" % number)
+                os.makedirs(directory)
+                contest = os.path.join(directory, "corvanta.dat")
+                shaped(contest, 200_000, number, line)
+                size = os.path.getsize(contest)
+                ours = instructions([scorer], directory) / size
+                text = "  %-38s %5.1f" % (shape, ours)
+                if against:
+                    results = os.path.join(directory, "results.dat")
+                    os.replace(results, results + ".mine")
+                    text += "  against %5.1f" % (instructions([against], directory) / size)
+                    if not same_bytes(results, results + ".mine"):
+                        text += "  (results.dat differs)"
+                        failed = True
+                print(text)
 
         # The same contests the slow ways; their results must be ours.
         compiler = shutil.which("c++") or shutil.which("g++")

@@ -15,7 +15,7 @@ OTHER's beside them (a build with -DCONTEST_SCORER_SIMD=OFF, say), and their
 results must be the same.
 
 Usage: python3 bench/bench.py [--reference OLD_SCORER] [--against OTHER_SCORER]
-                              [path/to/contest-scorer]
+                              [--shapes-only] [path/to/contest-scorer]
   (default build/contest-scorer). With --reference, results.dat must be byte for
   byte what OLD_SCORER writes on every generated contest.
 """
@@ -177,10 +177,43 @@ def same_bytes(a, b):
         return x.read() == y.read()
 
 
+def other_shapes(scratch, scorer, against):
+    """Instructions per byte on contests of other shapes, and against's; true if any
+    results differ."""
+    failed = False
+    if not shutil.which("valgrind"):
+        return failed
+    print()
+    print("instructions per input byte on 200,000 contestants of other shapes%s:" % (
+        "" if against is None else " (and %s's)" % os.path.basename(against)))
+    for number, (shape, line) in enumerate(SHAPES):
+        directory = os.path.join(scratch, "shape%d" % number)
+        os.makedirs(directory)
+        contest = os.path.join(directory, "corvanta.dat")
+        shaped(contest, 200_000, number, line)
+        size = os.path.getsize(contest)
+        ours = instructions([scorer], directory) / size
+        text = "  %-38s %5.1f" % (shape, ours)
+        if against:
+            results = os.path.join(directory, "results.dat")
+            os.replace(results, results + ".mine")
+            text += "  against %5.1f" % (instructions([against], directory) / size)
+            if not same_bytes(results, results + ".mine"):
+                text += "  (results.dat differs)"
+                failed = True
+        print(text)
+    return failed
+
+
 def main():
     args = sys.argv[1:]
     reference = against = None
-    while args[:1] in (["--reference"], ["--against"]):
+    shapes_only = False
+    while args[:1] in (["--reference"], ["--against"], ["--shapes-only"]):
+        if args[0] == "--shapes-only":
+            shapes_only = True
+            args = args[1:]
+            continue
         if args[0] == "--reference":
             reference = os.path.abspath(args[1])
         else:
@@ -191,6 +224,9 @@ def main():
         sys.exit("no scorer at %s: build it first (cmake --preset default && "
                  "cmake --build --preset default)" % scorer)
     failed = False
+    if shapes_only:
+        with tempfile.TemporaryDirectory() as scratch:
+            sys.exit(1 if other_shapes(scratch, scorer, against) else 0)
     with tempfile.TemporaryDirectory() as scratch:
         def contest(count):
             directory = os.path.join(scratch, str(count))
@@ -233,27 +269,7 @@ def main():
             print("instructions per input byte on 1,000,000 (callgrind): "
                   "contest-scorer %.1f, wc -w %.1f" % (ours / size, theirs / size))
 
-        # Other shapes of contest, by instructions per byte.
-        if shutil.which("valgrind"):
-            print()
-            print("instructions per input byte on 200,000 contestants of other shapes%s:" % (
-                "" if against is None else " (and %s's)" % os.path.basename(against)))
-            for number, (shape, line) in enumerate(SHAPES):
-                directory = os.path.join(scratch, "shape%d" % number)
-                os.makedirs(directory)
-                contest = os.path.join(directory, "corvanta.dat")
-                shaped(contest, 200_000, number, line)
-                size = os.path.getsize(contest)
-                ours = instructions([scorer], directory) / size
-                text = "  %-38s %5.1f" % (shape, ours)
-                if against:
-                    results = os.path.join(directory, "results.dat")
-                    os.replace(results, results + ".mine")
-                    text += "  against %5.1f" % (instructions([against], directory) / size)
-                    if not same_bytes(results, results + ".mine"):
-                        text += "  (results.dat differs)"
-                        failed = True
-                print(text)
+        failed |= other_shapes(scratch, scorer, against)
 
         # The same contests the slow ways; their results must be ours.
         compiler = shutil.which("c++") or shutil.which("g++")

@@ -72,11 +72,13 @@ void ContestReader::takeLines() {
   linesEnd_ = taken_ + taken;
   if (taken != 0) next_ = search_ - 1;
   // The line the scorer stopped at, if it did, is read word by word, and the
-  // scorer tried again on the next. If it stopped at the first line, it
-  // rests twice as long as the last time, up to kLongestRest names: a file
-  // of lines it does not take costs little more than reading word by word.
-  constexpr std::uint64_t kLongestRest = 64;
-  if (taken == 0) {
+  // scorer tried again on the next. A try that takes fewer than
+  // kLinesWorthATry lines costs more than it saves; after one, the scorer
+  // rests twice as long as the last time, up to kLongestRest names, so that a
+  // file of lines it seldom takes costs little more than reading word by word.
+  constexpr std::size_t kLinesWorthATry = 2;
+  constexpr std::uint64_t kLongestRest = 1024;
+  if (taken < kLinesWorthATry) {
     rest_ = std::min(rest_ * 2, kLongestRest);
     namesUntilTry_ = rest_;
   } else {
@@ -106,7 +108,7 @@ void ContestReader::giveUpTakenLines() {
   resumePoint(&search_, &next_);
   nextLine_ = linesEnd_ = taken_;
   nextScore_ = scoresEnd_ = nullptr;
-  namesUntilTry_ = lines_ == nullptr ? ~std::uint64_t{0} : 1;
+  namesUntilTry_ = 1;  // (there were lines taken, so there is a line scorer)
 }
 
 bool ContestReader::fill() {

@@ -13,8 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "byte_stream.h"
 #include "contest_error.h"
-#include "contest_file.h"
 #include "contest_format.h"
 #include "line_scorer.h"
 #include "short_decimal.h"
@@ -69,7 +69,7 @@ class ContestReader {
   // The offset of the next byte to read: just past the last word read.
   std::int64_t offset() const;
 
-  // Where the name readContestantName() handed out last starts.
+  // Where the name readContestantName() handed out last starts in the file.
   // REQUIRES: it handed one out.
   std::int64_t nameOffset() const {
     return nameLine_ != nullptr ? blockStart_ + static_cast<std::int64_t>(nameLine_->nameAt)
@@ -148,9 +148,8 @@ class ContestReader {
   void resumePoint(std::size_t* search, std::size_t* next) const;
   // What readContestantName and readScore do when the fast paths cannot,
   // out of the way; `text` is the word readWordInWindow() handed out, or
-  // empty if none was.
-  // (The score comes back as a value, not through a reference, so that the
-  // caller's scores stay in registers.)
+  // empty if none was. The score comes back as a value, not through a
+  // reference, so that the caller's scores can stay in registers.
   std::string_view readNameAfterAll(std::string_view text, ContestError* mistake);
   std::optional<double> readScoreAfterAll(std::string_view text, ContestError* mistake);
 
@@ -192,8 +191,8 @@ class ContestReader {
   const double* nextScore_ = nullptr;
   const double* scoresEnd_ = nullptr;
   // How many names to read word by word before the line scorer is tried
-  // again; it rests longer each time it fails at once. Without a line
-  // scorer it never comes to 0.
+  // again; it rests longer each time it fails at the first line. Without a
+  // line scorer it starts too high to come to 0.
   std::uint64_t namesUntilTry_;
   std::uint64_t rest_ = 1;
   std::string error_;  // why reading failed
@@ -205,10 +204,10 @@ class ContestReader {
 [[nodiscard]] bool readContestantCount(ContestReader& inFile, std::int32_t& numContestants,
                                        ContestError* mistake);
 
-// Returns the next word, a contestant's name, valid until the next call
-// (inFile.nameOffset() tells where it starts); when there is none (the end
-// of the input, a read error, a word too long) returns "" with `*mistake` set
-// (a name is never empty otherwise).
+// Returns the next word, a contestant's name, which stays valid, as does
+// inFile.nameOffset(), where it starts, until the next call; when there is
+// none (the end of the input, a read error, a word too long) returns "" with
+// `*mistake` set (a name is never empty otherwise).
 inline std::string_view readContestantName(ContestReader& inFile, ContestError* mistake) {
   if (inFile.nextScore_ == inFile.scoresEnd_) {  // not in the middle of a taken line
     if (inFile.nextLine_ == inFile.linesEnd_ && --inFile.namesUntilTry_ == 0) inFile.takeLines();
@@ -240,8 +239,9 @@ inline std::string_view readContestantName(ContestReader& inFile, ContestError* 
   std::string_view text;
   if (inFile.nextLine_ == inFile.linesEnd_ && inFile.readWordInWindow(&text)) {
     double value = 0.0;
-    if (__builtin_expect(text.size() - 1 < 7 && parseShortUnsigned(text.data(), text.size(), value),
-                         1)) {
+    if (__builtin_expect(
+            text.size() - 1 < kShortDecimal && parseShortUnsigned(text.data(), text.size(), value),
+            1)) {
       score = validScore(value);
       return true;
     }

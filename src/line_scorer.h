@@ -1,9 +1,9 @@
 // The reader's accelerator for a contestant's usual line, a name and five
-// short scores such as 7, 8.5 or 9.25: the line's words found in one look at
-// the word bounds and its five scores parsed side by side in one SIMD
-// register, where the processor has one wide enough. The reader hands the
-// lines out as readContestantName and readScore; any other line it reads
-// word by word, which gives the same words and scores.
+// short scores such as 7, 8.5, 9.25 or 10.00: the line's words found in one
+// or two looks at the word bounds and its five scores parsed side by side in
+// one SIMD register, where the processor has one wide enough. The reader
+// hands the lines out through readContestantName and readScore; any other
+// line it reads word by word, which gives the same words and scores.
 #ifndef CONTEST_SCORER_LINE_SCORER_H_
 #define CONTEST_SCORER_LINE_SCORER_H_
 

@@ -1,5 +1,8 @@
 // AVX2, where the processor has it (with BMI1 and BMI2, which came with it),
-// chosen when the program runs: one 32-bit lane for each score.
+// chosen when the program runs: one 32-bit lane for each score. The most
+// usual lines, in one look at the bounds and with scores of four bytes at
+// most, take a loop of their own; from the first line it does not take on,
+// a second loop takes the others too.
 #include <immintrin.h>
 
 #include <algorithm>
@@ -12,8 +15,9 @@ namespace {
 
 #define CONTEST_SCORER_AVX2 __attribute__((target("avx2,bmi,bmi2")))
 
-// Each score is loaded as 4 bytes from its start, 3 past a score of one;
-// each name as kShortName bytes.
+// Each score is loaded as 4 bytes from its start, 3 past a score of one
+// (a score of five bytes as its first byte and its last four); each name
+// as kShortName bytes.
 static_assert(sizeof(int) - 1 <= kReadPastWord, "a score's load reads past the word");
 static_assert(kShortName - 1 <= kReadPastWord, "a name's copy reads past the word");
 static_assert(kShortName == sizeof(__m256i), "a name's copy is one load");

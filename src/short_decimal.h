@@ -9,7 +9,7 @@
 
 // The digits and point of parseShortDecimal, without a sign, in a word of
 // `Bytes` (std::uint32_t or std::uint64_t), into `magnitude`.
-// REQUIRES: 1 <= n <= sizeof(Bytes), n <= 7, and sizeof(Bytes) bytes at p can
+// REQUIRES: 1 <= n <= sizeof(Bytes), n <= kShortDecimal, and sizeof(Bytes) bytes at p can
 // be read.
 template <typename Bytes>
 inline bool parseShortDigits(const char* p, std::size_t n, double& magnitude) {
@@ -71,20 +71,24 @@ inline bool parseShortDigits(const char* p, std::size_t n, double& magnitude) {
   return true;
 }
 
+// The most digits and point the short parse takes, after a sign: the digits
+// stay below 10^7, whose division by a power of ten is exact enough.
+inline constexpr std::size_t kShortDecimal = 7;
+
 // The most bytes the short parse reads from a word's start, however short
 // the word: a sign and one load of 8.
 inline constexpr std::size_t kShortParseReach = 9;
 
 // The digits and point of parseShortDecimal, without a sign, into `magnitude`:
 // up to four bytes, as most scores are, in 32 bits, else in 64.
-// REQUIRES: 1 <= n <= 7, and the 8 bytes at p can be read.
+// REQUIRES: 1 <= n <= kShortDecimal, and the 8 bytes at p can be read.
 inline bool parseShortUnsigned(const char* p, std::size_t n, double& magnitude) {
   if (__builtin_expect(n <= 4, 1)) return parseShortDigits<std::uint32_t>(p, n, magnitude);
   return parseShortDigits<std::uint64_t>(p, n, magnitude);
 }
 
 // Parses `text` as [+-]digits[.digits], with digits before or after the point
-// (not both missing), of at most 7 bytes after the sign, into the correctly
+// (not both missing), of at most kShortDecimal bytes after the sign, into the correctly
 // rounded double. Returns false, `value` unchanged, for any other text,
 // which the general parser then decides (an exponent, more digits, no number).
 // REQUIRES: if 1 <= text.size() <= 8, the kShortParseReach bytes at
@@ -92,10 +96,11 @@ inline bool parseShortUnsigned(const char* p, std::size_t n, double& magnitude) 
 inline bool parseShortDecimal(std::string_view text, double& value) {
   const char* p = text.data();
   const std::size_t n = text.size();
-  if (n - 1 < 7 && parseShortUnsigned(p, n, value)) return true;
+  if (n - 1 < kShortDecimal && parseShortUnsigned(p, n, value)) return true;
   // A sign, as in -1, is rare: out of the usual path.
   double magnitude = 0.0;
-  if (n - 2 >= 7 || (*p != '-' && *p != '+') || !parseShortUnsigned(p + 1, n - 1, magnitude)) {
+  if (n - 2 >= kShortDecimal || (*p != '-' && *p != '+') ||
+      !parseShortUnsigned(p + 1, n - 1, magnitude)) {
     return false;
   }
   value = *p == '-' ? -magnitude : magnitude;

@@ -185,7 +185,7 @@ class ContestReader {
   // search_ and next_ lie past the last of them. They are taken again only
   // when a name is read, so that a taken name stays until the next.
   static constexpr std::size_t kLinesAtOnce = 64;
-  TakenLine taken_[kLinesAtOnce];
+  TakenLine taken_[kLinesAtOnce] = {};
   const TakenLine* nextLine_ = taken_;
   const TakenLine* linesEnd_ = taken_;
   const double* nextScore_ = nullptr;

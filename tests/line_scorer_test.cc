@@ -35,6 +35,18 @@ bool usualScore(const std::string& token, double* value) {
   return true;
 }
 
+// Whether the five scores are the same, bit for bit (0 and -0 are not).
+bool sameBits(const double* a, const double* b) {
+  for (int i = 0; i < 5; ++i) {
+    std::uint64_t x = 0;
+    std::uint64_t y = 0;
+    std::memcpy(&x, &a[i], sizeof x);
+    std::memcpy(&y, &b[i], sizeof y);
+    if (x != y) return false;
+  }
+  return true;
+}
+
 struct Taken {
   std::size_t count = 0;
   std::size_t at = 0;  // where the search stopped
@@ -162,7 +174,7 @@ TEST_P(LineScorerTest, TakesEveryUsualScoreAndNoOtherInEveryPlace) {
         }
         Taken taken = take(GetParam().score, line + "\n");
         const bool right = taken.count == (usual ? 1u : 0u) &&
-                           (!usual || std::memcmp(taken.lines[0].scores, value, sizeof value) == 0);
+                           (!usual || sameBits(taken.lines[0].scores, value));
         if (!right && ++wrong <= 5) ADD_FAILURE() << "line \"" << line << "\"";
       }
     }

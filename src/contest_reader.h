@@ -19,6 +19,7 @@
 #include "line_scorer.h"
 #include "short_decimal.h"
 #include "whitespace_map.h"
+#include "word_bounds.h"
 
 // A word of the contest file and where it starts.
 struct Word {
@@ -109,20 +110,7 @@ class ContestReader {
     return {text, blockStart_ + (text.data() - block_.data())};
   }
 
-  // The bounds from byte `at` on, bit 0 for that byte: the 8 bytes of the
-  // map from bit `at` / 8 * 8 on, so kWindowReach bounds at least, then clear
-  // bits.
-  std::uint64_t windowAt(std::size_t at) const {
-    std::uint64_t window = 0;
-    std::memcpy(&window, reinterpret_cast<const unsigned char*>(bounds_.data()) + at / 8,
-                sizeof window);
-    return littleEndian(window) >> (at % 8);
-  }
-  // The bits of the map as they lie in memory, least significant first.
-  static std::uint64_t littleEndian(std::uint64_t bytes) {
-    if constexpr (__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__) return bytes;
-    return __builtin_bswap64(bytes);
-  }
+  std::uint64_t windowAt(std::size_t at) const { return boundsAt(bounds_.data(), at); }
   // The first bound at `at` or after; chunks_ * 64 if none is left.
   std::size_t boundFrom(std::size_t at) const;
   bool readWordBeyondWindow(Word* word);
@@ -158,10 +146,10 @@ class ContestReader {
   LineScorer lines_;
   std::size_t blockSize_;
   std::vector<char> block_;  // the bytes read, then whitespace
-  // The bounds of the words in block_, 64 bytes to a chunk: bit i % 64 of
-  // bounds_[i / 64] is set where byte i starts or ends a word (it is not
-  // whitespace and the byte before is, or the other way round); then zeros,
-  // for a window read past the last chunk.
+  // The bounds of the words in block_ (word_bounds.h), 64 bytes to a chunk:
+  // bit i % 64 of bounds_[i / 64] is set where byte i starts or ends a word
+  // (it is not whitespace and the byte before is, or the other way round);
+  // then zeros, for a look past the last chunk.
   std::vector<std::uint64_t> bounds_;
   std::size_t chunks_ = 0;       // of bytes read, and the whitespace after them
   std::size_t search_ = 0;       // where the next word's start bound is looked for

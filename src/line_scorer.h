@@ -12,14 +12,11 @@
 #include <vector>
 
 #include "contest_format.h"
+#include "word_bounds.h"
 
 // A contestant's line: a name and five scores, each word two bounds.
 inline constexpr std::size_t kWordsInLine = 6;
 inline constexpr std::size_t kBoundsInLine = 2 * kWordsInLine;
-
-// How many bits of the word bounds one 64-bit look holds at least: it
-// starts at a whole byte of the map, up to 7 bits before where it looks.
-inline constexpr std::size_t kWindowReach = 64 - 7;
 
 // How far a line's words may reach, in bytes, to be taken: the bits of a
 // look from a reach on are guard bits, one for each bound looked for, so

@@ -77,9 +77,7 @@ struct Digits {
 // for a bound finds one. REQUIRES: reach <= kWindowReach.
 CONTEST_SCORER_AVX2 inline std::uint64_t windowAt(const std::uint64_t* bounds, std::size_t at,
                                                   std::size_t reach) {
-  std::uint64_t window = 0;
-  std::memcpy(&window, reinterpret_cast<const unsigned char*>(bounds) + at / 8, sizeof window);
-  return (window >> (at % 8)) | ~((std::uint64_t{1} << reach) - 1);
+  return boundsAt(bounds, at) | ~((std::uint64_t{1} << reach) - 1);
 }
 
 // The bounds of the line whose search starts at text[from], counted from

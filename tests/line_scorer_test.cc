@@ -173,8 +173,8 @@ TEST_P(LineScorerTest, TakesEveryUsualScoreAndNoOtherInEveryPlace) {
           usual = usualScore(score, &value[i]) && usual;
         }
         Taken taken = take(GetParam().score, line + "\n");
-        const bool right = taken.count == (usual ? 1u : 0u) &&
-                           (!usual || sameBits(taken.lines[0].scores, value));
+        const bool right =
+            taken.count == (usual ? 1u : 0u) && (!usual || sameBits(taken.lines[0].scores, value));
         if (!right && ++wrong <= 5) ADD_FAILURE() << "line \"" << line << "\"";
       }
     }

@@ -22,12 +22,8 @@ bool scoreContest(ContestReader& inFile, ResultsWriter& outFile, ContestError* m
       mistake->numContestants = numContestants;
       mistake->contestant = contestant;
       mistake->scoreNumber = failed;
-      if (failed > 0) {
-        mistake->name = std::string(name);
-        mistake->nameOffset = inFile.nameOffset();
-      } else {
-        mistake->name.clear();
-      }
+      mistake->name = std::string(name);  // empty if it is the name that is missing
+      if (failed > 0) mistake->nameOffset = inFile.nameOffset();
       return false;
     }
     writeFinalScore(outFile, name, score1, score2, score3, score4, score5);

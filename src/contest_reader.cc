@@ -236,17 +236,21 @@ bool readContestantCount(ContestReader& inFile, std::int32_t& numContestants,
   return true;
 }
 
+bool ContestReader::wordAfterAll(std::string_view text, ContestError::Kind missing, Word* word,
+                                 ContestError* mistake) {
+  if (!text.empty()) {
+    *word = wordOf(text);
+    return true;
+  }
+  if (!readCheckedWord(*this, word, mistake)) return false;
+  if (!word->text.empty()) return true;
+  *mistake = mistakeAt(missing, *word);
+  return false;
+}
+
 std::string_view ContestReader::readNameAfterAll(std::string_view text, ContestError* mistake) {
   Word word;
-  if (!text.empty()) {
-    word = wordOf(text);
-  } else if (!readCheckedWord(*this, &word, mistake)) {
-    return {};
-  }
-  if (word.text.empty()) {
-    *mistake = mistakeAt(ContestError::Kind::kNameMissing, word);
-    return {};
-  }
+  if (!wordAfterAll(text, ContestError::Kind::kNameMissing, &word, mistake)) return {};
   std::copy(word.text.begin(), word.text.end(), nameCopy_.begin());
   nameOffset_ = word.offset;
   nameLine_ = nullptr;
@@ -256,15 +260,7 @@ std::string_view ContestReader::readNameAfterAll(std::string_view text, ContestE
 std::optional<double> ContestReader::readScoreAfterAll(std::string_view text,
                                                        ContestError* mistake) {
   Word word;
-  if (!text.empty()) {
-    word = wordOf(text);
-  } else if (!readCheckedWord(*this, &word, mistake)) {
-    return std::nullopt;
-  }
-  if (word.text.empty()) {
-    *mistake = mistakeAt(ContestError::Kind::kScoreMissing, word);
-    return std::nullopt;
-  }
+  if (!wordAfterAll(text, ContestError::Kind::kScoreMissing, &word, mistake)) return std::nullopt;
   double value = 0.0;
   if (!parsePaddedDecimal(word.text, value)) {
     *mistake = mistakeAt(ContestError::Kind::kScoreNotNumber, word);

@@ -139,6 +139,10 @@ class ContestReader {
   // empty if none was. The score comes back as a value, not through a
   // reference, so that the caller's scores can stay in registers.
   std::string_view readNameAfterAll(std::string_view text, ContestError* mistake);
+  // Their word: `text`, or else the next word, into `*word`; false with
+  // `*mistake` set if it cannot be read or there is none (a `missing` one).
+  bool wordAfterAll(std::string_view text, ContestError::Kind missing, Word* word,
+                    ContestError* mistake);
   std::optional<double> readScoreAfterAll(std::string_view text, ContestError* mistake);
 
   ByteSource& source_;
@@ -204,8 +208,8 @@ inline std::string_view readContestantName(ContestReader& inFile, ContestError* 
       inFile.nextScore_ = line.scores;
       inFile.scoresEnd_ = std::end(line.scores);
       inFile.nameLine_ = &line;
-      if (line.name.empty()) __builtin_unreachable();  // a taken name never is
-      return line.name;
+      if (line.nameSize == 0) __builtin_unreachable();  // a taken name never is
+      return line.name();
     }
     std::string_view text;  // a word within the window is never empty nor too long
     if (inFile.readWordInWindow(&text)) {

@@ -33,10 +33,11 @@ static_assert(kLineReach <= kWindowReach && kScoresReach <= kWindowReach, "reach
 
 // A contestant's line as a line scorer takes it.
 struct TakenLine {
-  std::string_view name;            // in nameBytes
+  std::string_view name() const { return {nameBytes, nameSize}; }
   double scores[kWordsInLine - 1];  // as readScore takes them
   std::size_t nameAt;               // the index in the text of the name's first byte
-  char nameBytes[kShortName];       // the name, then whatever
+  std::size_t nameSize;
+  char nameBytes[kShortName];  // the name, then whatever
 };
 
 // Takes the usual lines of a block, one after another from text[*at] on, as many as come, up

@@ -225,7 +225,7 @@ CONTEST_SCORER_AVX2 inline bool readLine(const Constants& c, const char* text,
   if (!usual) return false;
   _mm256_storeu_si256(reinterpret_cast<__m256i*>(line->nameBytes),
                       _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + at[0])));
-  line->name = std::string_view(line->nameBytes, static_cast<std::size_t>(nameSize));
+  line->nameSize = static_cast<std::size_t>(nameSize);
   line->nameAt = from + static_cast<std::size_t>(at[0]);
   *end = from + static_cast<std::size_t>(at[kBoundsInLine - 1]);
   return true;

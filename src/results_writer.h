@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "byte_stream.h"
+#include "contest_format.h"
 #include "final_score.h"
 
 // The entry of the table of texts for `score`: its hundredths, 0 to 1000 for
@@ -90,11 +91,9 @@ class ResultsWriter {
   // the 1001 from " 0.00" to " 10.00": each is made once, with the line end.
   // An entry's last byte is its length.
   using Entry = std::array<char, 16>;
-  // The longest name writeLine() copies in two copies of a fixed size.
-  static constexpr std::size_t kShortName = 32;
-  // Copies `name`, of 1 to kShortName bytes, to p in two copies of the
-  // same size that overlap as much as they must; no byte past the name is
-  // read. REQUIRES: kShortName bytes at p can be written.
+  // Copies `name`, of 1 to kShortName (contest_format.h) bytes, to p in two
+  // copies of the same size that overlap as much as they must; no byte past
+  // the name is read. REQUIRES: kShortName bytes at p can be written.
   static void copyShort(char* p, std::string_view name) {
     const char* const s = name.data();
     const std::size_t n = name.size();

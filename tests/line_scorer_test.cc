@@ -113,7 +113,7 @@ TEST_P(LineScorerTest, TakesTheUsualLinesAndStopsAtTheFirstOther) {
     Taken taken = take(GetParam().score, c.contest);
     ASSERT_EQ(taken.count, c.count);
     for (std::size_t i = 0; i < c.count; ++i) {
-      EXPECT_EQ(taken.lines[i].name, c.names[i]);
+      EXPECT_EQ(taken.lines[i].name(), c.names[i]);
       EXPECT_EQ(taken.lines[i].nameAt,
                 c.contest.find(c.names[i], i == 0 ? 0 : taken.lines[i - 1].nameAt + 1));
     }

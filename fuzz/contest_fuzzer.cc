@@ -1,18 +1,17 @@
 // libFuzzer target: arbitrary bytes as a contest file, scored into memory.
 // Checks what every run must satisfy, not just that it survives: on success,
-// one well-formed line per announced contestant; on failure, a report that
-// names a line within the input.
+// one well-formed line per announced contestant; on failure, a report of
+// mistakes in file order, each on a line within the input, and the same
+// report whatever the blocks and reads (a pipe's few bytes at a time).
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "contest_error.h"
-#include "contest_file.h"
 #include "contest_reader.h"
-#include "later_mistakes.h"
-#include "replacement_file.h"
+#include "contest_report.h"
 #include "results_writer.h"
 #include "score_contest.h"
 #include "string_sink.h"
@@ -43,8 +42,7 @@ std::int32_t announcedCount(const std::string& input) {
   StringSource source(input);
   ContestReader in(source, 64);
   std::int32_t count = 0;
-  ContestError mistake;
-  check(readContestantCount(in, count, &mistake));
+  check(readContestantCount(in, count));
   return count;
 }
 
@@ -55,12 +53,28 @@ std::string resultsInOneBlock(const std::string& input) {
   ContestReader in(source, 1 << 16, mapWhitespacePlain, nullptr);
   StringSink results;
   ResultsWriter out(results);
-  ContestError mistake;
-  check(scoreContest(in, out, &mistake));
+  check(scoreContest(in, out));
   std::string err;
   check(out.flush(&err));
   return results.bytes;
 }
+
+// A pipe's reads: from 1 to `most` bytes at a time.
+class TricklingSource final : public ByteSource {
+ public:
+  TricklingSource(std::string_view bytes, std::size_t most) : bytes_(bytes), most_(most) {}
+  bool read(char* data, std::size_t size, std::size_t* got, std::string*) override {
+    *got = std::min({size, bytes_.size(), 1 + turn_++ % most_});
+    bytes_.copy(data, *got);
+    bytes_.remove_prefix(*got);
+    return true;
+  }
+
+ private:
+  std::string_view bytes_;
+  std::size_t most_;
+  std::size_t turn_ = 0;
+};
 
 }  // namespace
 
@@ -78,8 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   StringSink results;
   // A small buffer, so that lines often fill it.
   ResultsWriter out(results, "\n", 1 + size % 64);
-  ContestError mistake;
-  if (scoreContest(in, out, &mistake)) {
+  if (scoreContest(in, out)) {
     std::string err;
     check(out.flush(&err));
     std::istringstream lines(results.bytes);
@@ -95,33 +108,36 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
 
-  StringSource again(input);
-  std::string report = describeContestError(&again, mistake, "corvanta.dat");
-  const std::string prefix = "contest-scorer: corvanta.dat:";
-  check(report.compare(0, prefix.size(), prefix) == 0);
-  long line = std::strtol(report.c_str() + prefix.size(), nullptr, 10);
+  const ContestMistakes& mistakes = in.mistakes();
+  check(!mistakes.empty() && mistakes.recorded.size() <= kMostMistakes);
+  const std::string report = describeContestMistakes(mistakes, "corvanta.dat");
+  check(report.back() == '\n');
   // A line ends at a line feed, or at a carriage return without one.
   long linesInInput = 1;
   for (std::size_t i = 0; i < size; ++i) {
     linesInInput +=
         input[i] == '\n' || (input[i] == '\r' && (i + 1 == size || input[i + 1] != '\n'));
   }
-  check(line >= 1 && line <= linesInInput);
-  check(mistake.offset >= 0 && mistake.offset <= static_cast<std::int64_t>(size));
-  check(report.back() == '\n');
-
-  // The mistakes after the first: in file order, each on a line of the
-  // file, each report whole.
-  StringSource third(input);
-  std::size_t more = 0;
-  long previous = line;
-  for (const LaterMistake& later : laterMistakes(third, mistake, kMostMistakes - 1, &more)) {
-    std::string text =
-        describeContestErrorInLines(later.lines, later.lineNumber, later.error, "corvanta.dat");
-    check(text.compare(0, prefix.size(), prefix) == 0 && text.back() == '\n');
-    long at = std::strtol(text.c_str() + prefix.size(), nullptr, 10);
-    check(at >= previous && at <= linesInInput);
-    previous = at;
+  // In file order, each on a line of the file, each report whole.
+  const std::string prefix = "contest-scorer: corvanta.dat:";
+  std::int64_t previousOffset = 0;
+  long previousLine = 1;
+  for (const ContestMistake& mistake : mistakes.recorded) {
+    check(mistake.offset >= previousOffset && mistake.offset <= static_cast<std::int64_t>(size));
+    const std::string text = describeContestMistake(mistake, "corvanta.dat");
+    check(text.back() == '\n');
+    if (mistake.kind == ContestMistake::Kind::kCannotRead) continue;
+    check(text.compare(0, prefix.size(), prefix) == 0);
+    check(mistake.line >= previousLine && mistake.line <= linesInInput);
+    previousOffset = mistake.offset;
+    previousLine = mistake.line;
   }
+  // The same report from a pipe's reads, in other blocks.
+  TricklingSource pipe(input, 1 + size % 7);
+  ContestReader again(pipe, size % 3 == 0 ? 1 + size % 80 : 1 << 16);
+  StringSink discarded;
+  ResultsWriter out2(discarded);
+  check(!scoreContest(again, out2));
+  check(describeContestMistakes(again.mistakes(), "corvanta.dat") == report);
   return 0;
 }

@@ -7,14 +7,6 @@
 #include "contest_file.h"
 #include "system_text.h"
 
-namespace {
-
-std::int64_t modificationTime(const struct stat& info) {
-  return static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
-}
-
-}  // namespace
-
 ContestFile::~ContestFile() {
   if (handle_ >= 0) close(static_cast<int>(handle_));
 }
@@ -35,9 +27,6 @@ bool ContestFile::open(const char* path, std::string* err) {
     return false;
   }
   handle_ = fd;
-  regular_ = S_ISREG(info.st_mode);
-  size_ = info.st_size;
-  modified_ = modificationTime(info);
   return true;
 }
 
@@ -53,16 +42,6 @@ bool ContestFile::read(char* data, std::size_t size, std::size_t* got, std::stri
       return false;
     }
   }
-}
-
-bool ContestFile::rewind() {
-  return regular_ && unchanged() && lseek(static_cast<int>(handle_), 0, SEEK_SET) == 0;
-}
-
-bool ContestFile::unchanged() const {
-  struct stat info {};
-  return fstat(static_cast<int>(handle_), &info) == 0 && info.st_size == size_ &&
-         modificationTime(info) == modified_;
 }
 
 bool ContestFile::isFile(const std::string& path) const {

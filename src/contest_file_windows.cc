@@ -10,10 +10,6 @@ namespace {
 
 HANDLE handleOf(std::intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
 
-std::int64_t combined(DWORD high, DWORD low) {
-  return static_cast<std::int64_t>((static_cast<std::uint64_t>(high) << 32) | low);
-}
-
 }  // namespace
 
 ContestFile::~ContestFile() {
@@ -42,12 +38,6 @@ bool ContestFile::open(const char* path, std::string* err) {
     return false;
   }
   handle_ = reinterpret_cast<std::intptr_t>(file);
-  BY_HANDLE_FILE_INFORMATION info;
-  if (GetFileType(file) == FILE_TYPE_DISK && GetFileInformationByHandle(file, &info)) {
-    regular_ = true;
-    size_ = combined(info.nFileSizeHigh, info.nFileSizeLow);
-    modified_ = combined(info.ftLastWriteTime.dwHighDateTime, info.ftLastWriteTime.dwLowDateTime);
-  }
   return true;
 }
 
@@ -65,20 +55,6 @@ bool ContestFile::read(char* data, std::size_t size, std::size_t* got, std::stri
   }
   *got = read;
   return true;
-}
-
-bool ContestFile::rewind() {
-  LARGE_INTEGER start{};
-  return regular_ && unchanged() &&
-         SetFilePointerEx(handleOf(handle_), start, nullptr, FILE_BEGIN) != 0;
-}
-
-bool ContestFile::unchanged() const {
-  BY_HANDLE_FILE_INFORMATION info;
-  return GetFileInformationByHandle(handleOf(handle_), &info) &&
-         combined(info.nFileSizeHigh, info.nFileSizeLow) == size_ &&
-         combined(info.ftLastWriteTime.dwHighDateTime, info.ftLastWriteTime.dwLowDateTime) ==
-             modified_;
 }
 
 bool ContestFile::isFile(const std::string& path) const {

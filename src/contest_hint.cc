@@ -9,6 +9,22 @@
 
 namespace {
 
+// What the record holds around a mistake, as the hints need it.
+struct MistakeSurroundings {
+  bool readAll = false;  // false if the line is not known
+  long line = 1;         // of the word the report points at
+  std::int64_t lineStart = 0;
+  std::vector<std::string> wordsAfter;  // up to five words after the offending one
+  // That line whole, without its end, unless it is longer than
+  // kLongestProposedLine or runs past the bytes kept (then `wholeLineKept`
+  // is false).
+  std::string wholeLine;
+  bool wholeLineKept = true;
+  long firstWordLine = 0;  // the line of the file's first word, the count
+  std::string firstWord;   // that word
+  long nameLine = 0;       // the line of the contestant's name, if any
+};
+
 // "1 contestant", "3 contestants".
 std::string count(std::int64_t n, const char* noun) {
   return std::to_string(n) + " " + noun + (n == 1 ? "" : "s");
@@ -26,7 +42,7 @@ bool isPlainWord(const std::string& word) {
 const char kCountAdvice[] =
     "the file must start with the number of contestants as a whole number, such as 3";
 
-std::string missingAdvice(const ContestError& error) {
+std::string missingAdvice(const ContestMistake& error) {
   return "the first number says " + count(error.numContestants, "contestant") + " but only " +
          std::to_string(error.contestant) + (error.contestant == 1 ? " is" : " are") +
          " complete: correct the count or add the missing records";
@@ -192,8 +208,8 @@ std::string wordAdvice(const std::string& word, const std::string& name,
 
 // True if a number stands where a name should, with no score after it: the
 // contestant before has a score too many.
-bool nameIsASixthScore(const ContestError& error) {
-  return error.kind == ContestError::Kind::kScoreNotNumber && error.scoreNumber == 1 &&
+bool nameIsASixthScore(const ContestMistake& error) {
+  return error.kind == ContestMistake::Kind::kScoreNotNumber && error.scoreNumber == 1 &&
          error.contestant > 0 && isDecimalNumber(error.name);
 }
 
@@ -215,13 +231,13 @@ bool isUtf32(std::string_view word) {
 
 // True if the name stands on the line of the count: words after the count,
 // as in "3 contestants".
-bool nameOnCountLine(const ContestError& error, const MistakeSurroundings& found) {
+bool nameOnCountLine(const ContestMistake& error, const MistakeSurroundings& found) {
   return error.contestant == 0 && found.readAll && found.nameLine != 0 &&
          found.nameLine == found.firstWordLine;
 }
 
 // Advice for a score that is not a number, where the cause is clear.
-std::string scoreAdvice(const ContestError& error, const MistakeSurroundings& found) {
+std::string scoreAdvice(const ContestMistake& error, const MistakeSurroundings& found) {
   const std::vector<std::string>& wordsAfter = found.wordsAfter;
   // A decimal comma: one comma with a digit after it ("8,5", not "8,").
   std::string::size_type comma = error.word.find(',');
@@ -256,15 +272,39 @@ std::string scoreAdvice(const ContestError& error, const MistakeSurroundings& fo
          std::to_string(error.scoreNumber - 1) + " before " + quotedWord(error.word);
 }
 
-std::string scoreInQuestion(const ContestError& error) {
+std::string scoreInQuestion(const ContestMistake& error) {
   return "contestant " + std::to_string(error.contestant + 1) + " (" + quotedWord(error.name) +
          "): score " + std::to_string(error.scoreNumber) + " of 5";
 }
 
+MistakeSurroundings surroundingsOf(const ContestMistake& error);
+
 }  // namespace
 
-bool pointsAtName(const ContestError& error) {
-  using Kind = ContestError::Kind;
+namespace {
+
+MistakeSurroundings surroundingsOf(const ContestMistake& error) {
+  MistakeSurroundings found;
+  const bool atName = pointsAtName(error);
+  const std::int64_t spanStart = atName ? error.nameOffset : error.offset;
+  found.line = atName ? error.nameLine : error.line;
+  found.readAll = found.line > 0 && spanStart >= error.bytesStart;
+  if (found.readAll) {
+    bool whole = false;
+    found.wholeLine = std::string(lineAround(error, spanStart, &found.lineStart, &whole));
+    found.wholeLineKept = whole && found.wholeLine.size() <= kLongestProposedLine;
+  }
+  found.wordsAfter = wordsAfter(error, 5);
+  found.firstWordLine = error.countLine;
+  found.firstWord = error.countWord;
+  found.nameLine = error.nameLine;
+  return found;
+}
+
+}  // namespace
+
+bool pointsAtName(const ContestMistake& error) {
+  using Kind = ContestMistake::Kind;
   if (error.kind != Kind::kScoreNotNumber && error.kind != Kind::kScoreMissing) return false;
   if (holdsNoBreakSpace(error.name) && !holdsNoBreakSpace(error.word)) return true;
   // A CSV row read as a name: its line comes first.
@@ -274,9 +314,9 @@ bool pointsAtName(const ContestError& error) {
 
 // What is wrong, in words an organiser understands, and how to fix it where
 // the cause is clear.
-void describeMistake(const ContestError& error, const MistakeSurroundings& found,
-                     std::string* message, std::string* advice) {
-  using Kind = ContestError::Kind;
+void describeMistake(const ContestMistake& error, std::string* message, std::string* advice) {
+  using Kind = ContestMistake::Kind;
+  const MistakeSurroundings found = surroundingsOf(error);
   const std::string word = quotedWord(error.word);
   switch (error.kind) {
     case Kind::kCannotRead:

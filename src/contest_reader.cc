@@ -7,39 +7,16 @@
 namespace {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isLineEnd(char c) { return c == '\n' || c == '\r'; }
 
-ContestError mistakeAt(ContestError::Kind kind, const Word& word) {
-  ContestError mistake;
-  mistake.kind = kind;
-  mistake.offset = word.offset;
-  mistake.word.assign(word.text);
-  return mistake;
-}
-
-ContestError cannotRead(std::string detail) {
-  ContestError mistake;
-  mistake.kind = ContestError::Kind::kCannotRead;
-  mistake.detail = std::move(detail);
-  return mistake;
-}
-
-// Sets `*mistake` for a word that could not be taken, a read error or a
-// word too long, and returns false. Out of the way of the usual path.
-bool unreadable(const ContestReader& inFile, bool read, const Word& word, ContestError* mistake) {
-  if (!read) {
-    *mistake = cannotRead(inFile.error());
-  } else {
-    *mistake = mistakeAt(ContestError::Kind::kWordTooLong,
-                         {word.text.substr(0, kLongestWord + 1), word.offset});
+// The lines that end in the `size` bytes at `text`, as the map counts them.
+// REQUIRES: text[size] can be read.
+long lineEndsIn(const char* text, std::size_t size) {
+  long ends = 0;
+  for (std::size_t i = 0; i < size; ++i) {
+    ends += text[i] == '\n' || (text[i] == '\r' && text[i + 1] != '\n');
   }
-  return false;
-}
-
-// Reads the next word; false with `*mistake` set if it could not be taken.
-bool readCheckedWord(ContestReader& inFile, Word* word, ContestError* mistake) {
-  bool read = inFile.readWord(word);
-  if (read && word->text.size() <= kLongestWord) return true;
-  return unreadable(inFile, read, *word, mistake);
+  return ends;
 }
 
 }  // namespace
@@ -53,7 +30,8 @@ ContestReader::ContestReader(ByteSource& source, std::size_t blockSize, Whitespa
       map_(map),
       lines_(lines),
       blockSize_(std::max(blockSize, kByteOrderMark.size())),
-      block_((blockSize_ / 64 + 1) * 64 + kReadPastWord, ' '),
+      buffer_(kHeld + (blockSize_ / 64 + 1) * 64 + kReadPastWord, ' '),
+      text_(buffer_.data() + kHeld),
       bounds_(blockSize_ / 64 + 3, 0),
       spill_(kLongestWord + 1 + kReadPastWord, ' '),
       namesUntilTry_(lines == nullptr ? ~std::uint64_t{0} : 1) {}
@@ -66,8 +44,7 @@ std::int64_t ContestReader::offset() const {
 }
 
 void ContestReader::takeLines() {
-  const std::size_t taken =
-      lines_(block_.data(), bounds_.data(), &search_, size_, taken_, kLinesAtOnce);
+  const std::size_t taken = lines_(text_, bounds_.data(), &search_, size_, taken_, kLinesAtOnce);
   nextLine_ = taken_;
   linesEnd_ = taken_ + taken;
   if (taken != 0) next_ = search_ - 1;
@@ -104,7 +81,13 @@ void ContestReader::resumePoint(std::size_t* search, std::size_t* next) const {
 
 void ContestReader::giveUpTakenLines() {
   nameOffset_ = nameOffset();  // while the block is the one its line is in
-  nameLine_ = nullptr;
+  if (nameLine_ != nullptr) {
+    const std::string_view name = nameLine_->name();
+    std::copy(name.begin(), name.end(), nameCopy_.begin());
+    nameSize_ = name.size();
+    nameLine_ = nullptr;
+  }
+  scoreNumber_ = static_cast<int>(kWordsInLine - 1) - static_cast<int>(scoresEnd_ - nextScore_);
   resumePoint(&search_, &next_);
   nextLine_ = linesEnd_ = taken_;
   nextScore_ = scoresEnd_ = nullptr;
@@ -112,6 +95,13 @@ void ContestReader::giveUpTakenLines() {
 }
 
 bool ContestReader::fill() {
+  // The last bytes read stay before the new block, for the records.
+  const char last = held_ + size_ > 0 ? text_[static_cast<std::ptrdiff_t>(size_) - 1] : ' ';
+  const std::size_t keep = std::min(kHeld, held_ + size_);
+  std::memmove(text_ - keep, text_ + size_ - keep, keep);
+  held_ = keep;
+  linesBeforeBlock_ += static_cast<long>(blockLineEnds_);
+  blockLineEnds_ = 0;
   blockStart_ += static_cast<std::int64_t>(size_);
   next_ = size_ = chunks_ = search_ = 0;  // an empty block, should reading fail
   std::size_t size = 0;
@@ -119,19 +109,22 @@ bool ContestReader::fill() {
   // starts it, however short the reads.
   do {
     std::size_t got = 0;
-    if (!source_.read(block_.data() + size, blockSize_ - size, &got, &error_)) return false;
+    if (!source_.read(text_ + size, blockSize_ - size, &got, &error_)) return false;
     if (got == 0) break;
     size += got;
   } while (atStart_ && size < kByteOrderMark.size());
   const std::size_t chunks = size / 64 + 1;
-  std::fill(block_.begin() + static_cast<std::ptrdiff_t>(size),
-            block_.begin() + static_cast<std::ptrdiff_t>(chunks * 64), ' ');
-  map_(block_.data(), chunks, bounds_.data());
-  if (atStart_ && std::string_view(block_.data(), size).substr(0, 3) == kByteOrderMark) {
+  std::fill(text_ + size, text_ + chunks * 64, ' ');
+  blockLineEnds_ = map_(text_, chunks, bounds_.data());
+  // A carriage return that ended the block before is no line end of its
+  // own if a line feed starts this one.
+  if (last == '\r' && size > 0 && text_[0] == '\n') --linesBeforeBlock_;
+  if (atStart_ && std::string_view(text_, size).substr(0, 3) == kByteOrderMark) {
     bounds_[0] |= 7;  // read as whitespace
     next_ = search_ = kByteOrderMark.size();
   }
   atStart_ = false;
+  atEnd_ = size == 0;
   // A bound where a byte is whitespace and the one before is not, or the
   // other way round; before the block counts as whitespace.
   std::uint64_t before = 1;
@@ -143,6 +136,7 @@ bool ContestReader::fill() {
   bounds_[chunks] = bounds_[chunks + 1] = 0;
   chunks_ = chunks;
   size_ = size;
+  if (extending_ < mistakes_.recorded.size()) extendRecords();
   return true;
 }
 
@@ -157,7 +151,22 @@ std::size_t ContestReader::boundFrom(std::size_t at) const {
   return chunk * 64 + lowestBit(bits);
 }
 
+void ContestReader::holdFailedWord() {
+  std::copy(failedWord_.text.begin(), failedWord_.text.end(), spill_.begin());
+  std::fill_n(spill_.data() + failedWord_.text.size(), kReadPastWord, ' ');
+  heldWord_ = {std::string_view(spill_.data(), failedWord_.text.size()), failedWord_.offset};
+  heldSearch_ = search_;
+  search_ = size_;  // past the block's last bound: no word is found in the window
+  holding_ = true;
+}
+
 bool ContestReader::readWordBeyondWindow(Word* word) {
+  if (holding_) {
+    holding_ = false;
+    search_ = heldSearch_;
+    *word = heldWord_;
+    return true;
+  }
   const std::int64_t lastWordEnd = blockStart_ + static_cast<std::int64_t>(next_);
   // Bounds come in pairs, a word's start and its end; a start is always
   // before size_, as whitespace follows the bytes read.
@@ -175,19 +184,19 @@ bool ContestReader::readWordBeyondWindow(Word* word) {
   next_ = end;
   search_ = end + 1;
   if (end < size_) {
-    *word = {std::string_view(block_.data() + start, end - start), offset};
+    *word = {std::string_view(text_ + start, end - start), offset};
     return true;
   }
   // The word may run on into the next block; it is kept whole up to one
   // byte past the longest allowed, which is enough to know it is too long.
   spillSize_ = std::min(end - start, kLongestWord + 1);
-  std::copy_n(block_.data() + start, spillSize_, spill_.data());
+  std::copy_n(text_ + start, spillSize_, spill_.data());
   while (spillSize_ <= kLongestWord) {
     if (!fill()) return false;
-    if (size_ == 0 || isWhitespace(block_[0])) break;
+    if (size_ == 0 || isWhitespace(text_[0])) break;
     end = boundFrom(1);  // past the bound where the block starts, inside the word
     const std::size_t taken = std::min(end, kLongestWord + 1 - spillSize_);
-    std::copy_n(block_.data(), taken, spill_.data() + spillSize_);
+    std::copy_n(text_, taken, spill_.data() + spillSize_);
     spillSize_ += taken;
     next_ = end;
     search_ = end + 1;
@@ -199,72 +208,264 @@ bool ContestReader::readWordBeyondWindow(Word* word) {
   return true;
 }
 
-bool readContestantCount(ContestReader& inFile, std::int32_t& numContestants,
-                         ContestError* mistake) {
+bool ContestReader::readCheckedWord(Part part, Word* word) {
+  if (!readWord(word)) {
+    record(ContestMistake::Kind::kCannotRead, {{}, offset()}, part);
+    return false;
+  }
+  if (word->text.size() <= kLongestWord) return true;
+  record(ContestMistake::Kind::kWordTooLong, {word->text.substr(0, kLongestWord + 1), word->offset},
+         part);
+  return false;
+}
+
+bool readContestantCount(ContestReader& inFile, std::int32_t& numContestants) {
+  using Kind = ContestMistake::Kind;
+  using Part = ContestReader::Part;
   Word word;
-  if (!readCheckedWord(inFile, &word, mistake)) return false;
+  if (!inFile.readCheckedWord(Part::kCount, &word)) return false;
+  inFile.countWord_.assign(word.text);
+  inFile.countLine_ = inFile.lineOf(word.offset);
   std::string_view text = word.text;
   if (text.empty()) {
-    *mistake = mistakeAt(ContestError::Kind::kEmpty, word);
+    inFile.record(Kind::kEmpty, word, Part::kCount);
     return false;
   }
   // Notepad's "Unicode" is UTF-16: a byte order mark FF FE or FE FF, or a
   // zero byte beside every character.
   if (text.substr(0, 2) == "\xFF\xFE" || text.substr(0, 2) == "\xFE\xFF" ||
       text.find('\0') != std::string_view::npos) {
-    *mistake = mistakeAt(ContestError::Kind::kSavedAsUtf16, word);
+    inFile.record(Kind::kSavedAsUtf16, word, Part::kCount);
     return false;
   }
   bool negative = text[0] == '-';
   std::string_view digits = text.substr(text[0] == '+' || text[0] == '-' ? 1 : 0);
   if (digits.empty() || !std::all_of(digits.begin(), digits.end(), isDigit)) {
-    *mistake = mistakeAt(ContestError::Kind::kCountNotWhole, word);
+    inFile.record(Kind::kCountNotWhole, word, Part::kCount);
     return false;
   }
   // A negative count is wrong whatever its size; -0 is 0.
   if (negative && digits.find_first_not_of('0') != std::string_view::npos) {
-    *mistake = mistakeAt(ContestError::Kind::kCountNegative, word);
+    inFile.record(Kind::kCountNegative, word, Part::kCount);
     return false;
   }
   std::int32_t count = 0;
   auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), count);
   if (ec == std::errc::result_out_of_range) {
-    *mistake = mistakeAt(ContestError::Kind::kCountTooLarge, word);
+    inFile.record(Kind::kCountTooLarge, word, Part::kCount);
     return false;
   }
-  numContestants = count;
+  numContestants = inFile.numContestants_ = count;
   return true;
 }
 
-bool ContestReader::wordAfterAll(std::string_view text, ContestError::Kind missing, Word* word,
-                                 ContestError* mistake) {
+bool ContestReader::wordAfterAll(std::string_view text, Part part, Word* word) {
   if (!text.empty()) {
     *word = wordOf(text);
     return true;
   }
-  if (!readCheckedWord(*this, word, mistake)) return false;
+  if (!readCheckedWord(part, word)) return false;
   if (!word->text.empty()) return true;
-  *mistake = mistakeAt(missing, *word);
+  record(part == Part::kName ? ContestMistake::Kind::kNameMissing
+                             : ContestMistake::Kind::kScoreMissing,
+         *word, part);
   return false;
 }
 
-std::string_view ContestReader::readNameAfterAll(std::string_view text, ContestError* mistake) {
+std::string_view ContestReader::readNameAfterAll(std::string_view text) {
   Word word;
-  if (!wordAfterAll(text, ContestError::Kind::kNameMissing, &word, mistake)) return {};
+  if (stopped_ || !wordAfterAll(text, Part::kName, &word)) return {};
   std::copy(word.text.begin(), word.text.end(), nameCopy_.begin());
+  nameSize_ = word.text.size();
   nameOffset_ = word.offset;
   nameLine_ = nullptr;
+  ++names_;
+  scoreNumber_ = 0;
   return {nameCopy_.data(), word.text.size()};
 }
 
-std::optional<double> ContestReader::readScoreAfterAll(std::string_view text,
-                                                       ContestError* mistake) {
+std::optional<double> ContestReader::readScoreAfterAll(std::string_view text) {
   Word word;
-  if (!wordAfterAll(text, ContestError::Kind::kScoreMissing, &word, mistake)) return std::nullopt;
+  if (stopped_) return std::nullopt;
+  if (takingLines()) giveUpTakenLines();  // a score where a name is due: counted from there
+  ++scoreNumber_;
+  if (!wordAfterAll(text, Part::kScore, &word)) return std::nullopt;
   double value = 0.0;
   if (!parsePaddedDecimal(word.text, value)) {
-    *mistake = mistakeAt(ContestError::Kind::kScoreNotNumber, word);
+    record(ContestMistake::Kind::kScoreNotNumber, word, Part::kScore);
+    failedText_.assign(word.text);
+    failedWord_ = {failedText_, word.offset};
+    failedScore_ = scoreNumber_;
+    failedContestant_ = names_;
     return std::nullopt;
   }
   return validScore(value);
+}
+
+long ContestReader::lineOf(std::int64_t offset) const {
+  if (offset < heldStart()) return 0;
+  if (offset >= blockStart_) {
+    return 1 + linesBeforeBlock_ +
+           lineEndsIn(text_, static_cast<std::size_t>(offset - blockStart_));
+  }
+  return 1 + linesBeforeBlock_ -
+         lineEndsIn(text_ + (offset - blockStart_), static_cast<std::size_t>(blockStart_ - offset));
+}
+
+bool ContestReader::startsLine(std::int64_t offset) const {
+  for (std::int64_t at = offset; at > heldStart(); --at) {
+    const char c = byteAt(at - 1);
+    if (isLineEnd(c)) return true;
+    if (!isWhitespace(c)) return false;
+  }
+  return offset == 0 || heldStart() == 0;
+}
+
+void ContestReader::record(ContestMistake::Kind kind, const Word& word, Part part) {
+  using Kind = ContestMistake::Kind;
+  if (kind != Kind::kScoreNotNumber) stopped_ = true;
+  // The file ending in the scores of a contestant that has one that is no
+  // number: that one may have moved the words on, and is the one to mend.
+  if (kind == Kind::kScoreMissing && failedScore_ > 0 && failedContestant_ == names_) return;
+  if (mistakes_.recorded.size() == kMostMistakes) {
+    ++mistakes_.more;
+    return;
+  }
+  ContestMistake& mistake = mistakes_.recorded.emplace_back();
+  mistake.kind = kind;
+  mistake.offset = word.offset;
+  mistake.word.assign(word.text);
+  mistake.numContestants = numContestants_;
+  mistake.contestant = part == Part::kScore ? names_ - 1 : names_;
+  mistake.countWord = countWord_;
+  mistake.countLine = countLine_;
+  if (kind == Kind::kCannotRead) {
+    mistake.detail = error_;
+    return;
+  }
+  std::int64_t from = word.offset;
+  if (part == Part::kScore) {
+    mistake.scoreNumber = scoreNumber_;
+    mistake.nameOffset = nameOffset();
+    mistake.name.assign(nameLine_ != nullptr ? nameLine_->name()
+                                             : std::string_view(nameCopy_.data(), nameSize_));
+    mistake.nameLine = lineOf(mistake.nameOffset);
+    from = std::min(from, mistake.nameOffset);
+  }
+  mistake.line = lineOf(word.offset);
+  // The bytes held from kMistakeContext before the name or the word on, up
+  // to kMistakeContext past the word, as far as the block goes; the blocks
+  // after it add the rest.
+  from = std::max(heldStart(), from - static_cast<std::int64_t>(kMistakeContext));
+  const std::int64_t blockEnd = blockStart_ + static_cast<std::int64_t>(size_);
+  const std::int64_t to = std::min(
+      blockEnd, word.offset + static_cast<std::int64_t>(word.text.size() + kMistakeContext));
+  if (to > from) mistake.bytes.assign(text_ + (from - blockStart_), text_ + (to - blockStart_));
+  mistake.bytesStart = from;
+  mistake.bytesToEnd = atEnd_;
+}
+
+void ContestReader::extendRecords() {
+  for (std::size_t i = extending_; i < mistakes_.recorded.size(); ++i) {
+    ContestMistake& mistake = mistakes_.recorded[i];
+    if (mistake.bytesToEnd || mistake.kind == ContestMistake::Kind::kCannotRead) continue;
+    const std::int64_t wanted =
+        mistake.offset + static_cast<std::int64_t>(mistake.word.size() + kMistakeContext);
+    const std::int64_t have = mistake.bytesStart + static_cast<std::int64_t>(mistake.bytes.size());
+    if (have < wanted && have >= blockStart_) {
+      const std::int64_t to = std::min(wanted, blockStart_ + static_cast<std::int64_t>(size_));
+      mistake.bytes.append(text_ + (have - blockStart_), text_ + (to - blockStart_));
+    }
+    mistake.bytesToEnd = atEnd_;
+  }
+  // Those that have what they need stay as they are.
+  while (extending_ < mistakes_.recorded.size()) {
+    const ContestMistake& mistake = mistakes_.recorded[extending_];
+    const std::int64_t wanted =
+        mistake.offset + static_cast<std::int64_t>(mistake.word.size() + kMistakeContext);
+    if (!mistake.bytesToEnd && mistake.kind != ContestMistake::Kind::kCannotRead &&
+        mistake.bytesStart + static_cast<std::int64_t>(mistake.bytes.size()) < wanted) {
+      break;
+    }
+    ++extending_;
+  }
+}
+
+void ContestReader::close() {
+  if (takingLines()) giveUpTakenLines();
+  while (extending_ < mistakes_.recorded.size() && !atEnd_ && fill()) {
+  }
+  extending_ = mistakes_.recorded.size();
+  stopped_ = true;
+}
+
+void ContestReader::skipRestOfLine(bool unlessAName) {
+  // Whitespace up to a line end: the next word starts a line already.
+  std::size_t at = next_;
+  for (;;) {
+    for (; at < size_; ++at) {
+      if (isLineEnd(text_[at])) return;
+      if (!isWhitespace(text_[at])) break;
+    }
+    if (at < size_) break;
+    if (atEnd_ || !fill()) return;
+    at = 0;
+  }
+  if (unlessAName) {
+    std::size_t end = at;
+    while (end < size_ && !isWhitespace(text_[end])) ++end;
+    if (!isDecimalNumber(std::string_view(text_ + at, end - at))) return;
+  }
+  // A word follows on the line: to the line end, found a block at a time.
+  for (;;) {
+    const char* end = text_ + size_;
+    const char* lineFeed = static_cast<const char*>(std::memchr(text_ + at, '\n', size_ - at));
+    const char* carriageReturn =
+        static_cast<const char*>(std::memchr(text_ + at, '\r', size_ - at));
+    const char* lineEnd = std::min(lineFeed != nullptr ? lineFeed : end,
+                                   carriageReturn != nullptr ? carriageReturn : end);
+    if (lineEnd != end) {
+      next_ = static_cast<std::size_t>(lineEnd - text_);
+      search_ = next_ + 1;
+      return;
+    }
+    if (atEnd_ || !fill()) return;
+    at = 0;
+  }
+}
+
+bool ContestReader::resumeAfterMistake(std::int32_t& contestant) {
+  if (stopped_) return false;
+  if (takingLines()) giveUpTakenLines();
+  const bool nameStartsLine = startsLine(nameOffset());
+  // A number at the end of a line, taken for a name: the contestant before
+  // had a score too many.
+  const bool nameIsAScore =
+      !nameStartsLine && failedScore_ == 1 && startsLine(failedWord_.offset) &&
+      isDecimalNumber(nameLine_ != nullptr ? nameLine_->name()
+                                           : std::string_view(nameCopy_.data(), nameSize_));
+  const int firstFailed = failedScore_;
+  for (;;) {
+    // A score that is no number at the start of the next line, in a file of
+    // one contestant a line: the next contestant's name.
+    if ((nameStartsLine || nameIsAScore) && startsLine(failedWord_.offset)) {
+      holdFailedWord();
+      if (nameIsAScore) {
+        --names_;
+        --contestant;
+      }
+      return true;
+    }
+    // In step: the word was the score, the next word is the next score.
+    const int failed = failedScore_;
+    double score = 0;
+    while (scoreNumber_ < static_cast<int>(kWordsInLine - 1) && readScore(*this, score)) {
+    }
+    if (stopped_) return false;
+    if (failedScore_ == failed) break;  // no other score that is no number
+  }
+  // A name of several words leaves its last scores on the line, and so does
+  // a score too many; another name on the line is the next contestant.
+  if (nameStartsLine) skipRestOfLine(firstFailed > 1);
+  return !stopped_;
 }

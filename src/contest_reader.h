@@ -1,5 +1,6 @@
 // Reading the contest file: the number of contestants, then for each a
-// one-word name and five scores, all separated by any whitespace.
+// one-word name and five scores, all separated by any whitespace; and each
+// mistake recorded where it is found, with what its report shows.
 #ifndef CONTEST_SCORER_CONTEST_READER_H_
 #define CONTEST_SCORER_CONTEST_READER_H_
 
@@ -14,8 +15,8 @@
 #include <vector>
 
 #include "byte_stream.h"
-#include "contest_error.h"
 #include "contest_format.h"
+#include "contest_mistake.h"
 #include "line_scorer.h"
 #include "short_decimal.h"
 #include "whitespace_map.h"
@@ -37,6 +38,11 @@ struct Word {
 // hand out its names and scores; otherwise each word is looked for in one
 // look at the bounds and a score parsed in one load. Whatever the order of
 // the calls, each returns what reading word by word returns.
+//
+// A word that cannot be read as what it stands for is recorded as a mistake
+// (mistakes()), with its line, counted as the bounds are found, and the
+// bytes around it, kept from the blocks as they pass: the file is read once,
+// whatever it is.
 class ContestReader {
  public:
   // Reads `source` in blocks of `blockSize` bytes; `map` finds their
@@ -80,9 +86,37 @@ class ContestReader {
   // Why the last readWord() failed, as "cannot read: Input/output error".
   const std::string& error() const { return error_; }
 
+  // After a contestant whose name or one of whose scores could not be read
+  // (a recorded mistake): reads on to where the next contestant starts, so
+  // that the mistakes after this one are found too, and returns true; false
+  // where reading cannot go on (the file ended, a word is too long, it
+  // cannot be read). A word that is no number leaves the words in step: the
+  // next word is the next score. Where the contestant's name begins a line,
+  // as in a file of one contestant a line, a word that is no number and
+  // begins the next line is the next contestant's name (this one is short
+  // of scores), and after the contestant's scores what is left of its line
+  // is skipped where the words may not be in step: its first score was no
+  // number (a name of two words moves them on), or a number follows (a
+  // score too many). A number at the end of a line taken for the name, where
+  // the next line begins with a word that is no number, was a score too
+  // many of the contestant before: it is no contestant, and `contestant`,
+  // the loop's count of those read, goes one back.
+  [[nodiscard]] bool resumeAfterMistake(std::int32_t& contestant);
+
+  // Reads on as far as the mistakes' records need (kMistakeContext bytes
+  // past the last), then no more: nothing may be read after it.
+  void close();
+
+  // The mistakes found so far, in file order.
+  const ContestMistakes& mistakes() const { return mistakes_; }
+
  private:
-  friend std::string_view readContestantName(ContestReader& inFile, ContestError* mistake);
-  friend bool readScore(ContestReader& inFile, double& score, ContestError* mistake);
+  friend std::string_view readContestantName(ContestReader& inFile);
+  friend bool readScore(ContestReader& inFile, double& score);
+  friend bool readContestantCount(ContestReader& inFile, std::int32_t& numContestants);
+
+  // What a word is read as, for the record of a mistake in it.
+  enum class Part { kCount, kName, kScore };
 
   static unsigned lowestBit(std::uint64_t bits) {  // REQUIRES: bits != 0
     return static_cast<unsigned>(__builtin_ctzll(bits));
@@ -102,13 +136,11 @@ class ContestReader {
     if (__builtin_expect(end >= size_, 0)) return false;  // it may go on in the next block
     search_ = end + 1;
     next_ = end;
-    *text = std::string_view(block_.data() + start, end - start);
+    *text = std::string_view(text_ + start, end - start);
     return true;
   }
   // The word readWordInWindow() has just handed out, with its offset.
-  Word wordOf(std::string_view text) const {
-    return {text, blockStart_ + (text.data() - block_.data())};
-  }
+  Word wordOf(std::string_view text) const { return {text, blockStart_ + (text.data() - text_)}; }
 
   std::uint64_t windowAt(std::size_t at) const { return boundsAt(bounds_.data(), at); }
   // The first bound at `at` or after; chunks_ * 64 if none is left.
@@ -119,7 +151,8 @@ class ContestReader {
   // the name; returns the copy. REQUIRES: text.size() <= kShortName.
   std::string_view keepShortName(std::string_view text) {
     std::memcpy(nameCopy_.data(), text.data(), kShortName);
-    nameOffset_ = blockStart_ + (text.data() - block_.data());
+    nameSize_ = text.size();
+    nameOffset_ = blockStart_ + (text.data() - text_);
     nameLine_ = nullptr;
     return {nameCopy_.data(), text.size()};
   }
@@ -138,36 +171,71 @@ class ContestReader {
   // out of the way; `text` is the word readWordInWindow() handed out, or
   // empty if none was. The score comes back as a value, not through a
   // reference, so that the caller's scores can stay in registers.
-  std::string_view readNameAfterAll(std::string_view text, ContestError* mistake);
-  // Their word: `text`, or else the next word, into `*word`; false with
-  // `*mistake` set if it cannot be read or there is none (a `missing` one).
-  bool wordAfterAll(std::string_view text, ContestError::Kind missing, Word* word,
-                    ContestError* mistake);
-  std::optional<double> readScoreAfterAll(std::string_view text, ContestError* mistake);
+  std::string_view readNameAfterAll(std::string_view text);
+  // Their word: `text`, or else the next word, into `*word`; false with the
+  // mistake recorded if it cannot be read or there is none.
+  bool wordAfterAll(std::string_view text, Part part, Word* word);
+  std::optional<double> readScoreAfterAll(std::string_view text);
+  // The next word, false with the mistake recorded if it cannot be taken (a
+  // read error, a word too long).
+  bool readCheckedWord(Part part, Word* word);
+
+  // Records a mistake of `kind` in `word`, read as `part`, with where it is
+  // and the bytes around it; a mistake that leaves nothing to read on stops
+  // the reading.
+  void record(ContestMistake::Kind kind, const Word& word, Part part);
+  // Adds to the records whose bytes stop at the block before what they
+  // still need of this one.
+  void extendRecords();
+  // The byte at `offset`. REQUIRES: held (held_ bytes before the block, or in it).
+  char byteAt(std::int64_t offset) const { return text_[offset - blockStart_]; }
+  std::int64_t heldStart() const { return blockStart_ - static_cast<std::int64_t>(held_); }
+  // The line of `offset`, from 1; 0 if it is no longer held.
+  long lineOf(std::int64_t offset) const;
+  // True if the word at `offset` is the first of its line, as far as the
+  // bytes held tell (whitespace beyond them is taken for none).
+  bool startsLine(std::int64_t offset) const;
+  // Skips what is left of the line of the last word read, if a word follows
+  // on it (`unlessAName`: a number): the next word read is the first of a
+  // later line.
+  void skipRestOfLine(bool unlessAName);
+  // Has the next word read be the last score that was no number.
+  void holdFailedWord();
 
   ByteSource& source_;
   WhitespaceMapper map_;
   LineScorer lines_;
   std::size_t blockSize_;
-  std::vector<char> block_;  // the bytes read, then whitespace
-  // The bounds of the words in block_ (word_bounds.h), 64 bytes to a chunk:
+  // The bytes read before the block, the last kHeld of them at most, for the
+  // records of mistakes: enough for the longest word and the context around it.
+  static constexpr std::size_t kHeld = 2 * kLongestWord;
+  std::vector<char> buffer_;  // kHeld bytes, then the block
+  std::size_t held_ = 0;      // the bytes before text_ that were read before the block
+  char* text_;                // the block: the bytes read, then whitespace
+  // The bounds of the words in the block (word_bounds.h), 64 bytes to a chunk:
   // bit i % 64 of bounds_[i / 64] is set where byte i starts or ends a word
   // (it is not whitespace and the byte before is, or the other way round);
   // then zeros, for a look past the last chunk.
   std::vector<std::uint64_t> bounds_;
   std::size_t chunks_ = 0;       // of bytes read, and the whitespace after them
   std::size_t search_ = 0;       // where the next word's start bound is looked for
-  std::size_t next_ = 0;         // the index in block_ just past the last word
-  std::size_t size_ = 0;         // the bytes read into block_
-  std::int64_t blockStart_ = 0;  // the offset of block_[0]
+  std::size_t next_ = 0;         // the index in the block just past the last word
+  std::size_t size_ = 0;         // the bytes read into the block
+  std::int64_t blockStart_ = 0;  // the offset of text_[0]
   bool atStart_ = true;          // nothing read yet: a byte order mark may come
-  std::vector<char> spill_;      // a word that runs across blocks, then padding
+  bool atEnd_ = false;           // the block is empty: the file has ended
+  // The lines that end before the block, and in it (as the map counts them:
+  // a carriage return at its end taken for a line end).
+  long linesBeforeBlock_ = 0;
+  std::size_t blockLineEnds_ = 0;
+  std::vector<char> spill_;  // a word that runs across blocks, then padding
   std::size_t spillSize_ = 0;
 
   // The name handed out last, unless it came with a taken line, so that it
   // stays while more words are read; and where it starts in the file, or
   // the taken line it came with, whose block is still the one read.
   std::array<char, std::max(kLongestWord, kShortName)> nameCopy_;
+  std::size_t nameSize_ = 0;
   std::int64_t nameOffset_ = 0;
   const TakenLine* nameLine_ = nullptr;
 
@@ -188,22 +256,42 @@ class ContestReader {
   std::uint64_t namesUntilTry_;
   std::uint64_t rest_ = 1;
   std::string error_;  // why reading failed
+
+  // Where the reading stands among the contestants, for the records.
+  std::int32_t numContestants_ = 0;
+  std::int32_t names_ = 0;  // the names handed out
+  int scoreNumber_ = 0;     // the scores read since the last name, unless it came with a taken line
+  std::string countWord_;   // the first word and its line
+  long countLine_ = 0;
+  ContestMistakes mistakes_;
+  std::size_t extending_ = 0;  // the first record whose bytes may still grow
+  bool stopped_ = false;       // a mistake after which nothing can be read
+  // The last score that was no number: its word, and which score.
+  std::string failedText_;
+  Word failedWord_;
+  int failedScore_ = 0;
+  std::int32_t failedContestant_ = 0;  // names_ then
+  // That word, to be read again as the next name: the window finds no word
+  // while it is held, and the next word read beyond it is this one.
+  bool holding_ = false;
+  Word heldWord_;
+  std::size_t heldSearch_ = 0;
 };
 
 // Reads the number of contestants, the first word, into `numContestants`. The
 // word must be a whole decimal number, optionally signed; a negative count is
-// a mistake. Returns false with `*mistake` set otherwise.
-[[nodiscard]] bool readContestantCount(ContestReader& inFile, std::int32_t& numContestants,
-                                       ContestError* mistake);
+// a mistake. Returns false with the mistake recorded otherwise.
+[[nodiscard]] bool readContestantCount(ContestReader& inFile, std::int32_t& numContestants);
 
 // Returns the next word, a contestant's name, which stays valid, as does
 // inFile.nameOffset(), where it starts, until the next call; when there is
 // none (the end of the input, a read error, a word too long) returns "" with
-// `*mistake` set (a name is never empty otherwise).
-inline std::string_view readContestantName(ContestReader& inFile, ContestError* mistake) {
+// the mistake recorded (a name is never empty otherwise).
+inline std::string_view readContestantName(ContestReader& inFile) {
   if (inFile.nextScore_ == inFile.scoresEnd_) {  // not in the middle of a taken line
     if (inFile.nextLine_ == inFile.linesEnd_ && --inFile.namesUntilTry_ == 0) inFile.takeLines();
     if (inFile.nextLine_ != inFile.linesEnd_) {
+      ++inFile.names_;
       const TakenLine& line = *inFile.nextLine_++;
       inFile.nextScore_ = line.scores;
       inFile.scoresEnd_ = std::end(line.scores);
@@ -213,17 +301,22 @@ inline std::string_view readContestantName(ContestReader& inFile, ContestError* 
     }
     std::string_view text;  // a word within the window is never empty nor too long
     if (inFile.readWordInWindow(&text)) {
-      if (__builtin_expect(text.size() <= kShortName, 1)) return inFile.keepShortName(text);
-      return inFile.readNameAfterAll(text, mistake);
+      if (__builtin_expect(text.size() <= kShortName, 1)) {
+        ++inFile.names_;
+        inFile.scoreNumber_ = 0;
+        return inFile.keepShortName(text);
+      }
+      return inFile.readNameAfterAll(text);
     }
   }
-  return inFile.readNameAfterAll({}, mistake);
+  return inFile.readNameAfterAll({});
 }
 
 // Reads the next word as a score into `score`. A number outside 0 to 10
 // becomes 0, as does one too large or too small for a double. Returns false
-// with `*mistake` set when there is no number, and `score` is then unchanged.
-[[nodiscard]] inline bool readScore(ContestReader& inFile, double& score, ContestError* mistake) {
+// with the mistake recorded when there is no number, and `score` is then
+// unchanged.
+[[nodiscard]] inline bool readScore(ContestReader& inFile, double& score) {
   if (inFile.nextScore_ != inFile.scoresEnd_) {
     score = *inFile.nextScore_++;
     return true;
@@ -235,10 +328,11 @@ inline std::string_view readContestantName(ContestReader& inFile, ContestError* 
             text.size() - 1 < kShortDecimal && parseShortUnsigned(text.data(), text.size(), value),
             1)) {
       score = validScore(value);
+      ++inFile.scoreNumber_;
       return true;
     }
   }
-  const std::optional<double> read = inFile.readScoreAfterAll(text, mistake);
+  const std::optional<double> read = inFile.readScoreAfterAll(text);
   if (!read) return false;
   score = *read;
   return true;

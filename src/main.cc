@@ -5,14 +5,12 @@
 #include <new>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "console.h"
-#include "contest_error.h"
 #include "contest_file.h"
 #include "contest_reader.h"
+#include "contest_report.h"
 #include "key_press_wait.h"
-#include "later_mistakes.h"
 #include "missing_contest_file.h"
 #include "replacement_file.h"
 #include "results_writer.h"
@@ -30,30 +28,6 @@ constexpr char kCompletionMessage[] =
 
 void reportError(std::string_view file, const std::string& what) {
   writeStandardError(errorPrefix(file) + what + "\n");
-}
-
-// The report of a mistake reads the contest file a second time for the line
-// and its excerpt, and for the mistakes after it: through the same open
-// file, so never another one (an editor's save puts a new file in its
-// place), and only while it holds still. A pipe or a device cannot be read
-// twice: its report is of the first mistake, without its line.
-std::string describeMistakes(ContestFile& contestFile, const ContestError& first) {
-  if (contestFile.rewind()) {
-    std::string report = describeContestError(&contestFile, first, kContestFile);
-    std::size_t more = 0;
-    std::vector<LaterMistake> later;
-    if (contestFile.rewind()) later = laterMistakes(contestFile, first, kMostMistakes - 1, &more);
-    for (const LaterMistake& mistake : later) {
-      report += describeContestErrorInLines(mistake.lines, mistake.lineNumber, mistake.error,
-                                            kContestFile);
-    }
-    if (more > 0) {
-      report += errorPrefix(kContestFile) + "and " + std::to_string(more) + " more mistake" +
-                (more == 1 ? "" : "s") + "\n";
-    }
-    if (contestFile.unchanged()) return report;
-  }
-  return describeContestError(nullptr, first, kContestFile);
 }
 
 // Where the contest file was looked for, for an error that it was not found.
@@ -118,9 +92,8 @@ int scoreContestFile() {
   };
   ContestReader inFile(contestFile);
   ResultsWriter outFile(results, kTextLineEnd);
-  ContestError mistake;
-  if (!scoreContest(inFile, outFile, &mistake)) {
-    return fail(describeMistakes(contestFile, mistake));
+  if (!scoreContest(inFile, outFile)) {
+    return fail(describeContestMistakes(inFile.mistakes(), kContestFile));
   }
   if (!outFile.flush(&err) || !results.commit(&err)) {
     return fail(errorPrefix(kResultsFile) + err + "\n");

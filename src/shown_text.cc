@@ -148,3 +148,12 @@ const char* noBreakSpaceIn(std::string_view text) {
 bool holdsByteOrderMark(std::string_view text) {
   return holds(text, [](std::uint32_t c) { return c == 0xFEFF; });
 }
+
+std::string quotedWord(std::string_view text) {
+  constexpr std::size_t kLongest = 60;
+  std::string shown = "\"";
+  std::size_t at = 0;
+  while (at < text.size() && at < kLongest) at += appendShown(text, at, &shown).bytes;
+  if (at < text.size()) shown += "...";
+  return shown + "\"";
+}

@@ -25,6 +25,12 @@ Shown appendShown(std::string_view text, std::size_t at, std::string* out);
 // text from outside the contest file in a message (a folder, a link).
 std::string shownText(std::string_view text);
 
+// Returns `text` in double quotes as a message shows a word of the file: what
+// does not print or cannot be seen escaped (see appendShown), so that the
+// file cannot upset the terminal, and a word of over 60 bytes cut short with
+// "...".
+std::string quotedWord(std::string_view text);
+
 // True if `text` holds a character that appendShown escapes as invisible:
 // a no-break space (U+00A0, U+2007, U+202F, U+3000) or a byte order mark.
 bool holdsNoBreakSpace(std::string_view text);

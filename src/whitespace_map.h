@@ -1,6 +1,6 @@
-// Which bytes of a block separate words, as a bitmap: the one step of reading
-// that looks at every byte, so it runs 16 or 32 bytes at a time where the
-// processor can.
+// Which bytes of a block separate words, as a bitmap, and how many lines end
+// in it: the one step of reading that looks at every byte, so it runs 16 or
+// 32 bytes at a time where the processor can.
 #ifndef CONTEST_SCORER_WHITESPACE_MAP_H_
 #define CONTEST_SCORER_WHITESPACE_MAP_H_
 
@@ -10,8 +10,11 @@
 
 // Sets bit i % 64 of bits[i / 64] if byte i of the `chunks` * 64 bytes at
 // `text` is whitespace (space, tab, line feed, vertical tab, form feed,
-// carriage return) and clears it otherwise.
-using WhitespaceMapper = void (*)(const char* text, std::size_t chunks, std::uint64_t* bits);
+// carriage return) and clears it otherwise. Returns how many of the bytes end
+// a line: a line feed, or a carriage return not followed by one (the byte
+// after the last chunk tells for the last byte). REQUIRES: that byte can be
+// read.
+using WhitespaceMapper = std::size_t (*)(const char* text, std::size_t chunks, std::uint64_t* bits);
 
 struct NamedWhitespaceMapper {
   const char* name;  // "plain", "sse2", "avx2"
@@ -19,7 +22,7 @@ struct NamedWhitespaceMapper {
 };
 
 // A byte at a time; runs on any processor.
-void mapWhitespacePlain(const char* text, std::size_t chunks, std::uint64_t* bits);
+std::size_t mapWhitespacePlain(const char* text, std::size_t chunks, std::uint64_t* bits);
 
 // The mappers this build can run on this processor, the fastest first; the
 // plain loop is always there, last. A build without SIMD has it alone.

@@ -2,45 +2,84 @@
 // it, chosen when the program runs.
 #include <immintrin.h>
 
+#include <algorithm>
+
 #include "whitespace_map.h"
 
 namespace {
 
 // Whitespace is ' ' or a byte from '\t' to '\r': c - '\t', taken unsigned, is
 // at most 4. SSE2 has no unsigned comparison, but min(x, 4) == x is one.
-void mapWhitespaceSse2(const char* text, std::size_t chunks, std::uint64_t* bits) {
+//
+// The line ends are counted in byte lanes, each adding 1 (subtracting the
+// comparison's -1) for a line feed or for a carriage return whose next byte
+// is none; a lane takes at most 255 before the lanes are summed.
+std::size_t mapWhitespaceSse2(const char* text, std::size_t chunks, std::uint64_t* bits) {
   const __m128i space = _mm_set1_epi8(' ');
   const __m128i tab = _mm_set1_epi8('\t');
   const __m128i four = _mm_set1_epi8(4);
-  for (std::size_t chunk = 0; chunk < chunks; ++chunk, text += 64) {
-    std::uint64_t spaces = 0;
-    for (unsigned i = 0; i < 64; i += 16) {
-      const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
-      const __m128i control = _mm_sub_epi8(c, tab);
-      const __m128i isSpace = _mm_or_si128(_mm_cmpeq_epi8(c, space),
-                                           _mm_cmpeq_epi8(_mm_min_epu8(control, four), control));
-      spaces |= std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(isSpace))} << i;
+  const __m128i lineFeed = _mm_set1_epi8('\n');
+  const __m128i carriageReturn = _mm_set1_epi8('\r');
+  std::size_t lineEnds = 0;
+  for (std::size_t chunk = 0; chunk < chunks;) {
+    __m128i lanes = _mm_setzero_si128();
+    const std::size_t last = chunk + std::min<std::size_t>(chunks - chunk, 255 / 4);
+    for (; chunk < last; ++chunk, text += 64) {
+      std::uint64_t spaces = 0;
+      for (unsigned i = 0; i < 64; i += 16) {
+        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
+        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i + 1));
+        const __m128i control = _mm_sub_epi8(c, tab);
+        const __m128i isSpace = _mm_or_si128(_mm_cmpeq_epi8(c, space),
+                                             _mm_cmpeq_epi8(_mm_min_epu8(control, four), control));
+        spaces |= std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(isSpace))} << i;
+        const __m128i loneReturn =
+            _mm_andnot_si128(_mm_cmpeq_epi8(next, lineFeed), _mm_cmpeq_epi8(c, carriageReturn));
+        lanes = _mm_sub_epi8(lanes, _mm_or_si128(_mm_cmpeq_epi8(c, lineFeed), loneReturn));
+      }
+      bits[chunk] = spaces;
     }
-    bits[chunk] = spaces;
+    const __m128i sums = _mm_sad_epu8(lanes, _mm_setzero_si128());
+    lineEnds += static_cast<std::size_t>(_mm_cvtsi128_si64(sums)) +
+                static_cast<std::size_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums)));
   }
+  return lineEnds;
 }
 
-__attribute__((target("avx2"))) void mapWhitespaceAvx2(const char* text, std::size_t chunks,
-                                                       std::uint64_t* bits) {
+__attribute__((target("avx2"))) std::size_t mapWhitespaceAvx2(const char* text, std::size_t chunks,
+                                                              std::uint64_t* bits) {
   const __m256i space = _mm256_set1_epi8(' ');
   const __m256i tab = _mm256_set1_epi8('\t');
   const __m256i four = _mm256_set1_epi8(4);
-  for (std::size_t chunk = 0; chunk < chunks; ++chunk, text += 64) {
-    std::uint64_t spaces = 0;
-    for (unsigned i = 0; i < 64; i += 32) {
-      const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(text + i));
-      const __m256i control = _mm256_sub_epi8(c, tab);
-      const __m256i isSpace = _mm256_or_si256(
-          _mm256_cmpeq_epi8(c, space), _mm256_cmpeq_epi8(_mm256_min_epu8(control, four), control));
-      spaces |= std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(isSpace))} << i;
+  const __m256i lineFeed = _mm256_set1_epi8('\n');
+  const __m256i carriageReturn = _mm256_set1_epi8('\r');
+  std::size_t lineEnds = 0;
+  for (std::size_t chunk = 0; chunk < chunks;) {
+    __m256i lanes = _mm256_setzero_si256();
+    const std::size_t last = chunk + std::min<std::size_t>(chunks - chunk, 255 / 2);
+    for (; chunk < last; ++chunk, text += 64) {
+      std::uint64_t spaces = 0;
+      for (unsigned i = 0; i < 64; i += 32) {
+        const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(text + i));
+        const __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(text + i + 1));
+        const __m256i control = _mm256_sub_epi8(c, tab);
+        const __m256i isSpace =
+            _mm256_or_si256(_mm256_cmpeq_epi8(c, space),
+                            _mm256_cmpeq_epi8(_mm256_min_epu8(control, four), control));
+        spaces |= std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(isSpace))} << i;
+        const __m256i loneReturn = _mm256_andnot_si256(_mm256_cmpeq_epi8(next, lineFeed),
+                                                       _mm256_cmpeq_epi8(c, carriageReturn));
+        lanes = _mm256_sub_epi8(lanes, _mm256_or_si256(_mm256_cmpeq_epi8(c, lineFeed), loneReturn));
+      }
+      bits[chunk] = spaces;
     }
-    bits[chunk] = spaces;
+    const __m256i sums = _mm256_sad_epu8(lanes, _mm256_setzero_si256());
+    const __m128i half =
+        _mm_add_epi64(_mm256_castsi256_si128(sums), _mm256_extracti128_si256(sums, 1));
+    lineEnds += static_cast<std::size_t>(_mm_cvtsi128_si64(half)) +
+                static_cast<std::size_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(half, half)));
   }
+  return lineEnds;
 }
 
 }  // namespace

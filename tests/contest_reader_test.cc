@@ -155,9 +155,8 @@ TEST(ContestReader, KeepsAWordOfTheLongestLengthWhole) {
     StringSource source(text);
     ContestReader in(source, blockSize);
     std::int32_t count = 0;
-    ContestError mistake;
-    ASSERT_TRUE(readContestantCount(in, count, &mistake));
-    EXPECT_EQ(readContestantName(in, &mistake), name);
+    ASSERT_TRUE(readContestantCount(in, count));
+    EXPECT_EQ(readContestantName(in), name);
   }
 }
 
@@ -209,13 +208,12 @@ TEST(ContestReader, PassesOnAReadError) {
 TEST(ReadContestantName, ReturnsEmptyAtEndOfInput) {
   StringSource source("42 Mary Ann\n");
   ContestReader in(source);
-  ContestError mistake;
-  EXPECT_EQ(readContestantName(in, &mistake), "42");
-  EXPECT_EQ(readContestantName(in, &mistake), "Mary");
-  EXPECT_EQ(readContestantName(in, &mistake), "Ann");
-  EXPECT_EQ(readContestantName(in, &mistake), "");
-  EXPECT_EQ(mistake.kind, ContestError::Kind::kNameMissing);
-  EXPECT_EQ(mistake.offset, 11);
+  EXPECT_EQ(readContestantName(in), "42");
+  EXPECT_EQ(readContestantName(in), "Mary");
+  EXPECT_EQ(readContestantName(in), "Ann");
+  EXPECT_EQ(readContestantName(in), "");
+  EXPECT_EQ(in.mistakes().recorded.at(0).kind, ContestMistake::Kind::kNameMissing);
+  EXPECT_EQ(in.mistakes().recorded.at(0).offset, 11);
 }
 
 // Names and scores in any order of calls, mixed with readWord, offset() and
@@ -250,7 +248,6 @@ TEST(ReadContestantNameAndReadScore, GiveThePlainSplitsWordsInAnyOrderOfCalls) {
       std::string_view name;
       std::string nameWas;
       std::int64_t nameOffsetWas = 0;
-      ContestError mistake;
       // Mostly a name and five scores, as the run reads them; now and then
       // a call out of turn.
       for (int turn = 0; next < words.size(); turn = (turn + 1) % 6) {
@@ -258,7 +255,7 @@ TEST(ReadContestantNameAndReadScore, GiveThePlainSplitsWordsInAnyOrderOfCalls) {
         if (random() % 8 == 0) kind = random() % 8;
         const auto& [word, offset] = words[next];
         if (kind == 0) {
-          name = readContestantName(in, &mistake);
+          name = readContestantName(in);
           nameWas = word;
           nameOffsetWas = offset;
           ASSERT_EQ(name, word);
@@ -267,7 +264,7 @@ TEST(ReadContestantNameAndReadScore, GiveThePlainSplitsWordsInAnyOrderOfCalls) {
           const char* end = nullptr;
           const double value = std::strtod(word.c_str(), const_cast<char**>(&end));
           const bool number = *end == '\0';
-          ASSERT_EQ(readScore(in, score, &mistake), number) << word;
+          ASSERT_EQ(readScore(in, score), number) << word;
           if (number) {
             EXPECT_EQ(score, value < 0 || value > 10 ? 0.0 : value) << word;
           }
@@ -289,13 +286,13 @@ TEST(ReadContestantNameAndReadScore, GiveThePlainSplitsWordsInAnyOrderOfCalls) {
           ASSERT_EQ(in.nameOffset(), nameOffsetWas);
         }
       }
-      EXPECT_EQ(readContestantName(in, &mistake), "");
+      EXPECT_EQ(readContestantName(in), "");
     }
   }
 }
 
 TEST(ReadContestantCount, Table) {
-  using Kind = ContestError::Kind;
+  using Kind = ContestMistake::Kind;
   struct Case {
     const char* input;
     bool ok;
@@ -334,12 +331,11 @@ TEST(ReadContestantCount, Table) {
     StringSource source(c.input);
     ContestReader in(source);
     std::int32_t count = 0;
-    ContestError mistake;
-    ASSERT_EQ(readContestantCount(in, count, &mistake), c.ok);
+    ASSERT_EQ(readContestantCount(in, count), c.ok);
     EXPECT_EQ(count, c.count);
     if (!c.ok) {
-      EXPECT_EQ(mistake.kind, c.kind);
-      EXPECT_EQ(mistake.offset, c.offset);
+      EXPECT_EQ(in.mistakes().recorded.at(0).kind, c.kind);
+      EXPECT_EQ(in.mistakes().recorded.at(0).offset, c.offset);
     }
   }
 }
@@ -386,10 +382,9 @@ TEST(ReadScore, AcceptsWhatExtractionAcceptsAndClampsToZeroToTen) {
     StringSource source(text);
     ContestReader in(source);
     double score = -99;
-    ContestError mistake;
-    ASSERT_TRUE(readScore(in, score, &mistake));
+    ASSERT_TRUE(readScore(in, score));
     EXPECT_EQ(score, c.score);
-    EXPECT_EQ(readContestantName(in, &mistake), "next");
+    EXPECT_EQ(readContestantName(in), "next");
   }
 }
 
@@ -401,11 +396,10 @@ TEST(ReadScore, RejectsWordsThatAreNotWholeNumbers) {
     StringSource source(text);
     ContestReader in(source);
     double score = 4.0;
-    ContestError mistake;
-    EXPECT_FALSE(readScore(in, score, &mistake));
-    EXPECT_EQ(mistake.kind, ContestError::Kind::kScoreNotNumber);
-    EXPECT_EQ(mistake.word, token);
-    EXPECT_EQ(mistake.offset, 2);
+    EXPECT_FALSE(readScore(in, score));
+    EXPECT_EQ(in.mistakes().recorded.at(0).kind, ContestMistake::Kind::kScoreNotNumber);
+    EXPECT_EQ(in.mistakes().recorded.at(0).word, token);
+    EXPECT_EQ(in.mistakes().recorded.at(0).offset, 2);
     EXPECT_EQ(score, 4.0);
   }
 }
@@ -414,11 +408,10 @@ TEST(ReadScore, ReportsTheEndJustPastTheLastWord) {
   StringSource source(" 9 \n");
   ContestReader in(source);
   double score = 0;
-  ContestError mistake;
-  EXPECT_TRUE(readScore(in, score, &mistake));
-  EXPECT_FALSE(readScore(in, score, &mistake));
-  EXPECT_EQ(mistake.kind, ContestError::Kind::kScoreMissing);
-  EXPECT_EQ(mistake.offset, 2);
+  EXPECT_TRUE(readScore(in, score));
+  EXPECT_FALSE(readScore(in, score));
+  EXPECT_EQ(in.mistakes().recorded.at(0).kind, ContestMistake::Kind::kScoreMissing);
+  EXPECT_EQ(in.mistakes().recorded.at(0).offset, 2);
   EXPECT_EQ(score, 9.0);
 }
 

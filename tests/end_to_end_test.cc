@@ -492,7 +492,7 @@ TEST(EndToEnd, UnusableFilesAreErrors) {
        [](const ScratchDirectory& dir) {
          std::filesystem::create_symlink("/dev/zero", dir / "corvanta.dat");
        },
-       "contest-scorer: corvanta.dat: the word "
+       "contest-scorer: corvanta.dat:1: the word "
        "\"\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x0"
        "0"
        "\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00"
@@ -570,8 +570,8 @@ void killIfHung(pid_t pid, int seconds) {
 }
 
 // A contest file that can be read only once (a named pipe, standard input
-// from a pipe) is never opened a second time for the report: the mistake is
-// reported from what the run read, without a line number.
+// from a pipe) is never opened a second time: the report, made from what
+// the run read, is the one a regular file with the same bytes gets.
 TEST(EndToEnd, AContestFileThatIsNoRegularFileIsReadOnce) {
   const std::string contest = "2\nMary Ann 9 8 7 6 5\nLee 5 5 5 5 5\n";
   for (bool named : {true, false}) {
@@ -609,8 +609,12 @@ TEST(EndToEnd, AContestFileThatIsNoRegularFileIsReadOnce) {
     EXPECT_EQ(run.exitStatus, 1);
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err,
-              "contest-scorer: corvanta.dat: contestant 1 (\"Mary\"): score 1 of 5 is \"Ann\", "
-              "which is not a number\n");
+              "contest-scorer: corvanta.dat:2: contestant 1 (\"Mary\"): score 1 of 5 is \"Ann\", "
+              "which is not a number\n"
+              "    2 | Mary Ann 9 8 7 6 5\n"
+              "      |      ^~~\n"
+              "hint: a name is one word: if \"Mary Ann\" is one name, write it without the space, "
+              "as \"Mary_Ann\"\n");
     EXPECT_EQ(readFile(dir / "results.dat"), kOldResults);
     EXPECT_EQ(dir.names(), (Names{"corvanta.dat", "results.dat"}));
   }

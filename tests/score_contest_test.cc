@@ -17,7 +17,8 @@ namespace {
 struct Outcome {
   bool ok = false;
   std::string results;
-  ContestError mistake;
+  ContestMistake mistake;  // the first
+  ContestMistakes mistakes;
 };
 
 Outcome score(const std::string& contest, std::size_t blockSize = 1 << 16,
@@ -28,7 +29,9 @@ Outcome score(const std::string& contest, std::size_t blockSize = 1 << 16,
   StringSink results;
   ResultsWriter out(results);
   Outcome outcome;
-  outcome.ok = scoreContest(in, out, &outcome.mistake);
+  outcome.ok = scoreContest(in, out);
+  outcome.mistakes = in.mistakes();
+  if (!outcome.mistakes.empty()) outcome.mistake = outcome.mistakes.recorded.front();
   std::string err;
   EXPECT_TRUE(out.flush(&err));
   outcome.results = results.bytes;
@@ -122,7 +125,7 @@ TEST(ScoreContest, AgreesWithAPlainScorerWhateverTheBlockSize) {
 }
 
 TEST(ScoreContest, FindsTheFirstMistake) {
-  using Kind = ContestError::Kind;
+  using Kind = ContestMistake::Kind;
   struct Case {
     std::string contest;
     Kind kind;
@@ -173,7 +176,7 @@ TEST(ScoreContest, EveryMalformedScoreIsAMistake) {
     SCOPED_TRACE(token);
     Outcome outcome = score(std::string("2\nLee 5 5 5 5 5\nDana 9 ") + token + " 7 6 5\n");
     ASSERT_FALSE(outcome.ok);
-    EXPECT_EQ(outcome.mistake.kind, ContestError::Kind::kScoreNotNumber);
+    EXPECT_EQ(outcome.mistake.kind, ContestMistake::Kind::kScoreNotNumber);
     EXPECT_EQ(outcome.mistake.word, token);
     EXPECT_EQ(outcome.mistake.offset, 23);
     EXPECT_EQ(outcome.mistake.numContestants, 2);

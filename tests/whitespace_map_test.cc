@@ -10,34 +10,48 @@
 namespace {
 
 // Every byte value at every place in a chunk, and random text over many
-// chunks: each mapper marks exactly the bytes isSpace takes for whitespace.
-TEST(WhitespaceMap, EveryMapperMarksExactlyTheWhitespace) {
+// chunks: each mapper marks exactly the bytes isSpace takes for whitespace,
+// and counts the line ends as the report does, for any number of chunks
+// (the SIMD mappers sum their counts every few hundred).
+TEST(WhitespaceMap, EveryMapperMarksExactlyTheWhitespaceAndCountsTheLineEnds) {
   std::string text;
   for (int round = 0; round < 64; ++round) {
     for (int c = 0; c < 256; ++c) text += static_cast<char>((c + round) % 256);
   }
   std::mt19937 random(3);
   const char likely[] =
-      " \t\n\v\f\r\x08\x0E\x1F!\x7F\x80\x89\x8A\xA0\xFF"
+      " \t\n\n\r\r\v\f\r\x08\x0E\x1F!\x7F\x80\x89\x8A\xA0\xFF"
       "a0.";
   while (text.size() % 64 != 0 || text.size() < std::size_t{64} * 1024) {
     text += likely[random() % (sizeof likely - 1)];
   }
   const std::size_t chunks = text.size() / 64;
+  text += '\n';  // the byte after the last chunk, which tells whether a carriage return ends a line
+  auto lineEnds = [&text](std::size_t chunks) {
+    std::size_t ends = 0;
+    for (std::size_t i = 0; i < chunks * 64; ++i) {
+      ends += text[i] == '\n' || (text[i] == '\r' && text[i + 1] != '\n');
+    }
+    return ends;
+  };
   ASSERT_GE(whitespaceMappers().size(), 1u);
   EXPECT_STREQ(whitespaceMappers().back().name, "plain");
   for (const NamedWhitespaceMapper& mapper : whitespaceMappers()) {
     SCOPED_TRACE(mapper.name);
     std::vector<std::uint64_t> bits(chunks + 1, 0x5A5A5A5A5A5A5A5A);
-    mapper.map(text.data(), chunks, bits.data());
+    EXPECT_EQ(mapper.map(text.data(), chunks, bits.data()), lineEnds(chunks));
     int wrong = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
+    for (std::size_t i = 0; i < chunks * 64; ++i) {
       const bool marked = (bits[i / 64] >> (i % 64)) & 1;
       if (marked != isWhitespace(text[i]) && ++wrong <= 5) {
         ADD_FAILURE() << "byte " << i << " (0x" << std::hex << (text[i] & 0xFF) << ")";
       }
     }
     EXPECT_EQ(bits[chunks], 0x5A5A5A5A5A5A5A5Au) << "written past the last chunk";
+    for (std::size_t some : {1, 2, 63, 64, 127, 128, 255, 300}) {
+      SCOPED_TRACE(some);
+      EXPECT_EQ(mapper.map(text.data(), some, bits.data()), lineEnds(some));
+    }
   }
 }
 

@@ -1,8 +1,12 @@
-#include "contest_error.h"
+#include "contest_report.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "score_contest.h"
+#include "shown_text.h"
 #include "string_sink.h"
 
 namespace {
@@ -14,19 +18,52 @@ std::string repeated(const std::string& piece, int times) {
   return text;
 }
 
-// The whole report for a contest file with a mistake.
-std::string reportFor(const std::string& contest) {
-  StringSource source(contest);
-  ContestReader in(source, 5);  // small blocks, which the report must not care about
+// The whole report of the run on `source`.
+std::string reportOf(ByteSource& source, std::size_t blockSize) {
+  ContestReader in(source, blockSize);
   StringSink results;
   ResultsWriter out(results);
-  ContestError mistake;
-  if (scoreContest(in, out, &mistake)) return "no mistake";
-  StringSource again(contest);
-  return describeContestError(&again, mistake, "corvanta.dat");
+  if (scoreContest(in, out)) return "no mistake";
+  return describeContestMistakes(in.mistakes(), "corvanta.dat");
 }
 
-TEST(DescribeContestError, ShowsTheLineTheWordAndAdviceWhereTheCauseIsClear) {
+// The whole report for a contest file with mistakes.
+std::string reportFor(const std::string& contest) {
+  StringSource source(contest);
+  return reportOf(source, 5);  // small blocks, which the report must not care about
+}
+
+// Each mistake's first line, for a contest file with several.
+std::vector<std::string> firstLinesFor(const std::string& contest) {
+  std::vector<std::string> lines;
+  const std::string report = reportFor(contest);
+  for (std::size_t at = 0; at < report.size();) {
+    const std::size_t end = report.find('\n', at);
+    const std::string line = report.substr(at, end - at);
+    if (line.rfind("contest-scorer: ", 0) == 0) lines.push_back(line);
+    at = end + 1;
+  }
+  return lines;
+}
+
+// A pipe's reads: a few bytes at a time, as they come.
+class TricklingSource final : public ByteSource {
+ public:
+  TricklingSource(std::string_view bytes, std::size_t most) : bytes_(bytes), most_(most) {}
+  bool read(char* data, std::size_t size, std::size_t* got, std::string*) override {
+    *got = std::min({size, bytes_.size(), 1 + turn_++ % most_});
+    bytes_.copy(data, *got);
+    bytes_.remove_prefix(*got);
+    return true;
+  }
+
+ private:
+  std::string_view bytes_;
+  std::size_t most_;
+  std::size_t turn_ = 0;
+};
+
+TEST(DescribeContestMistake, ShowsTheLineTheWordAndAdviceWhereTheCauseIsClear) {
   struct Case {
     std::string contest;
     std::string report;
@@ -207,7 +244,13 @@ TEST(DescribeContestError, ShowsTheLineTheWordAndAdviceWhereTheCauseIsClear) {
        "    2 | Dana,9.5,8,7,6.5,10\n"
        "      | ^~~~~~~~~~~~~~~~~~~\n"
        "hint: fields are separated by spaces, not by commas or semicolons as in a spreadsheet's "
-       "CSV export: write line 2 as \"Dana 9.5 8 7 6.5 10\"\n"},
+       "CSV export: write line 2 as \"Dana 9.5 8 7 6.5 10\"\n"
+       "contest-scorer: corvanta.dat:3: the file ends at contestant 2 (\"Lee,5,5,5,5,5\"): score 1 "
+       "of 5\n"
+       "    3 | Lee,5,5,5,5,5\n"
+       "      | ^~~~~~~~~~~~~\n"
+       "hint: fields are separated by spaces, not by commas or semicolons as in a spreadsheet's "
+       "CSV export: write line 3 as \"Lee 5 5 5 5 5\"\n"},
       {"2;;;;;\nDana;9.5;8;7;6.5;10\n",
        "contest-scorer: corvanta.dat:1: the number of contestants must be a whole number, not "
        "\"2;;;;;\"\n"
@@ -284,7 +327,7 @@ TEST(DescribeContestError, ShowsTheLineTheWordAndAdviceWhereTheCauseIsClear) {
   }
 }
 
-TEST(DescribeContestError, ShortensALongWord) {
+TEST(DescribeContestMistake, ShortensALongWord) {
   std::string word(100, 'x');
   std::string report = reportFor("1\nDana " + word + " 1 2 3 4\n");
   std::string expected = "    2 | Dana " + std::string(80, 'x') + "...\n" + "      |      ^" +
@@ -292,27 +335,27 @@ TEST(DescribeContestError, ShortensALongWord) {
   EXPECT_NE(report.find(expected), std::string::npos) << report;
 }
 
-// Without the file to read again, or for a read error, the report is the
-// first line alone.
-TEST(DescribeContestError, LeavesOutTheLineWithoutTheFile) {
-  ContestError error;
-  error.kind = ContestError::Kind::kCountNotWhole;
+// Where the record knows no line (a read error, bytes no longer held), the
+// report is the first line and the hint alone.
+TEST(DescribeContestMistake, LeavesOutTheLineWhereItIsNotKnown) {
+  ContestMistake error;
+  error.kind = ContestMistake::Kind::kCountNotWhole;
   error.word = "x";
-  EXPECT_EQ(describeContestError(nullptr, error, "f"),
+  EXPECT_EQ(describeContestMistake(error, "f"),
             "contest-scorer: f: the number of contestants must be a whole number, not \"x\"\n"
             "hint: the file must start with the number of contestants as a whole number, such as "
             "3\n");
-  ContestError cannotRead;
-  cannotRead.kind = ContestError::Kind::kCannotRead;
+  ContestMistake cannotRead;
+  cannotRead.kind = ContestMistake::Kind::kCannotRead;
   cannotRead.detail = "cannot read: Input/output error";
-  StringSource contest("3\n");
-  EXPECT_EQ(describeContestError(&contest, cannotRead, "f"),
-            "contest-scorer: f: cannot read: Input/output error\n");
+  cannotRead.line = 3;
+  EXPECT_EQ(describeContestMistake(cannotRead, "f"),
+            "contest-scorer: f:3: cannot read: Input/output error\n");
 }
 
 // The hint for a line it cannot be sure of: what is wrong, and no line to
 // write. The last line of each report is its hint.
-TEST(DescribeContestError, ProposesNoLineWhereTheMeaningIsUnsure) {
+TEST(DescribeContestMistake, ProposesNoLineWhereTheMeaningIsUnsure) {
   struct Case {
     std::string contest;
     std::string hint;
@@ -337,40 +380,130 @@ TEST(DescribeContestError, ProposesNoLineWhereTheMeaningIsUnsure) {
   }
 }
 
-// The second pass may meet a file that is no longer what the run read (cut
-// short, or edited in between): then no line number and no excerpt, never
-// a line of another file.
-TEST(DescribeContestError, LeavesOutTheLineOfAFileThatChanged) {
-  const std::string contest = "2\nDana 9 8 7 6 5\nLee 5 5 x 5 5\n";
-  StringSource source(contest);
-  ContestReader in(source);
-  StringSink results;
-  ResultsWriter out(results);
-  ContestError mistake;
-  ASSERT_FALSE(scoreContest(in, out, &mistake));
-  const std::string firstLine =
-      "contest-scorer: corvanta.dat: contestant 2 (\"Lee\"): score 3 of 5 is \"x\", which is not "
-      "a number\n";
-  for (const std::string& again : std::vector<std::string>{
-           std::string(),                         // emptied
-           contest.substr(0, 20),                 // cut before the word
-           contest.substr(0, contest.find('x')),  // cut just before it
-           "2\nDana 9 8 7 6 5\nLee 5 5 y 5 5\n",  // another word in its place
-           "2\nDana 9 8 7 6 5\nLes 5 5 x 5 5\n",  // another name
-           "2\nDana 9 8 7 6\nLee 5 5 x 5 5 5\n",  // moved one byte on
-       }) {
-    SCOPED_TRACE(again);
-    StringSource changed(again);
-    std::string report = describeContestError(&changed, mistake, "corvanta.dat");
-    EXPECT_EQ(report.substr(0, report.find('\n') + 1), firstLine);
-    EXPECT_EQ(report.find(" | "), std::string::npos) << report;
+// Every mistake of a run in one report, in file order: after a score that is
+// no number the words are still in step; a word missing or one too many in
+// a file of one contestant a line puts the next line's first word in step
+// again; up to 20, then a count.
+TEST(DescribeContestMistakes, ReportsEveryMistakeOfTheRunInFileOrder) {
+  using Lines = std::vector<std::string>;
+  const std::string prefix = "contest-scorer: corvanta.dat:";
+  struct Case {
+    const char* what;
+    std::string contest;
+    Lines lines;  // each mistake's first line, without the prefix
+  } cases[] = {
+      {"several on a line",
+       "1\nDana 9,5 8 7 6,5 10\n",
+       {"2: contestant 1 (\"Dana\"): score 1 of 5 is \"9,5\", which is not a number",
+        "2: contestant 1 (\"Dana\"): score 4 of 5 is \"6,5\", which is not a number"}},
+      {"two contestants on a line, then one",
+       "3\nDana 9.5 8 x 6.5 10 Lee 5 5 y 5 5\nKai 11 9 9 z 9\n",
+       {"2: contestant 1 (\"Dana\"): score 3 of 5 is \"x\", which is not a number",
+        "2: contestant 2 (\"Lee\"): score 3 of 5 is \"y\", which is not a number",
+        "3: contestant 3 (\"Kai\"): score 4 of 5 is \"z\", which is not a number"}},
+      {"a contestant across lines",
+       "3\nDana 9.5 8 x\n6.5 10\nLee 5 5 5 5 5\nKai 11 9 9 9 9\n",
+       {"2: contestant 1 (\"Dana\"): score 3 of 5 is \"x\", which is not a number"}},
+      {"one a line",
+       "5\nDana 9 x 7 6 5\nLee 5 5 5 5 5\nKai 9 8,5 7 6 5\nMax 1 2 3\nEve 1 2 3 4 5\n",
+       {"2: contestant 1 (\"Dana\"): score 2 of 5 is \"x\", which is not a number",
+        "4: contestant 3 (\"Kai\"): score 2 of 5 is \"8,5\", which is not a number",
+        "6: contestant 4 (\"Max\"): score 4 of 5 is \"Eve\", which is not a number"}},
+      {"blank lines and CR LF",
+       "3\r\n\r\nDana 9 x 7 6 5\r\n\r\nLee 5 5 y 5 5\r\nKai 1 2 3 4 5\r\n",
+       {"3: contestant 1 (\"Dana\"): score 2 of 5 is \"x\", which is not a number",
+        "5: contestant 2 (\"Lee\"): score 3 of 5 is \"y\", which is not a number"}},
+      {"the last line short",
+       "2\nDana 9 x 7 6 5\nLee 5 5\n",
+       {"2: contestant 1 (\"Dana\"): score 2 of 5 is \"x\", which is not a number",
+        "3: the file ends at contestant 2 (\"Lee\"): score 3 of 5"}},
+      {"fewer lines than the count",
+       "4\nDana 9 x 7 6 5\nLee 5 5 5 5 5\n",
+       {"2: contestant 1 (\"Dana\"): score 2 of 5 is \"x\", which is not a number",
+        "3: the file ends after 2 of the 4 contestants it announces"}},
+      {"nothing after the last contestant",
+       "2\nDana 9 x 7 6 5\nLee 5 5 5 5 5\nKai z\n",
+       {"2: contestant 1 (\"Dana\"): score 2 of 5 is \"x\", which is not a number"}},
+      {"a name of two words",
+       "2\nMary Ann 9 8 7 6 5\nLee 5 5 y 5 5\n",
+       {"2: contestant 1 (\"Mary\"): score 1 of 5 is \"Ann\", which is not a number",
+        "3: contestant 2 (\"Lee\"): score 3 of 5 is \"y\", which is not a number"}},
+      {"a score too many after a mistake",
+       "2\nDana 9 x 7 6 5 6\nLee 5 5 y 5 5\n",
+       {"2: contestant 1 (\"Dana\"): score 2 of 5 is \"x\", which is not a number",
+        "3: contestant 2 (\"Lee\"): score 3 of 5 is \"y\", which is not a number"}},
+      {"a score too many",
+       "3\nTeam 7 9 8 7 6 5\nKai 1 2 3 4 5\nLee 5 5 y 5 5\n",
+       {"2: contestant 2 (\"5\"): score 1 of 5 is \"Kai\", which is not a number",
+        "4: contestant 3 (\"Lee\"): score 3 of 5 is \"y\", which is not a number"}},
+      {"a score too few, then a mistake",
+       "3\nDana 9 8,5 7 6 5\nLee 5 5 5 5\nKai 1 2 3 x 5\n",
+       {"2: contestant 1 (\"Dana\"): score 2 of 5 is \"8,5\", which is not a number",
+        "4: contestant 2 (\"Lee\"): score 5 of 5 is \"Kai\", which is not a number",
+        "4: contestant 3 (\"Kai\"): score 4 of 5 is \"x\", which is not a number"}},
+      {"indented lines",
+       "2\n  Dana 9 x 7 6 5\n\tLee 5 5 y 5 5\n",
+       {"2: contestant 1 (\"Dana\"): score 2 of 5 is \"x\", which is not a number",
+        "3: contestant 2 (\"Lee\"): score 3 of 5 is \"y\", which is not a number"}},
+      {"the count with a contestant",
+       "2 Dana 9 x 7 6 5\nLee 5 5 y 5 5\n",
+       {"1: contestant 1 (\"Dana\"): score 2 of 5 is \"x\", which is not a number",
+        "2: contestant 2 (\"Lee\"): score 3 of 5 is \"y\", which is not a number"}},
+      {"a name on a line of its own",
+       "2\nDana\n9 x 7 6 5\nLee 5 5 y 5 5\n",
+       {"3: contestant 1 (\"Dana\"): score 2 of 5 is \"x\", which is not a number",
+        "4: contestant 2 (\"Lee\"): score 3 of 5 is \"y\", which is not a number"}},
+      {"the file ends in a word too long",
+       "2\nDana 9 x 7 6 5\nLee " + std::string(5000, 'L'),
+       {"2: contestant 1 (\"Dana\"): score 2 of 5 is \"x\", which is not a number",
+        "3: the word \"" + std::string(60, 'L') +
+            "...\" is longer than 4096 bytes, the most a name or a score may have"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Lines expected;
+    for (const std::string& line : c.lines) expected.push_back(prefix + line);
+    EXPECT_EQ(firstLinesFor(c.contest), expected);
   }
-  StringSource same(contest);
-  EXPECT_EQ(describeContestError(&same, mistake, "corvanta.dat"),
-            "contest-scorer: corvanta.dat:3: contestant 2 (\"Lee\"): score 3 of 5 is \"x\", which "
-            "is not a number\n"
-            "    3 | Lee 5 5 x 5 5\n"
-            "      |         ^\n");
+}
+
+TEST(DescribeContestMistakes, CountsThoseBeyondTheMost) {
+  std::string contest = "30\n";
+  for (int i = 0; i < 30; ++i) contest += "N" + std::to_string(i) + " 1 2 x 4 5\n";
+  const std::string report = reportFor(contest);
+  const std::vector<std::string> lines = firstLinesFor(contest);
+  ASSERT_EQ(lines.size(), 21u);
+  EXPECT_EQ(lines[19],
+            "contest-scorer: corvanta.dat:21: contestant 20 (\"N19\"): score 3 of 5 is \"x\", "
+            "which is not a number");
+  EXPECT_EQ(lines[20], "contest-scorer: corvanta.dat: and 10 more mistakes");
+}
+
+// The report is made as the file is read, once: whatever the blocks and
+// however few bytes each read brings, as from a pipe, it is the same.
+TEST(DescribeContestMistakes, IsTheSameWhateverTheReads) {
+  const std::string contests[] = {
+      "3\nDana 9.5 8 x 6.5 10 Lee 5 5 y 5 5\nKai 11 9 9 z 9\n",
+      "2\nDana\xC2\xA0"
+      "9.5 8 7 6.5 10\nLee 5 5 5 5 5\n",
+      "2\r\nDana,9.5,8,7,6.5,10\r\nLee,5,5,5,5,5\r\n",
+      "30 " + repeated("A 1 2 3 4 5 ", 29) + "B 1 2 Z 4 5\n",
+      "2\nMary Ann\n9 8 7 6 5\nLee 5 5 5 5 5\n",
+      "1\nDana 1 2 3 4 " + std::string(5000, '9') + "\n",
+      "3002\n" + repeated("Dana 9 8 7 6 5\n", 3000) + "Lee 5 5 x 5\nKai 1 2 3 4 5" +
+          std::string(3000, ' ') + "6\n",
+  };
+  for (const std::string& contest : contests) {
+    SCOPED_TRACE(contest.substr(0, 40));
+    StringSource whole(contest);
+    const std::string report = reportOf(whole, 1 << 16);
+    for (std::size_t most : {1, 3, 64, 1000}) {
+      for (std::size_t blockSize : {7, 64, 4096}) {
+        TricklingSource pipe(contest, most);
+        EXPECT_EQ(reportOf(pipe, blockSize), report) << most << " " << blockSize;
+      }
+    }
+  }
 }
 
 TEST(ErrorPrefix, NamesTheProgramTheFileAndTheLine) {
@@ -379,7 +512,7 @@ TEST(ErrorPrefix, NamesTheProgramTheFileAndTheLine) {
   EXPECT_EQ(errorPrefix("corvanta.dat", 12), "contest-scorer: corvanta.dat:12: ");
 }
 
-TEST(QuotedWord, EscapesWhatDoesNotPrintAndCutsLongWords) {
+TEST(QuotedWordInReport, EscapesWhatDoesNotPrintAndCutsLongWords) {
   struct Case {
     std::string text;
     std::string shown;

@@ -1,0 +1,79 @@
+// A mistake in the contest file as the run read it: what is wrong, which
+// contestant and score it is in, where it is, and the bytes around it that
+// its report shows. The reader fills it in where it finds the mistake; the
+// report and the hints read nothing else.
+#ifndef CONTEST_SCORER_CONTEST_MISTAKE_H_
+#define CONTEST_SCORER_CONTEST_MISTAKE_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct ContestMistake {
+  enum class Kind {
+    kCannotRead,      // the file could not be read: `detail` says why
+    kEmpty,           // no word at all
+    kSavedAsUtf16,    // the file is UTF-16, as Notepad's "Unicode" saves it
+    kCountNotWhole,   // the first word is not a whole number
+    kCountNegative,   // the first word is a negative number
+    kCountTooLarge,   // the first word is beyond 32 bits
+    kWordTooLong,     // a word longer than kLongestWord
+    kNameMissing,     // the file ends where a contestant's name should be
+    kScoreMissing,    // the file ends in a contestant's scores
+    kScoreNotNumber,  // a score that is no number
+  };
+  Kind kind = Kind::kEmpty;
+  // Of the offending word; when the file ends too early, just past its last word.
+  std::int64_t offset = 0;
+  std::string word;                 // the offending word; empty when one is missing
+  std::string detail;               // the system's reason, for kCannotRead
+  std::int32_t numContestants = 0;  // the count, once read
+  std::int32_t contestant = 0;      // how many contestants came before the mistake's
+  std::string name;                 // of the contestant with the mistake, if any
+  std::int64_t nameOffset = 0;      // where that name starts
+  int scoreNumber = 0;              // 1 to 5, for a score that is missing or no number
+
+  // Where it is, counting lines from 1: a line ends at a line feed, or at a
+  // carriage return not followed by one. 0 where it is not known.
+  long line = 0;      // of `offset`
+  long nameLine = 0;  // of `nameOffset`, if there is a name
+  // The first word of the file, the count or what stands in its place, and
+  // its line; the bytes of that line up to kMistakeContext.
+  std::string countWord;
+  long countLine = 0;
+  // The file's bytes from `bytesStart` on, around the name and the word:
+  // up to kMistakeContext bytes before the first of them and after the word.
+  std::int64_t bytesStart = 0;
+  std::string bytes;
+  bool bytesToEnd = false;  // `bytes` runs to the end of the file
+};
+
+// How many bytes the record keeps before the name or the word and after
+// the word: enough for a whole line of kMistakeContext bytes, which a hint
+// may propose to write in another form.
+inline constexpr std::size_t kMistakeContext = 512;
+
+// The most mistakes a run records; the rest are counted.
+inline constexpr std::size_t kMostMistakes = 20;
+
+// Every mistake a run found, in file order.
+struct ContestMistakes {
+  std::vector<ContestMistake> recorded;  // kMostMistakes at most
+  std::size_t more = 0;                  // found beyond those
+  bool empty() const { return recorded.empty(); }
+};
+
+// The line of the record's bytes that holds `offset`, without its line end,
+// and where it starts in the file; `*whole` is false if the line runs past
+// the bytes on either side. REQUIRES: offset lies within the bytes, or just
+// past them.
+std::string_view lineAround(const ContestMistake& mistake, std::int64_t offset, std::int64_t* start,
+                            bool* whole);
+
+// Up to `most` words after the offending word, as far as the record's bytes
+// go (whatever the lines).
+std::vector<std::string> wordsAfter(const ContestMistake& mistake, std::size_t most);
+
+#endif  // CONTEST_SCORER_CONTEST_MISTAKE_H_

@@ -1,0 +1,111 @@
+#include "contest_report.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "contest_format.h"
+#include "contest_hint.h"
+#include "shown_text.h"
+
+namespace {
+
+// How much of a long line is shown on each side of the offending word, and
+// how much of a long word.
+constexpr std::int64_t kContext = 40;
+constexpr std::int64_t kLongestShownWord = 40;
+
+bool isContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+// The excerpt: the line of the span, shortened around it, and a caret line
+// under the span, each with the line number's gutter. `shown` holds the
+// line's bytes from `shownStart`; the line itself starts at `lineStart`
+// (before `shownStart` if it starts before the bytes kept).
+std::string excerpt(std::string_view shown, std::int64_t shownStart, std::int64_t lineStart,
+                    long line, std::int64_t spanStart, std::int64_t spanLength) {
+  // An editor shows no byte order mark, so neither does the excerpt.
+  if (lineStart == 0 && shown.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
+    lineStart = static_cast<std::int64_t>(kByteOrderMark.size());
+  }
+  std::int64_t from = std::max({lineStart, spanStart - kContext, shownStart});
+  const std::int64_t to = spanStart + spanLength + kContext;
+  const std::int64_t shownEnd = shownStart + static_cast<std::int64_t>(shown.size());
+  auto at = [&](std::int64_t p) { return static_cast<std::size_t>(p - shownStart); };
+  // A shortened line starts at a whole character.
+  while (from > lineStart && from < spanStart && isContinuationByte(shown[at(from)])) ++from;
+
+  std::string text = from > lineStart ? "..." : "";
+  int column = static_cast<int>(text.size());
+  int caretColumn = column, caretWidth = 0;
+  std::int64_t p = from;
+  while (p < to && p < shownEnd) {
+    if (p == spanStart) caretColumn = column;
+    Shown character = appendShown(shown, at(p), &text);
+    column += character.columns;
+    if (p >= spanStart && p < spanStart + spanLength) caretWidth += character.columns;
+    p += static_cast<std::int64_t>(character.bytes);
+  }
+  if (p == spanStart) caretColumn = column;
+  if (p >= to && p < shownEnd) text += "...";
+  std::string caret(static_cast<std::size_t>(caretColumn), ' ');
+  caret += '^';
+  if (caretWidth > 1) caret.append(static_cast<std::size_t>(caretWidth - 1), '~');
+
+  std::string number = std::to_string(line);
+  std::string gutter(std::max<std::size_t>(number.size(), 5) - number.size(), ' ');
+  return gutter + number + " | " + text + "\n" + gutter + std::string(number.size(), ' ') + " | " +
+         caret + "\n";
+}
+
+}  // namespace
+
+std::string errorPrefix(std::string_view file, long line) {
+  std::string prefix = std::string(kProgramName) + ": ";
+  if (file.empty()) return prefix;
+  prefix += file;
+  if (line > 0) prefix += ":" + std::to_string(line);
+  return prefix + ": ";
+}
+
+std::string describeContestMistake(const ContestMistake& mistake, std::string_view fileName) {
+  using Kind = ContestMistake::Kind;
+  // Where the caret goes: the offending word, or the name where the name is
+  // the cause (see pointsAtName).
+  const bool atName = pointsAtName(mistake);
+  const std::int64_t spanStart = atName ? mistake.nameOffset : mistake.offset;
+  const std::string_view spanWord = atName ? mistake.name : mistake.word;
+  // A missing word is shown as one column just past the last word.
+  const std::int64_t spanLength =
+      spanWord.empty()
+          ? 1
+          : std::min<std::int64_t>(static_cast<std::int64_t>(spanWord.size()), kLongestShownWord);
+  const long line = mistake.kind == Kind::kSavedAsUtf16 ? 1
+                    : atName                            ? mistake.nameLine
+                                                        : mistake.line;
+  std::string message, advice;
+  describeMistake(mistake, &message, &advice);
+  std::string text = errorPrefix(fileName, line) + message + "\n";
+  const bool shown = mistake.kind != Kind::kCannotRead && mistake.kind != Kind::kSavedAsUtf16 &&
+                     mistake.kind != Kind::kEmpty;
+  if (line > 0 && shown && spanStart >= mistake.bytesStart) {
+    std::int64_t lineStart = 0;
+    bool whole = false;
+    const std::string_view bytes = lineAround(mistake, spanStart, &lineStart, &whole);
+    const bool startKept = lineStart > mistake.bytesStart || mistake.bytesStart == 0;
+    text += excerpt(bytes, lineStart, startKept ? lineStart : lineStart - 1, line, spanStart,
+                    spanLength);
+  }
+  if (!advice.empty()) text += "hint: " + advice + "\n";
+  return text;
+}
+
+std::string describeContestMistakes(const ContestMistakes& mistakes, std::string_view fileName) {
+  std::string report;
+  for (const ContestMistake& mistake : mistakes.recorded) {
+    report += describeContestMistake(mistake, fileName);
+  }
+  if (mistakes.more > 0) {
+    report += errorPrefix(fileName) + "and " + std::to_string(mistakes.more) + " more mistake" +
+              (mistakes.more == 1 ? "" : "s") + "\n";
+  }
+  return report;
+}

@@ -9,13 +9,17 @@ both; and the scorer against bench/score.awk and a plain iostream
 version (bench/plain_scorer.cc), in pairs too, whose results must equal
 results.dat (on 1,000,000 and 10,000,000).
 
+A mistake costs what the reading costs: the same contest with "x" for the last
+line's third score, in pairs against the good one (1,000,000 and 10,000,000),
+and a single line of a gigabyte with a mistake in its first kilobytes.
+
 Then, for contests of other shapes (two or three decimals, long names, CR LF,
 aligned columns, a mix), instructions per input byte; with --against OTHER_SCORER,
 OTHER's beside them (a build with -DCONTEST_SCORER_SIMD=OFF, say), and their
 results must be the same.
 
 Usage: python3 bench/bench.py [--reference OLD_SCORER] [--against OTHER_SCORER]
-                              [--shapes-only] [path/to/contest-scorer]
+                              [--shapes-only | --mistakes-only] [path/to/contest-scorer]
   (default build/contest-scorer). With --reference, results.dat must be byte for
   byte what OLD_SCORER writes on every generated contest.
 """
@@ -148,6 +152,82 @@ SHAPES = [
 ]
 
 
+def with_mistake(directory, target):
+    """A copy of directory's contest in `target`, the last line's third score an "x"."""
+    os.makedirs(target, exist_ok=True)
+    source = os.path.join(directory, "corvanta.dat")
+    with open(source, "rb") as contest:
+        contest.seek(max(0, os.path.getsize(source) - 200))
+        tail = contest.read()
+    start = tail.rstrip(b"\n").rfind(b"\n") + 1
+    words = tail[start:].split()
+    words[3] = b"x"
+    cut = os.path.getsize(source) - len(tail) + start
+    with open(source, "rb") as contest, open(os.path.join(target, "corvanta.dat"), "wb") as out:
+        while cut > 0:
+            block = contest.read(min(cut, 1 << 24))
+            out.write(block)
+            cut -= len(block)
+        out.write(b" ".join(words) + b"\n")
+    return target
+
+
+def seconds_failing(command, directory):
+    """As seconds(), for a run that must end with status 1."""
+    os.sync()
+    start = time.perf_counter()
+    status = subprocess.call(command, cwd=directory, stdin=subprocess.DEVNULL,
+                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    if status != 1:
+        sys.exit("%s on a mistake ended with status %d" % (command[0], status))
+    return time.perf_counter() - start
+
+
+def mistake_costs(scratch, scorer, directories):
+    """Prints the mistake on the last line against the good run, and the long line."""
+    print()
+    print("a mistake on the last line, against the same contest without it (in pairs):")
+    for count in (1_000_000, 10_000_000):
+        good = directories[count]
+        bad = with_mistake(good, os.path.join(scratch, "%d-mistake" % count))
+        run([scorer], good)
+        seconds_failing([scorer], bad)
+        ratios = []
+        for _ in range(PAIRS[count]):
+            a = seconds_failing([scorer], bad)
+            b = seconds([scorer], good)
+            ratios.append(a / b)
+        print("  %12d: %.2fx [%.2f-%.2f] (limit 1.2: %s), peak %s KiB" % (
+            count, statistics.median(ratios), min(ratios), max(ratios),
+            "met" if statistics.median(ratios) <= 1.2 else "NOT MET",
+            peak_memory_failing([scorer], bad)))
+    # One line of a gigabyte, without a line end: a mistake in its first
+    # kilobytes, the count announcing all of its contestants.
+    line = os.path.join(scratch, "line")
+    os.makedirs(line, exist_ok=True)
+    record = b"Dana 9.5 8 7 6.5 10 "
+    count = (1 << 30) // len(record)
+    with open(os.path.join(line, "corvanta.dat"), "wb") as out:
+        out.write(b"%d\n" % count + record * 100 + b"Lee 5 5 x 5 5 ")
+        for _ in range(count // 100_000):
+            out.write(record * 100_000)
+    size = os.path.getsize(os.path.join(line, "corvanta.dat"))
+    took = seconds_failing([scorer], line)
+    print("  one line of %.2f GB, a mistake in its first %d bytes: %.2f s, peak %s KiB" % (
+        size / 1e9, 100 * len(record) + 30, took, peak_memory_failing([scorer], line)))
+
+
+def peak_memory_failing(command, directory):
+    """As peak_memory(), for a run that ends with status 1."""
+    if not os.access("/usr/bin/time", os.X_OK):
+        return None
+    with tempfile.NamedTemporaryFile("r") as report:
+        subprocess.call(["/usr/bin/time", "-o", report.name, "-f", "%M"] + command,
+                        cwd=directory, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                        stderr=subprocess.DEVNULL)
+        return int(report.read().split()[-1])
+
+
 def peak_memory(command, directory):
     """The peak resident memory of one run in KiB (/usr/bin/time measures the
     program alone), or None without it."""
@@ -208,10 +288,11 @@ def other_shapes(scratch, scorer, against):
 def main():
     args = sys.argv[1:]
     reference = against = None
-    shapes_only = False
-    while args[:1] in (["--reference"], ["--against"], ["--shapes-only"]):
-        if args[0] == "--shapes-only":
-            shapes_only = True
+    shapes_only = mistakes_only = False
+    while args[:1] in (["--reference"], ["--against"], ["--shapes-only"], ["--mistakes-only"]):
+        if args[0] in ("--shapes-only", "--mistakes-only"):
+            shapes_only = args[0] == "--shapes-only"
+            mistakes_only = args[0] == "--mistakes-only"
             args = args[1:]
             continue
         if args[0] == "--reference":
@@ -233,6 +314,11 @@ def main():
             os.makedirs(directory, exist_ok=True)
             generate(os.path.join(directory, "corvanta.dat"), count)
             return directory
+
+        if mistakes_only:
+            mistake_costs(scratch, scorer,
+                          {count: contest(count) for count in (1_000_000, 10_000_000)})
+            return
 
         empty = contest(0)
         print("peak memory of an empty contest: %s KiB" % peak_memory([scorer], empty))
@@ -269,6 +355,7 @@ def main():
             print("instructions per input byte on 1,000,000 (callgrind): "
                   "contest-scorer %.1f, wc -w %.1f" % (ours / size, theirs / size))
 
+        mistake_costs(scratch, scorer, directories)
         failed |= other_shapes(scratch, scorer, against)
 
         # The same contests the slow ways; their results must be ours.

@@ -5,6 +5,7 @@
 // report whatever the blocks and reads (a pipe's few bytes at a time).
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 #include <string>
@@ -19,9 +20,14 @@
 
 namespace {
 
-void check(bool condition) {
-  if (!condition) std::abort();
+// Aborts, naming the line of the check, if `condition` is false.
+void checkAt(bool condition, int line) {
+  if (!condition) {
+    std::fprintf(stderr, "contest_fuzzer.cc:%d: check failed\n", line);
+    std::abort();
+  }
 }
+#define check(condition) checkAt(condition, __LINE__)
 
 // "name score\n", the name one or more bytes without whitespace, the score
 // 0.00 to 10.00 with two decimals.

@@ -62,6 +62,9 @@ inline constexpr std::size_t kMostMistakes = 20;
 struct ContestMistakes {
   std::vector<ContestMistake> recorded;  // kMostMistakes at most
   std::size_t more = 0;                  // found beyond those
+  // Where a long file was read no further, the first line left unread
+  // (64 MiB past the first mistake), or 0.
+  long readTo = 0;
   bool empty() const { return recorded.empty(); }
 };
 

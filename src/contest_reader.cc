@@ -47,6 +47,7 @@ void ContestReader::takeLines() {
   const std::size_t taken = lines_(text_, bounds_.data(), &search_, size_, taken_, kLinesAtOnce);
   nextLine_ = taken_;
   linesEnd_ = taken_ + taken;
+  takenNames_ += static_cast<std::int64_t>(taken);
   if (taken != 0) next_ = search_ - 1;
   // The line the scorer stopped at, if it did, is read word by word, and the
   // scorer tried again on the next. A try that takes fewer than
@@ -89,6 +90,7 @@ void ContestReader::giveUpTakenLines() {
   }
   scoreNumber_ = static_cast<int>(kWordsInLine - 1) - static_cast<int>(scoresEnd_ - nextScore_);
   resumePoint(&search_, &next_);
+  takenNames_ -= linesEnd_ - nextLine_;
   nextLine_ = linesEnd_ = taken_;
   nextScore_ = scoresEnd_ = nullptr;
   namesUntilTry_ = 1;  // (there were lines taken, so there is a line scorer)
@@ -105,14 +107,22 @@ bool ContestReader::fill() {
   blockStart_ += static_cast<std::int64_t>(size_);
   next_ = size_ = chunks_ = search_ = 0;  // an empty block, should reading fail
   std::size_t size = 0;
+  // So far past the first mistake, the rest is left unread: the report
+  // comes at once, however long the file.
+  if (firstMistakeAt_ >= 0 && blockStart_ - firstMistakeAt_ > kReadPastFirstMistake &&
+      mistakes_.readTo == 0) {
+    mistakes_.readTo = 1 + linesBeforeBlock_;
+    stopped_ = true;
+  }
   // The first block is read until it can show whether a byte order mark
   // starts it, however short the reads.
-  do {
+  while (mistakes_.readTo == 0) {
     std::size_t got = 0;
     if (!source_.read(text_ + size, blockSize_ - size, &got, &error_)) return false;
     if (got == 0) break;
     size += got;
-  } while (atStart_ && size < kByteOrderMark.size());
+    if (!atStart_ || size >= kByteOrderMark.size()) break;
+  }
   const std::size_t chunks = size / 64 + 1;
   std::fill(text_ + size, text_ + chunks * 64, ' ');
   blockLineEnds_ = map_(text_, chunks, bounds_.data());
@@ -151,10 +161,10 @@ std::size_t ContestReader::boundFrom(std::size_t at) const {
   return chunk * 64 + lowestBit(bits);
 }
 
-void ContestReader::holdFailedWord() {
-  std::copy(failedWord_.text.begin(), failedWord_.text.end(), spill_.begin());
-  std::fill_n(spill_.data() + failedWord_.text.size(), kReadPastWord, ' ');
-  heldWord_ = {std::string_view(spill_.data(), failedWord_.text.size()), failedWord_.offset};
+void ContestReader::holdWord(const Word& word) {
+  std::copy(word.text.begin(), word.text.end(), spill_.begin());  // (it may be there already)
+  std::fill_n(spill_.data() + word.text.size(), kReadPastWord, ' ');
+  heldWord_ = {std::string_view(spill_.data(), word.text.size()), word.offset};
   heldSearch_ = search_;
   search_ = size_;  // past the block's last bound: no word is found in the window
   holding_ = true;
@@ -296,7 +306,7 @@ std::optional<double> ContestReader::readScoreAfterAll(std::string_view text) {
     failedText_.assign(word.text);
     failedWord_ = {failedText_, word.offset};
     failedScore_ = scoreNumber_;
-    failedContestant_ = names_;
+    failedContestant_ = namesRead();
     return std::nullopt;
   }
   return validScore(value);
@@ -326,7 +336,9 @@ void ContestReader::record(ContestMistake::Kind kind, const Word& word, Part par
   if (kind != Kind::kScoreNotNumber) stopped_ = true;
   // The file ending in the scores of a contestant that has one that is no
   // number: that one may have moved the words on, and is the one to mend.
-  if (kind == Kind::kScoreMissing && failedScore_ > 0 && failedContestant_ == names_) return;
+  if (kind == Kind::kScoreMissing && failedScore_ > 0 && failedContestant_ == namesRead()) return;
+  if (mistakes_.readTo != 0) return;  // the file was not read to its end: no mistake of its
+  if (firstMistakeAt_ < 0) firstMistakeAt_ = word.offset;
   if (mistakes_.recorded.size() == kMostMistakes) {
     ++mistakes_.more;
     return;
@@ -336,7 +348,7 @@ void ContestReader::record(ContestMistake::Kind kind, const Word& word, Part par
   mistake.offset = word.offset;
   mistake.word.assign(word.text);
   mistake.numContestants = numContestants_;
-  mistake.contestant = part == Part::kScore ? names_ - 1 : names_;
+  mistake.contestant = part == Part::kScore ? namesRead() - 1 : namesRead();
   mistake.countWord = countWord_;
   mistake.countLine = countLine_;
   if (kind == Kind::kCannotRead) {
@@ -400,22 +412,15 @@ void ContestReader::close() {
 }
 
 void ContestReader::skipRestOfLine(bool unlessAName) {
-  // Whitespace up to a line end: the next word starts a line already.
+  // The next word, read again as the next name where it starts a line.
+  Word word;
+  if (!readCheckedWord(Part::kName, &word)) return;
+  if (word.text.empty() || startsLine(word.offset) ||
+      (unlessAName && !isDecimalNumber(word.text))) {
+    holdWord(word);
+    return;
+  }
   std::size_t at = next_;
-  for (;;) {
-    for (; at < size_; ++at) {
-      if (isLineEnd(text_[at])) return;
-      if (!isWhitespace(text_[at])) break;
-    }
-    if (at < size_) break;
-    if (atEnd_ || !fill()) return;
-    at = 0;
-  }
-  if (unlessAName) {
-    std::size_t end = at;
-    while (end < size_ && !isWhitespace(text_[end])) ++end;
-    if (!isDecimalNumber(std::string_view(text_ + at, end - at))) return;
-  }
   // A word follows on the line: to the line end, found a block at a time.
   for (;;) {
     const char* end = text_ + size_;
@@ -449,7 +454,7 @@ bool ContestReader::resumeAfterMistake(std::int32_t& contestant) {
     // A score that is no number at the start of the next line, in a file of
     // one contestant a line: the next contestant's name.
     if ((nameStartsLine || nameIsAScore) && startsLine(failedWord_.offset)) {
-      holdFailedWord();
+      holdWord(failedWord_);
       if (nameIsAScore) {
         --names_;
         --contestant;

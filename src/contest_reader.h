@@ -199,8 +199,8 @@ class ContestReader {
   // on it (`unlessAName`: a number): the next word read is the first of a
   // later line.
   void skipRestOfLine(bool unlessAName);
-  // Has the next word read be the last score that was no number.
-  void holdFailedWord();
+  // Has the next word read be `word` again.
+  void holdWord(const Word& word);
 
   ByteSource& source_;
   WhitespaceMapper map_;
@@ -259,19 +259,28 @@ class ContestReader {
 
   // Where the reading stands among the contestants, for the records.
   std::int32_t numContestants_ = 0;
-  std::int32_t names_ = 0;  // the names handed out
-  int scoreNumber_ = 0;     // the scores read since the last name, unless it came with a taken line
-  std::string countWord_;   // the first word and its line
+  // The names handed out: those read word by word, and the lines the line
+  // scorer took (some of which may be still to come).
+  std::int32_t names_ = 0;
+  std::int64_t takenNames_ = 0;
+  std::int32_t namesRead() const {
+    return static_cast<std::int32_t>(names_ + takenNames_ - (linesEnd_ - nextLine_));
+  }
+  int scoreNumber_ = 0;    // the scores read since the last name, unless it came with a taken line
+  std::string countWord_;  // the first word and its line
   long countLine_ = 0;
   ContestMistakes mistakes_;
   std::size_t extending_ = 0;  // the first record whose bytes may still grow
-  bool stopped_ = false;       // a mistake after which nothing can be read
+  // After a mistake, how far the file is read for more.
+  static constexpr std::int64_t kReadPastFirstMistake = std::int64_t{64} << 20;
+  std::int64_t firstMistakeAt_ = -1;
+  bool stopped_ = false;  // a mistake after which nothing can be read
   // The last score that was no number: its word, and which score.
   std::string failedText_;
   Word failedWord_;
   int failedScore_ = 0;
-  std::int32_t failedContestant_ = 0;  // names_ then
-  // That word, to be read again as the next name: the window finds no word
+  std::int32_t failedContestant_ = 0;  // namesRead() then
+  // A word to be read again as the next name: the window finds no word
   // while it is held, and the next word read beyond it is this one.
   bool holding_ = false;
   Word heldWord_;
@@ -291,7 +300,6 @@ inline std::string_view readContestantName(ContestReader& inFile) {
   if (inFile.nextScore_ == inFile.scoresEnd_) {  // not in the middle of a taken line
     if (inFile.nextLine_ == inFile.linesEnd_ && --inFile.namesUntilTry_ == 0) inFile.takeLines();
     if (inFile.nextLine_ != inFile.linesEnd_) {
-      ++inFile.names_;
       const TakenLine& line = *inFile.nextLine_++;
       inFile.nextScore_ = line.scores;
       inFile.scoresEnd_ = std::end(line.scores);

@@ -66,7 +66,7 @@ void ResultsWriter::writeText(std::string_view name, std::string_view text, std:
 }
 
 void ResultsWriter::writeBuffered() {
-  if (used_ > 0 && error_.empty() && !sink_.write(buffer_.data(), used_, &error_) &&
+  if (used_ > 0 && !discarding_ && error_.empty() && !sink_.write(buffer_.data(), used_, &error_) &&
       error_.empty()) {
     error_ = "cannot write";
   }

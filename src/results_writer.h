@@ -86,6 +86,13 @@ class ResultsWriter {
   // failed, this one or an earlier one.
   [[nodiscard]] bool flush(std::string* err);
 
+  // Writes nothing more: what is buffered, and every line after, is dropped
+  // (the results of a contest with a mistake, which are never kept).
+  void discard() {
+    used_ = 0;
+    discarding_ = true;
+  }
+
  private:
   // Nearly every final score lies from 0 to 10, where its text is one of
   // the 1001 from " 0.00" to " 10.00": each is made once, with the line end.
@@ -124,6 +131,7 @@ class ResultsWriter {
   // name and an entry fit, if the line end fits in an entry (else never).
   std::size_t tableEnd_ = 0;
   std::string error_;  // the first failed write, if any
+  bool discarding_ = false;
   std::vector<Entry> texts_;
   bool textsHold_ = false;  // whether the line end fits in an entry
   void setTableEnd() {

@@ -12,8 +12,10 @@ bool scoreContest(ContestReader& inFile, ResultsWriter& outFile) {
       if (!name.empty() && readScore(inFile, score1) && readScore(inFile, score2) &&
           readScore(inFile, score3) && readScore(inFile, score4) && readScore(inFile, score5)) {
         writeFinalScore(outFile, name, score1, score2, score3, score4, score5);
-      } else if (!inFile.resumeAfterMistake(contestant)) {
-        break;
+      } else {
+        // The results are not kept; the reading goes on, for the mistakes after.
+        outFile.discard();
+        if (!inFile.resumeAfterMistake(contestant)) break;
       }
     }
   }

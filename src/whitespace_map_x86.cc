@@ -3,6 +3,7 @@
 #include <immintrin.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "whitespace_map.h"
 
@@ -12,8 +13,11 @@ namespace {
 // at most 4. SSE2 has no unsigned comparison, but min(x, 4) == x is one.
 //
 // The line ends are counted in byte lanes, each adding 1 (subtracting the
-// comparison's -1) for a line feed or for a carriage return whose next byte
-// is none; a lane takes at most 255 before the lanes are summed.
+// comparison's -1) for a line feed or, `kReturns`, for a carriage return
+// whose next byte is none; a lane takes at most 255 before the lanes are
+// summed. Most files hold no carriage return, which memchr tells at a
+// fraction of the cost of looking for one beside each byte.
+template <bool kReturns>
 std::size_t mapWhitespaceSse2(const char* text, std::size_t chunks, std::uint64_t* bits) {
   const __m128i space = _mm_set1_epi8(' ');
   const __m128i tab = _mm_set1_epi8('\t');
@@ -28,14 +32,17 @@ std::size_t mapWhitespaceSse2(const char* text, std::size_t chunks, std::uint64_
       std::uint64_t spaces = 0;
       for (unsigned i = 0; i < 64; i += 16) {
         const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
-        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i + 1));
         const __m128i control = _mm_sub_epi8(c, tab);
         const __m128i isSpace = _mm_or_si128(_mm_cmpeq_epi8(c, space),
                                              _mm_cmpeq_epi8(_mm_min_epu8(control, four), control));
         spaces |= std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(isSpace))} << i;
-        const __m128i loneReturn =
-            _mm_andnot_si128(_mm_cmpeq_epi8(next, lineFeed), _mm_cmpeq_epi8(c, carriageReturn));
-        lanes = _mm_sub_epi8(lanes, _mm_or_si128(_mm_cmpeq_epi8(c, lineFeed), loneReturn));
+        __m128i lineEnd = _mm_cmpeq_epi8(c, lineFeed);
+        if (kReturns) {
+          const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i + 1));
+          lineEnd = _mm_or_si128(lineEnd, _mm_andnot_si128(_mm_cmpeq_epi8(next, lineFeed),
+                                                           _mm_cmpeq_epi8(c, carriageReturn)));
+        }
+        lanes = _mm_sub_epi8(lanes, lineEnd);
       }
       bits[chunk] = spaces;
     }
@@ -46,6 +53,7 @@ std::size_t mapWhitespaceSse2(const char* text, std::size_t chunks, std::uint64_
   return lineEnds;
 }
 
+template <bool kReturns>
 __attribute__((target("avx2"))) std::size_t mapWhitespaceAvx2(const char* text, std::size_t chunks,
                                                               std::uint64_t* bits) {
   const __m256i space = _mm256_set1_epi8(' ');
@@ -61,15 +69,19 @@ __attribute__((target("avx2"))) std::size_t mapWhitespaceAvx2(const char* text, 
       std::uint64_t spaces = 0;
       for (unsigned i = 0; i < 64; i += 32) {
         const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(text + i));
-        const __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(text + i + 1));
         const __m256i control = _mm256_sub_epi8(c, tab);
         const __m256i isSpace =
             _mm256_or_si256(_mm256_cmpeq_epi8(c, space),
                             _mm256_cmpeq_epi8(_mm256_min_epu8(control, four), control));
         spaces |= std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(isSpace))} << i;
-        const __m256i loneReturn = _mm256_andnot_si256(_mm256_cmpeq_epi8(next, lineFeed),
-                                                       _mm256_cmpeq_epi8(c, carriageReturn));
-        lanes = _mm256_sub_epi8(lanes, _mm256_or_si256(_mm256_cmpeq_epi8(c, lineFeed), loneReturn));
+        __m256i lineEnd = _mm256_cmpeq_epi8(c, lineFeed);
+        if (kReturns) {
+          const __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(text + i + 1));
+          lineEnd =
+              _mm256_or_si256(lineEnd, _mm256_andnot_si256(_mm256_cmpeq_epi8(next, lineFeed),
+                                                           _mm256_cmpeq_epi8(c, carriageReturn)));
+        }
+        lanes = _mm256_sub_epi8(lanes, lineEnd);
       }
       bits[chunk] = spaces;
     }
@@ -82,12 +94,26 @@ __attribute__((target("avx2"))) std::size_t mapWhitespaceAvx2(const char* text, 
   return lineEnds;
 }
 
+bool holdsReturn(const char* text, std::size_t chunks) {
+  return std::memchr(text, '\r', chunks * 64) != nullptr;
+}
+
+std::size_t mapSse2(const char* text, std::size_t chunks, std::uint64_t* bits) {
+  return holdsReturn(text, chunks) ? mapWhitespaceSse2<true>(text, chunks, bits)
+                                   : mapWhitespaceSse2<false>(text, chunks, bits);
+}
+
+std::size_t mapAvx2(const char* text, std::size_t chunks, std::uint64_t* bits) {
+  return holdsReturn(text, chunks) ? mapWhitespaceAvx2<true>(text, chunks, bits)
+                                   : mapWhitespaceAvx2<false>(text, chunks, bits);
+}
+
 }  // namespace
 
 std::vector<NamedWhitespaceMapper> whitespaceMappers() {
   std::vector<NamedWhitespaceMapper> mappers;
-  if (__builtin_cpu_supports("avx2")) mappers.push_back({"avx2", mapWhitespaceAvx2});
-  mappers.push_back({"sse2", mapWhitespaceSse2});
+  if (__builtin_cpu_supports("avx2")) mappers.push_back({"avx2", mapAvx2});
+  mappers.push_back({"sse2", mapSse2});
   mappers.push_back({"plain", mapWhitespacePlain});
   return mappers;
 }

@@ -490,6 +490,10 @@ TEST(DescribeContestMistakes, IsTheSameWhateverTheReads) {
       "30 " + repeated("A 1 2 3 4 5 ", 29) + "B 1 2 Z 4 5\n",
       "2\nMary Ann\n9 8 7 6 5\nLee 5 5 5 5 5\n",
       "1\nDana 1 2 3 4 " + std::string(5000, '9') + "\n",
+      "2\nDana 1 2 3 54 + 6a 1 2  7 5 \xff"
+      "85 5\n",
+      "2\r\nDana 9.5 8 7 6.5 \xff\xff\xff\xff\xff\xff\xff\x10"
+      "6.5 1e 5 5 5 5 5\r\n",
       "3002\n" + repeated("Dana 9 8 7 6 5\n", 3000) + "Lee 5 5 x 5\nKai 1 2 3 4 5" +
           std::string(3000, ' ') + "6\n",
   };

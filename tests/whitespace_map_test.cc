@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 
@@ -52,6 +53,12 @@ TEST(WhitespaceMap, EveryMapperMarksExactlyTheWhitespaceAndCountsTheLineEnds) {
       SCOPED_TRACE(some);
       EXPECT_EQ(mapper.map(text.data(), some, bits.data()), lineEnds(some));
     }
+    // Without a carriage return, as most files are.
+    std::string unix = text;
+    std::replace(unix.begin(), unix.end(), '\r', 'r');
+    std::swap(text, unix);
+    EXPECT_EQ(mapper.map(text.data(), chunks, bits.data()), lineEnds(chunks));
+    std::swap(text, unix);
   }
 }
 

@@ -439,8 +439,8 @@ void ContestReader::skipRestOfLine(bool unlessAName) {
   }
 }
 
-bool ContestReader::resumeAfterMistake(std::int32_t& contestant) {
-  if (stopped_) return false;
+AfterMistake ContestReader::resumeAfterMistake() {
+  if (stopped_) return AfterMistake::kReadNoFurther;
   if (takingLines()) giveUpTakenLines();
   const bool nameStartsLine = startsLine(nameOffset());
   // A number at the end of a line, taken for a name: the contestant before
@@ -455,22 +455,20 @@ bool ContestReader::resumeAfterMistake(std::int32_t& contestant) {
     // one contestant a line: the next contestant's name.
     if ((nameStartsLine || nameIsAScore) && startsLine(failedWord_.offset)) {
       holdWord(failedWord_);
-      if (nameIsAScore) {
-        --names_;
-        --contestant;
-      }
-      return true;
+      if (!nameIsAScore) return AfterMistake::kNextContestant;
+      --names_;
+      return AfterMistake::kNameWasAScore;
     }
     // In step: the word was the score, the next word is the next score.
     const int failed = failedScore_;
     double score = 0;
     while (scoreNumber_ < static_cast<int>(kWordsInLine - 1) && readScore(*this, score)) {
     }
-    if (stopped_) return false;
+    if (stopped_) return AfterMistake::kReadNoFurther;
     if (failedScore_ == failed) break;  // no other score that is no number
   }
   // A name of several words leaves its last scores on the line, and so does
   // a score too many; another name on the line is the next contestant.
   if (nameStartsLine) skipRestOfLine(firstFailed > 1);
-  return !stopped_;
+  return stopped_ ? AfterMistake::kReadNoFurther : AfterMistake::kNextContestant;
 }

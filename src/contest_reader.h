@@ -28,6 +28,13 @@ struct Word {
   std::int64_t offset = 0;  // of its first byte; at the end of input, just past the last word
 };
 
+// Where the reading goes on after a contestant with a mistake.
+enum class AfterMistake {
+  kNextContestant,  // at the next contestant
+  kNameWasAScore,   // at the next contestant, and the one read was none
+  kReadNoFurther,   // nowhere: the file ended or cannot be read on
+};
+
 // Hands out the words of a source one at a time, with their offsets. Reads in
 // blocks, maps each block's whitespace (whitespace_map.h), turns the map into
 // the bounds of the words and hands out the words bound by bound; a byte
@@ -88,9 +95,9 @@ class ContestReader {
 
   // After a contestant whose name or one of whose scores could not be read
   // (a recorded mistake): reads on to where the next contestant starts, so
-  // that the mistakes after this one are found too, and returns true; false
-  // where reading cannot go on (the file ended, a word is too long, it
-  // cannot be read). A word that is no number leaves the words in step: the
+  // that the mistakes after this one are found too; kReadNoFurther where
+  // reading cannot go on (the file ended, a word is too long, it cannot be
+  // read). A word that is no number leaves the words in step: the
   // next word is the next score. Where the contestant's name begins a line,
   // as in a file of one contestant a line, a word that is no number and
   // begins the next line is the next contestant's name (this one is short
@@ -99,9 +106,8 @@ class ContestReader {
   // number (a name of two words moves them on), or a number follows (a
   // score too many). A number at the end of a line taken for the name, where
   // the next line begins with a word that is no number, was a score too
-  // many of the contestant before: it is no contestant, and `contestant`,
-  // the loop's count of those read, goes one back.
-  [[nodiscard]] bool resumeAfterMistake(std::int32_t& contestant);
+  // many of the contestant before: it is no contestant (kNameWasAScore).
+  [[nodiscard]] AfterMistake resumeAfterMistake();
 
   // Reads on as far as the mistakes' records need (kMistakeContext bytes
   // past the last), then no more: nothing may be read after it.

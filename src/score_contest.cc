@@ -15,7 +15,9 @@ bool scoreContest(ContestReader& inFile, ResultsWriter& outFile) {
       } else {
         // The results are not kept; the reading goes on, for the mistakes after.
         outFile.discard();
-        if (!inFile.resumeAfterMistake(contestant)) break;
+        const AfterMistake next = inFile.resumeAfterMistake();
+        if (next == AfterMistake::kReadNoFurther) break;
+        if (next == AfterMistake::kNameWasAScore) --contestant;  // no contestant of its own
       }
     }
   }

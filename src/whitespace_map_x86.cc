@@ -3,7 +3,6 @@
 #include <immintrin.h>
 
 #include <algorithm>
-#include <cstring>
 
 #include "whitespace_map.h"
 
@@ -15,8 +14,12 @@ namespace {
 // The line ends are counted in byte lanes, each adding 1 (subtracting the
 // comparison's -1) for a line feed or, `kReturns`, for a carriage return
 // whose next byte is none; a lane takes at most 255 before the lanes are
-// summed. Most files hold no carriage return, which memchr tells at a
-// fraction of the cost of looking for one beside each byte.
+// summed. Most files hold no carriage return: without kReturns only whether
+// there is one is seen, and the map gives up (returns kSawReturn) at the
+// group of chunks that holds one, for the map that counts them to start
+// again.
+constexpr std::size_t kSawReturn = ~std::size_t{0};
+
 template <bool kReturns>
 std::size_t mapWhitespaceSse2(const char* text, std::size_t chunks, std::uint64_t* bits) {
   const __m128i space = _mm_set1_epi8(' ');
@@ -27,6 +30,7 @@ std::size_t mapWhitespaceSse2(const char* text, std::size_t chunks, std::uint64_
   std::size_t lineEnds = 0;
   for (std::size_t chunk = 0; chunk < chunks;) {
     __m128i lanes = _mm_setzero_si128();
+    __m128i returns = _mm_setzero_si128();
     const std::size_t last = chunk + std::min<std::size_t>(chunks - chunk, 255 / 4);
     for (; chunk < last; ++chunk, text += 64) {
       std::uint64_t spaces = 0;
@@ -41,11 +45,14 @@ std::size_t mapWhitespaceSse2(const char* text, std::size_t chunks, std::uint64_
           const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i + 1));
           lineEnd = _mm_or_si128(lineEnd, _mm_andnot_si128(_mm_cmpeq_epi8(next, lineFeed),
                                                            _mm_cmpeq_epi8(c, carriageReturn)));
+        } else {
+          returns = _mm_or_si128(returns, _mm_cmpeq_epi8(c, carriageReturn));
         }
         lanes = _mm_sub_epi8(lanes, lineEnd);
       }
       bits[chunk] = spaces;
     }
+    if (!kReturns && _mm_movemask_epi8(returns) != 0) return kSawReturn;
     const __m128i sums = _mm_sad_epu8(lanes, _mm_setzero_si128());
     lineEnds += static_cast<std::size_t>(_mm_cvtsi128_si64(sums)) +
                 static_cast<std::size_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums)));
@@ -56,23 +63,24 @@ std::size_t mapWhitespaceSse2(const char* text, std::size_t chunks, std::uint64_
 template <bool kReturns>
 __attribute__((target("avx2"))) std::size_t mapWhitespaceAvx2(const char* text, std::size_t chunks,
                                                               std::uint64_t* bits) {
-  const __m256i space = _mm256_set1_epi8(' ');
-  const __m256i tab = _mm256_set1_epi8('\t');
-  const __m256i four = _mm256_set1_epi8(4);
+  // The whitespace bytes differ in their low four bits: a byte is one if the
+  // entry of a table by those bits is the byte itself (a byte of 0x80 or
+  // more looks up 0); the other entries hold a byte of other low bits.
+  const __m256i spaceByLowBits =
+      _mm256_setr_epi8(' ', 0, 1, 1, 1, 1, 1, 1, 1, '\t', '\n', '\v', '\f', '\r', 1, 1, ' ', 0, 1,
+                       1, 1, 1, 1, 1, 1, '\t', '\n', '\v', '\f', '\r', 1, 1);
   const __m256i lineFeed = _mm256_set1_epi8('\n');
   const __m256i carriageReturn = _mm256_set1_epi8('\r');
   std::size_t lineEnds = 0;
   for (std::size_t chunk = 0; chunk < chunks;) {
     __m256i lanes = _mm256_setzero_si256();
+    __m256i returns = _mm256_setzero_si256();
     const std::size_t last = chunk + std::min<std::size_t>(chunks - chunk, 255 / 2);
     for (; chunk < last; ++chunk, text += 64) {
       std::uint64_t spaces = 0;
       for (unsigned i = 0; i < 64; i += 32) {
         const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(text + i));
-        const __m256i control = _mm256_sub_epi8(c, tab);
-        const __m256i isSpace =
-            _mm256_or_si256(_mm256_cmpeq_epi8(c, space),
-                            _mm256_cmpeq_epi8(_mm256_min_epu8(control, four), control));
+        const __m256i isSpace = _mm256_cmpeq_epi8(_mm256_shuffle_epi8(spaceByLowBits, c), c);
         spaces |= std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(isSpace))} << i;
         __m256i lineEnd = _mm256_cmpeq_epi8(c, lineFeed);
         if (kReturns) {
@@ -80,11 +88,14 @@ __attribute__((target("avx2"))) std::size_t mapWhitespaceAvx2(const char* text, 
           lineEnd =
               _mm256_or_si256(lineEnd, _mm256_andnot_si256(_mm256_cmpeq_epi8(next, lineFeed),
                                                            _mm256_cmpeq_epi8(c, carriageReturn)));
+        } else {
+          returns = _mm256_or_si256(returns, _mm256_cmpeq_epi8(c, carriageReturn));
         }
         lanes = _mm256_sub_epi8(lanes, lineEnd);
       }
       bits[chunk] = spaces;
     }
+    if (!kReturns && !_mm256_testz_si256(returns, returns)) return kSawReturn;
     const __m256i sums = _mm256_sad_epu8(lanes, _mm256_setzero_si256());
     const __m128i half =
         _mm_add_epi64(_mm256_castsi256_si128(sums), _mm256_extracti128_si256(sums, 1));
@@ -94,18 +105,14 @@ __attribute__((target("avx2"))) std::size_t mapWhitespaceAvx2(const char* text, 
   return lineEnds;
 }
 
-bool holdsReturn(const char* text, std::size_t chunks) {
-  return std::memchr(text, '\r', chunks * 64) != nullptr;
-}
-
 std::size_t mapSse2(const char* text, std::size_t chunks, std::uint64_t* bits) {
-  return holdsReturn(text, chunks) ? mapWhitespaceSse2<true>(text, chunks, bits)
-                                   : mapWhitespaceSse2<false>(text, chunks, bits);
+  const std::size_t lineEnds = mapWhitespaceSse2<false>(text, chunks, bits);
+  return lineEnds != kSawReturn ? lineEnds : mapWhitespaceSse2<true>(text, chunks, bits);
 }
 
 std::size_t mapAvx2(const char* text, std::size_t chunks, std::uint64_t* bits) {
-  return holdsReturn(text, chunks) ? mapWhitespaceAvx2<true>(text, chunks, bits)
-                                   : mapWhitespaceAvx2<false>(text, chunks, bits);
+  const std::size_t lineEnds = mapWhitespaceAvx2<false>(text, chunks, bits);
+  return lineEnds != kSawReturn ? lineEnds : mapWhitespaceAvx2<true>(text, chunks, bits);
 }
 
 }  // namespace

@@ -4,8 +4,6 @@
 #include <cstdint>
 #include <system_error>
 
-#include "short_decimal.h"
-
 namespace {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
@@ -15,8 +13,8 @@ constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
 
 }  // namespace
 
-bool parsePaddedDecimal(std::string_view word, double& value) {
-  if (parseShortDecimal(word, value)) return true;
+bool parseOtherDecimal(std::string_view word, double& value) {
+  if (parseShortDecimal(word, value)) return true;  // a sign
   bool negative = !word.empty() && word[0] == '-';
   if (!word.empty() && (word[0] == '+' || word[0] == '-')) word.remove_prefix(1);
   double magnitude = 0.0;

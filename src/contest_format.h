@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <string_view>
 
+#include "short_decimal.h"
+
 // True for the bytes that separate words: space, tab, line feed, vertical
 // tab, form feed, carriage return.
 inline bool isWhitespace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
@@ -38,9 +40,18 @@ inline double validScore(double value) { return (value < 0.0 || value > 10.0) ? 
 // beyond a double's range, huge or tiny. Returns false if it is no such number.
 bool parseDecimal(std::string_view word, double& value);
 
-// As parseDecimal, faster. REQUIRES: kReadPastWord bytes past the word can be
-// read.
-bool parsePaddedDecimal(std::string_view word, double& value);
+// As parseDecimal, faster: the one parser every reading of a number takes,
+// a short unsigned number (as nearly every score is) in one load and inline,
+// any other out of line (a sign, more digits, an exponent). REQUIRES:
+// kReadPastWord bytes past the word can be read.
+bool parseOtherDecimal(std::string_view word, double& value);
+inline bool parsePaddedDecimal(std::string_view word, double& value) {
+  if (__builtin_expect(word.size() - 1 < kShortDecimal, 1) &&
+      parseShortUnsigned(word.data(), word.size(), value)) {
+    return true;
+  }
+  return parseOtherDecimal(word, value);
+}
 
 // True if parseDecimal accepts `word`.
 bool isDecimalNumber(std::string_view word);

@@ -34,7 +34,7 @@ ContestReader::ContestReader(ByteSource& source, std::size_t blockSize, Whitespa
       text_(buffer_.data() + kHeld),
       bounds_(blockSize_ / 64 + 3, 0),
       spill_(kLongestWord + 1 + kReadPastWord, ' '),
-      namesUntilTry_(lines == nullptr ? ~std::uint64_t{0} : 1) {}
+      turns_(lines != nullptr) {}
 
 std::int64_t ContestReader::offset() const {
   std::size_t search = search_;
@@ -49,20 +49,7 @@ void ContestReader::takeLines() {
   linesEnd_ = taken_ + taken;
   takenNames_ += static_cast<std::int64_t>(taken);
   if (taken != 0) next_ = search_ - 1;
-  // The line the scorer stopped at, if it did, is read word by word, and the
-  // scorer tried again on the next. A try that takes fewer than
-  // kLinesWorthATry lines costs more than it saves; after one, the scorer
-  // rests twice as long as the last time, up to kLongestRest names, so that a
-  // file of lines it seldom takes costs little more than reading word by word.
-  constexpr std::size_t kLinesWorthATry = 2;
-  constexpr std::uint64_t kLongestRest = 1024;
-  if (taken < kLinesWorthATry) {
-    rest_ = std::min(rest_ * 2, kLongestRest);
-    namesUntilTry_ = rest_;
-  } else {
-    rest_ = 1;
-    namesUntilTry_ = taken == kLinesAtOnce ? 1 : 2;
-  }
+  turns_.took(taken, kLinesAtOnce);
 }
 
 void ContestReader::resumePoint(std::size_t* search, std::size_t* next) const {
@@ -93,7 +80,7 @@ void ContestReader::giveUpTakenLines() {
   takenNames_ -= linesEnd_ - nextLine_;
   nextLine_ = linesEnd_ = taken_;
   nextScore_ = scoresEnd_ = nullptr;
-  namesUntilTry_ = 1;  // (there were lines taken, so there is a line scorer)
+  turns_.again();  // (there were lines taken, so there is a line scorer)
 }
 
 bool ContestReader::fill() {
@@ -229,43 +216,42 @@ bool ContestReader::readCheckedWord(Part part, Word* word) {
   return false;
 }
 
-bool readContestantCount(ContestReader& inFile, std::int32_t& numContestants) {
+bool ContestReader::readCount(std::int32_t& numContestants) {
   using Kind = ContestMistake::Kind;
-  using Part = ContestReader::Part;
   Word word;
-  if (!inFile.readCheckedWord(Part::kCount, &word)) return false;
-  inFile.countWord_.assign(word.text);
-  inFile.countLine_ = inFile.lineOf(word.offset);
+  if (!readCheckedWord(Part::kCount, &word)) return false;
+  countWord_.assign(word.text);
+  countLine_ = lineOf(word.offset);
   std::string_view text = word.text;
   if (text.empty()) {
-    inFile.record(Kind::kEmpty, word, Part::kCount);
+    record(Kind::kEmpty, word, Part::kCount);
     return false;
   }
   // Notepad's "Unicode" is UTF-16: a byte order mark FF FE or FE FF, or a
   // zero byte beside every character.
   if (text.substr(0, 2) == "\xFF\xFE" || text.substr(0, 2) == "\xFE\xFF" ||
       text.find('\0') != std::string_view::npos) {
-    inFile.record(Kind::kSavedAsUtf16, word, Part::kCount);
+    record(Kind::kSavedAsUtf16, word, Part::kCount);
     return false;
   }
   bool negative = text[0] == '-';
   std::string_view digits = text.substr(text[0] == '+' || text[0] == '-' ? 1 : 0);
   if (digits.empty() || !std::all_of(digits.begin(), digits.end(), isDigit)) {
-    inFile.record(Kind::kCountNotWhole, word, Part::kCount);
+    record(Kind::kCountNotWhole, word, Part::kCount);
     return false;
   }
   // A negative count is wrong whatever its size; -0 is 0.
   if (negative && digits.find_first_not_of('0') != std::string_view::npos) {
-    inFile.record(Kind::kCountNegative, word, Part::kCount);
+    record(Kind::kCountNegative, word, Part::kCount);
     return false;
   }
   std::int32_t count = 0;
   auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), count);
   if (ec == std::errc::result_out_of_range) {
-    inFile.record(Kind::kCountTooLarge, word, Part::kCount);
+    record(Kind::kCountTooLarge, word, Part::kCount);
     return false;
   }
-  numContestants = inFile.numContestants_ = count;
+  numContestants = numContestants_ = count;
   return true;
 }
 
@@ -462,7 +448,7 @@ AfterMistake ContestReader::resumeAfterMistake() {
     // In step: the word was the score, the next word is the next score.
     const int failed = failedScore_;
     double score = 0;
-    while (scoreNumber_ < static_cast<int>(kWordsInLine - 1) && readScore(*this, score)) {
+    while (scoreNumber_ < static_cast<int>(kWordsInLine - 1) && readScore(score)) {
     }
     if (stopped_) return AfterMistake::kReadNoFurther;
     if (failedScore_ == failed) break;  // no other score that is no number

@@ -18,7 +18,6 @@
 #include "contest_format.h"
 #include "contest_mistake.h"
 #include "line_scorer.h"
-#include "short_decimal.h"
 #include "whitespace_map.h"
 #include "word_bounds.h"
 
@@ -93,6 +92,11 @@ class ContestReader {
   // Why the last readWord() failed, as "cannot read: Input/output error".
   const std::string& error() const { return error_; }
 
+  // What readContestantCount, readContestantName and readScore below do.
+  [[nodiscard]] bool readCount(std::int32_t& numContestants);
+  std::string_view readName();
+  [[nodiscard]] bool readScore(double& score);
+
   // After a contestant whose name or one of whose scores could not be read
   // (a recorded mistake): reads on to where the next contestant starts, so
   // that the mistakes after this one are found too; kReadNoFurther where
@@ -117,10 +121,6 @@ class ContestReader {
   const ContestMistakes& mistakes() const { return mistakes_; }
 
  private:
-  friend std::string_view readContestantName(ContestReader& inFile);
-  friend bool readScore(ContestReader& inFile, double& score);
-  friend bool readContestantCount(ContestReader& inFile, std::int32_t& numContestants);
-
   // What a word is read as, for the record of a mistake in it.
   enum class Part { kCount, kName, kScore };
 
@@ -256,11 +256,7 @@ class ContestReader {
   const TakenLine* linesEnd_ = taken_;
   const double* nextScore_ = nullptr;
   const double* scoresEnd_ = nullptr;
-  // How many names to read word by word before the line scorer is tried
-  // again; it rests longer each time it fails at the first line. Without a
-  // line scorer it starts too high to come to 0.
-  std::uint64_t namesUntilTry_;
-  std::uint64_t rest_ = 1;
+  LineScorerTurns turns_;
   std::string error_;  // why reading failed
 
   // Where the reading stands among the contestants, for the records.
@@ -296,57 +292,65 @@ class ContestReader {
 // Reads the number of contestants, the first word, into `numContestants`. The
 // word must be a whole decimal number, optionally signed; a negative count is
 // a mistake. Returns false with the mistake recorded otherwise.
-[[nodiscard]] bool readContestantCount(ContestReader& inFile, std::int32_t& numContestants);
+[[nodiscard]] inline bool readContestantCount(ContestReader& inFile, std::int32_t& numContestants) {
+  return inFile.readCount(numContestants);
+}
 
 // Returns the next word, a contestant's name, which stays valid, as does
 // inFile.nameOffset(), where it starts, until the next call; when there is
 // none (the end of the input, a read error, a word too long) returns "" with
 // the mistake recorded (a name is never empty otherwise).
-inline std::string_view readContestantName(ContestReader& inFile) {
-  if (inFile.nextScore_ == inFile.scoresEnd_) {  // not in the middle of a taken line
-    if (inFile.nextLine_ == inFile.linesEnd_ && --inFile.namesUntilTry_ == 0) inFile.takeLines();
-    if (inFile.nextLine_ != inFile.linesEnd_) {
-      const TakenLine& line = *inFile.nextLine_++;
-      inFile.nextScore_ = line.scores;
-      inFile.scoresEnd_ = std::end(line.scores);
-      inFile.nameLine_ = &line;
-      if (line.nameSize == 0) __builtin_unreachable();  // a taken name never is
-      return line.name();
-    }
-    std::string_view text;  // a word within the window is never empty nor too long
-    if (inFile.readWordInWindow(&text)) {
-      if (__builtin_expect(text.size() <= kShortName, 1)) {
-        ++inFile.names_;
-        inFile.scoreNumber_ = 0;
-        return inFile.keepShortName(text);
-      }
-      return inFile.readNameAfterAll(text);
-    }
-  }
-  return inFile.readNameAfterAll({});
-}
+inline std::string_view readContestantName(ContestReader& inFile) { return inFile.readName(); }
 
 // Reads the next word as a score into `score`. A number outside 0 to 10
 // becomes 0, as does one too large or too small for a double. Returns false
 // with the mistake recorded when there is no number, and `score` is then
 // unchanged.
 [[nodiscard]] inline bool readScore(ContestReader& inFile, double& score) {
-  if (inFile.nextScore_ != inFile.scoresEnd_) {
-    score = *inFile.nextScore_++;
+  return inFile.readScore(score);
+}
+
+// The name of a taken line, the next of the line scorer's if there are any
+// still to come, else of a word in the window, else any other way.
+inline std::string_view ContestReader::readName() {
+  if (nextScore_ == scoresEnd_) {  // not in the middle of a taken line
+    if (nextLine_ == linesEnd_ && turns_.due()) takeLines();
+    if (nextLine_ != linesEnd_) {
+      const TakenLine& line = *nextLine_++;
+      nextScore_ = line.scores;
+      scoresEnd_ = std::end(line.scores);
+      nameLine_ = &line;
+      if (line.nameSize == 0) __builtin_unreachable();  // a taken name never is
+      return line.name();
+    }
+    std::string_view text;  // a word within the window is never empty nor too long
+    if (readWordInWindow(&text)) {
+      if (__builtin_expect(text.size() <= kShortName, 1)) {
+        ++names_;
+        scoreNumber_ = 0;
+        return keepShortName(text);
+      }
+      return readNameAfterAll(text);
+    }
+  }
+  return readNameAfterAll({});
+}
+
+// The next score of a taken line, else of a word in the window, else any
+// other way.
+inline bool ContestReader::readScore(double& score) {
+  if (nextScore_ != scoresEnd_) {
+    score = *nextScore_++;
     return true;
   }
   std::string_view text;
-  if (inFile.nextLine_ == inFile.linesEnd_ && inFile.readWordInWindow(&text)) {
-    double value = 0.0;
-    if (__builtin_expect(
-            text.size() - 1 < kShortDecimal && parseShortUnsigned(text.data(), text.size(), value),
-            1)) {
-      score = validScore(value);
-      ++inFile.scoreNumber_;
-      return true;
-    }
+  double value = 0.0;
+  if (nextLine_ == linesEnd_ && readWordInWindow(&text) && parsePaddedDecimal(text, value)) {
+    score = validScore(value);
+    ++scoreNumber_;
+    return true;
   }
-  const std::optional<double> read = inFile.readScoreAfterAll(text);
+  const std::optional<double> read = readScoreAfterAll(text);
   if (!read) return false;
   score = *read;
   return true;

@@ -1,9 +1,10 @@
 // The reader's accelerator for a contestant's usual line, a name and five
 // short scores such as 7, 8.5, 9.25 or 10.00: the line's words found in one
-// or two looks at the word bounds and its five scores parsed side by side in
-// one SIMD register, where the processor has one wide enough. The reader
-// hands the lines out through readContestantName and readScore; any other
-// line it reads word by word, which gives the same words and scores.
+// or two looks at the word bounds and its five scores taken at once, side by
+// side in one SIMD register where the processor has one wide enough, else
+// one after another. The reader hands the lines out through
+// readContestantName and readScore; any other line it reads word by word,
+// which gives the same words and scores.
 #ifndef CONTEST_SCORER_LINE_SCORER_H_
 #define CONTEST_SCORER_LINE_SCORER_H_
 
@@ -61,14 +62,34 @@ struct NamedLineScorer {
   LineScorer score;
 };
 
+// A byte at a time; runs on any processor.
+extern const NamedLineScorer kPlainLineScorer;
+
+// When a reader has its line scorer take the lines ahead: at every name
+// while it takes many, and less and less often while it takes few, so that
+// a file of lines it seldom takes costs little more than reading word by
+// word.
+class LineScorerTurns {
+ public:
+  // Never, without a line scorer.
+  explicit LineScorerTurns(bool scorer) : namesUntilTry_(scorer ? 1 : ~std::uint64_t{0}) {}
+  // Counts a name that comes with no line taken; true if the scorer is due.
+  bool due() { return --namesUntilTry_ == 0; }
+  // After a turn that took `taken` lines of the `asked`.
+  void took(std::size_t taken, std::size_t asked);
+  // Due at the next name, as after lines taken and given up.
+  void again() { namesUntilTry_ = 1; }
+
+ private:
+  std::uint64_t namesUntilTry_;
+  std::uint64_t rest_ = 1;  // the names of the last rest
+};
+
 // The line scorers this build can run on this processor, the fastest first;
-// none on a processor without the instructions, or in a build without SIMD.
+// the plain one is always there, last. A build without SIMD has it alone.
 std::vector<NamedLineScorer> lineScorers();
 
-// The first of lineScorers(), or nullptr if there is none.
-inline LineScorer fastestLineScorer() {
-  const std::vector<NamedLineScorer> scorers = lineScorers();
-  return scorers.empty() ? nullptr : scorers.front().score;
-}
+// The first of lineScorers(), chosen once.
+LineScorer fastestLineScorer();
 
 #endif  // CONTEST_SCORER_LINE_SCORER_H_

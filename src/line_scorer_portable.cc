@@ -1,5 +1,5 @@
-// For processors without a line scorer here, and builds with SIMD turned off:
-// every line takes the word-by-word path.
+// For processors without a line scorer of their own here, and builds with
+// SIMD turned off.
 #include "line_scorer.h"
 
-std::vector<NamedLineScorer> lineScorers() { return {}; }
+std::vector<NamedLineScorer> lineScorers() { return {kPlainLineScorer}; }

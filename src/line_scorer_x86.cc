@@ -295,7 +295,7 @@ CONTEST_SCORER_AVX2 std::size_t scoreLinesAvx2(const char* text, const std::uint
 std::vector<NamedLineScorer> lineScorers() {
   if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
       __builtin_cpu_supports("bmi2")) {
-    return {{"avx2", scoreLinesAvx2}};
+    return {{"avx2", scoreLinesAvx2}, kPlainLineScorer};
   }
-  return {};
+  return {kPlainLineScorer};
 }

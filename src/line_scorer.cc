@@ -1,0 +1,107 @@
+#include "line_scorer.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+// The bounds of a line's six words from text[from] on, into at[] (counted
+// from there): in one look if they lie within kLineReach, else the name in
+// one look and the scores in a second from its end. False if they do not
+// lie within reach.
+bool lineBounds(const std::uint64_t* bounds, std::size_t from, std::size_t* at) {
+  auto look = [bounds](std::size_t from, std::size_t reach) {
+    return boundsAt(bounds, from) | ~((std::uint64_t{1} << reach) - 1);
+  };
+  auto take = [](std::uint64_t* window) {
+    const auto bound = static_cast<std::size_t>(__builtin_ctzll(*window));
+    *window &= *window - 1;
+    return bound;
+  };
+  std::uint64_t window = look(from, kLineReach);
+  for (std::size_t i = 0; i < kBoundsInLine; ++i) at[i] = take(&window);
+  if (at[kBoundsInLine - 1] < kLineReach) return true;
+  window = look(from, kNameReach);
+  at[0] = take(&window);
+  at[1] = take(&window);
+  if (at[1] >= kNameReach) return false;
+  window = look(from + at[1], kScoresReach);
+  take(&window);  // the name's end
+  for (std::size_t i = 2; i < kBoundsInLine; ++i) at[i] = at[1] + take(&window);
+  return at[kBoundsInLine - 1] - at[1] < kScoresReach;
+}
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Digits with at most one point, and some digit.
+bool digitsAndPoint(const char* p, std::size_t n) {
+  std::size_t points = 0, digits = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    points += p[i] == '.';
+    digits += isDigit(p[i]);
+  }
+  return points <= 1 && digits > 0 && points + digits == n;
+}
+
+// A usual score (see LineScorer) as readScore takes it, into `*score`.
+bool usualScore(const char* p, std::size_t n, double* score) {
+  const bool negative = n > 0 && p[0] == '-';
+  const bool usual = n == 5 ? isDigit(p[0]) && digitsAndPoint(p + 1, 4)
+                            : n >= 1 && n <= 4 && digitsAndPoint(p + negative, n - negative);
+  double value = 0.0;
+  if (!usual || !parsePaddedDecimal(std::string_view(p, n), value)) return false;
+  if (negative && value == 0.0) return false;  // -0 is no usual score
+  *score = validScore(value);
+  return true;
+}
+
+// A byte at a time: the contract, for any processor.
+std::size_t scoreLinesPlain(const char* text, const std::uint64_t* bounds, std::size_t* at,
+                            std::size_t size, TakenLine* lines, std::size_t count) {
+  std::size_t taken = 0;
+  for (; taken < count; ++taken) {
+    std::size_t bound[kBoundsInLine];
+    const std::size_t from = *at;
+    if (!lineBounds(bounds, from, bound) || from + bound[kBoundsInLine - 1] >= size ||
+        bound[1] - bound[0] > kShortName) {
+      break;
+    }
+    TakenLine& line = lines[taken];
+    bool usual = true;
+    for (std::size_t i = 0; i < kWordsInLine - 1 && usual; ++i) {
+      const std::size_t start = bound[2 * i + 2], end = bound[2 * i + 3];
+      usual = usualScore(text + from + start, end - start, &line.scores[i]);
+    }
+    if (!usual) break;
+    std::memcpy(line.nameBytes, text + from + bound[0], kShortName);
+    line.nameSize = bound[1] - bound[0];
+    line.nameAt = from + bound[0];
+    *at = from + bound[kBoundsInLine - 1] + 1;
+  }
+  return taken;
+}
+
+}  // namespace
+
+const NamedLineScorer kPlainLineScorer = {"plain", scoreLinesPlain};
+
+void LineScorerTurns::took(std::size_t taken, std::size_t asked) {
+  // The line the scorer stopped at, if it did, is read word by word, and the
+  // scorer tried again on the next. A try that takes fewer than
+  // kLinesWorthATry lines costs more than it saves; after one, the scorer
+  // rests twice as long as the last time, up to kLongestRest names.
+  constexpr std::size_t kLinesWorthATry = 2;
+  constexpr std::uint64_t kLongestRest = 1024;
+  if (taken < kLinesWorthATry) {
+    rest_ = std::min(rest_ * 2, kLongestRest);
+    namesUntilTry_ = rest_;
+  } else {
+    rest_ = 1;
+    namesUntilTry_ = taken == asked ? 1 : 2;
+  }
+}
+
+LineScorer fastestLineScorer() {
+  static const LineScorer fastest = lineScorers().front().score;
+  return fastest;
+}

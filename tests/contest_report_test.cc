@@ -479,6 +479,32 @@ TEST(DescribeContestMistakes, CountsThoseBeyondTheMost) {
   EXPECT_EQ(lines[20], "contest-scorer: corvanta.dat: and 10 more mistakes");
 }
 
+// After a mistake the file is read on for a while, not to its end: the
+// report of a file of gigabytes comes at once.
+TEST(DescribeContestMistakes, ReadsNoFurtherThan64MiBPastTheFirstMistake) {
+  const std::string line = "Dana 9 8 7 6 5\n";
+  const std::size_t lines = (std::size_t{65} << 20) / line.size();
+  std::string contest = std::to_string(lines + 2) + "\nLee 5 x 5 5 5\n";
+  contest.reserve(contest.size() + lines * line.size() + 20);
+  for (std::size_t i = 0; i < lines; ++i) contest += line;
+  contest += "Kai 1 2 y 4 5\n";
+  StringSource source(contest);
+  ContestReader in(source);
+  StringSink results;
+  ResultsWriter out(results);
+  ASSERT_FALSE(scoreContest(in, out));
+  ASSERT_EQ(in.mistakes().recorded.size(), 1u);  // not Kai's
+  const std::string report = describeContestMistakes(in.mistakes(), "corvanta.dat");
+  const std::string last = report.substr(report.rfind("contest-scorer:"));
+  const long readTo = in.mistakes().readTo;
+  EXPECT_GT(readTo, (64L << 20) / static_cast<long>(line.size()));
+  EXPECT_LT(readTo, static_cast<long>(lines));
+  EXPECT_EQ(last, "contest-scorer: corvanta.dat:" + std::to_string(readTo) +
+                      ": the file was read no further, 64 MiB past the first mistake: mend "
+                      "those above, then run again for any after\n");
+  EXPECT_TRUE(results.bytes.empty());  // nothing of a contest with a mistake is written
+}
+
 // The report is made as the file is read, once: whatever the blocks and
 // however few bytes each read brings, as from a pipe, it is the same.
 TEST(DescribeContestMistakes, IsTheSameWhateverTheReads) {
@@ -496,6 +522,8 @@ TEST(DescribeContestMistakes, IsTheSameWhateverTheReads) {
       "6.5 1e 5 5 5 5 5\r\n",
       "3002\n" + repeated("Dana 9 8 7 6 5\n", 3000) + "Lee 5 5 x 5\nKai 1 2 3 4 5" +
           std::string(3000, ' ') + "6\n",
+      // Line ends of every kind across the blocks: CR LF, a lone CR, blank lines.
+      "3002\r\n" + repeated("Dana 9 8 7 6 5\r\n\r", 3000) + "Lee 5 5 x 5\r\nKai 1 2 3 4 5\r\n",
   };
   for (const std::string& contest : contests) {
     SCOPED_TRACE(contest.substr(0, 40));

@@ -33,29 +33,26 @@ bool lineBounds(const std::uint64_t* bounds, std::size_t from, std::size_t* at) 
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-// Digits with at most one point, and some digit.
-bool digitsAndPoint(const char* p, std::size_t n) {
-  std::size_t points = 0, digits = 0;
-  for (std::size_t i = 0; i < n; ++i) {
-    points += p[i] == '.';
-    digits += isDigit(p[i]);
-  }
-  return points <= 1 && digits > 0 && points + digits == n;
-}
-
-// A usual score (see LineScorer) as readScore takes it, into `*score`.
+// A usual score (see LineScorer) as readScore takes it, into `*score`: the
+// short parse checks the digits and the point as it goes.
 bool usualScore(const char* p, std::size_t n, double* score) {
-  const bool negative = n > 0 && p[0] == '-';
-  const bool usual = n == 5 ? isDigit(p[0]) && digitsAndPoint(p + 1, 4)
-                            : n >= 1 && n <= 4 && digitsAndPoint(p + negative, n - negative);
   double value = 0.0;
-  if (!usual || !parsePaddedDecimal(std::string_view(p, n), value)) return false;
-  if (negative && value == 0.0) return false;  // -0 is no usual score
+  if (n == 5) {
+    if (!isDigit(p[0]) || !parseShortUnsigned(p, n, value)) return false;
+  } else if (n - 1 >= 4) {
+    return false;
+  } else if (p[0] == '-') {
+    // Below 0, so 0 as a score, but -0 is no usual score.
+    if (n == 1 || !parseShortUnsigned(p + 1, n - 1, value) || value == 0.0) return false;
+    value = -value;
+  } else if (!parseShortUnsigned(p, n, value)) {
+    return false;
+  }
   *score = validScore(value);
   return true;
 }
 
-// A byte at a time: the contract, for any processor.
+// A score at a time: the contract, for any processor.
 std::size_t scoreLinesPlain(const char* text, const std::uint64_t* bounds, std::size_t* at,
                             std::size_t size, TakenLine* lines, std::size_t count) {
   std::size_t taken = 0;

@@ -62,7 +62,7 @@ struct NamedLineScorer {
   LineScorer score;
 };
 
-// A byte at a time; runs on any processor.
+// A score at a time; runs on any processor.
 extern const NamedLineScorer kPlainLineScorer;
 
 // When a reader has its line scorer take the lines ahead: at every name

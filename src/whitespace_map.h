@@ -28,7 +28,7 @@ std::size_t mapWhitespacePlain(const char* text, std::size_t chunks, std::uint64
 // plain loop is always there, last. A build without SIMD has it alone.
 std::vector<NamedWhitespaceMapper> whitespaceMappers();
 
-// The first of whitespaceMappers().
+// The first of whitespaceMappers(), chosen once.
 WhitespaceMapper fastestWhitespaceMapper();
 
 #endif  // CONTEST_SCORER_WHITESPACE_MAP_H_

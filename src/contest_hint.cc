@@ -42,10 +42,26 @@ bool isPlainWord(const std::string& word) {
 const char kCountAdvice[] =
     "the file must start with the number of contestants as a whole number, such as 3";
 
+// The file ends where the next contestant's name should be: a count that
+// covers every contestant written, or the records to add.
 std::string missingAdvice(const ContestMistake& error) {
-  return "the first number says " + count(error.numContestants, "contestant") + " but only " +
-         std::to_string(error.contestant) + (error.contestant == 1 ? " is" : " are") +
-         " complete: correct the count or add the missing records";
+  const std::int32_t missing = error.numContestants - error.contestant;
+  if (error.contestant == 0) {
+    return "the first number says " + count(error.numContestants, "contestant") +
+           " but the file holds none: add the contestants, a name and five scores each";
+  }
+  return "the first number says " + count(error.numContestants, "contestant") +
+         " but the file holds " + std::to_string(error.contestant) + ": write the count as " +
+         std::to_string(error.contestant) + ", or add the " + count(missing, "missing record");
+}
+
+// The file ends in the last contestant's scores: that contestant is written,
+// so the count stays, and the scores are what to add.
+std::string shortAdvice(const ContestMistake& error) {
+  const int scores = error.scoreNumber - 1;
+  return "each contestant needs five scores, and " + quotedWord(error.name) + " has " +
+         (scores == 0 ? std::string("none") : "only " + std::to_string(scores)) +
+         ": add the missing " + (scores == 4 ? "one" : "ones");
 }
 
 // The fields of `text` taken loosely, split at commas, semicolons, quotes
@@ -229,11 +245,20 @@ bool isUtf32(std::string_view word) {
          word.find("\0\0\0"sv) != std::string_view::npos;
 }
 
-// True if the name stands on the line of the count: words after the count,
-// as in "3 contestants".
+// True if five numbers follow the offending word: it is surely part of a name.
+bool fiveNumbersAfter(const MistakeSurroundings& found) {
+  return found.wordsAfter.size() >= 5 &&
+         std::all_of(found.wordsAfter.begin(), found.wordsAfter.begin() + 5, isDecimalNumber);
+}
+
+// True if words after the count on its line were taken for the first
+// contestant, as in "3 contestants": the first "score" is no number, and is
+// on a later line or, on the count's, not followed by five numbers (that is
+// a contestant, of a name of two words).
 bool nameOnCountLine(const ContestMistake& error, const MistakeSurroundings& found) {
-  return error.contestant == 0 && found.readAll && found.nameLine != 0 &&
-         found.nameLine == found.firstWordLine;
+  return error.contestant == 0 && error.scoreNumber == 1 && found.readAll && found.nameLine != 0 &&
+         found.nameLine == found.firstWordLine &&
+         (error.line > found.firstWordLine || !fiveNumbersAfter(found));
 }
 
 // Advice for a score that is not a number, where the cause is clear.
@@ -361,7 +386,7 @@ void describeMistake(const ContestMistake& error, std::string* message, std::str
     case Kind::kScoreMissing:
       *message = "the file ends at " + scoreInQuestion(error);
       *advice = wordAdvice("", error.name, found, false);
-      if (advice->empty()) *advice = missingAdvice(error);
+      if (advice->empty()) *advice = shortAdvice(error);
       break;
     case Kind::kScoreNotNumber:
       *message = scoreInQuestion(error) + " is " + word + ", which is not a number";

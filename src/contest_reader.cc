@@ -428,7 +428,9 @@ void ContestReader::skipRestOfLine(bool unlessAName) {
 AfterMistake ContestReader::resumeAfterMistake() {
   if (stopped_) return AfterMistake::kReadNoFurther;
   if (takingLines()) giveUpTakenLines();
-  const bool nameStartsLine = startsLine(nameOffset());
+  // The name begins a line, or the first follows the count on its.
+  const bool nameStartsLine =
+      startsLine(nameOffset()) || (namesRead() == 1 && lineOf(nameOffset()) == countLine_);
   // A number at the end of a line, taken for a name: the contestant before
   // had a score too many.
   const bool nameIsAScore =

@@ -102,14 +102,13 @@ TEST(DescribeContestMistake, ShowsTheLineTheWordAndAdviceWhereTheCauseIsClear) {
        "contest-scorer: corvanta.dat:2: the file ends after 1 of the 3 contestants it announces\n"
        "    2 | Dana 9.5 8 7 6.5 10\n"
        "      |                    ^\n"
-       "hint: the first number says 3 contestants but only 1 is complete: correct the count or "
-       "add the missing records\n"},
+       "hint: the first number says 3 contestants but the file holds 1: write the count as 1, or "
+       "add the 2 missing records\n"},
       {"2\nDana 9.5 8 7 6.5 10\nLee 5\n5",
        "contest-scorer: corvanta.dat:4: the file ends at contestant 2 (\"Lee\"): score 3 of 5\n"
        "    4 | 5\n"
        "      |  ^\n"
-       "hint: the first number says 2 contestants but only 1 is complete: correct the count or "
-       "add the missing records\n"},
+       "hint: each contestant needs five scores, and \"Lee\" has only 2: add the missing ones\n"},
       {"3.0\nDana 9.5 8 7 6.5 10\n",
        "contest-scorer: corvanta.dat:1: the number of contestants must be a whole number, not "
        "\"3.0\"\n"
@@ -165,8 +164,7 @@ TEST(DescribeContestMistake, ShowsTheLineTheWordAndAdviceWhereTheCauseIsClear) {
        "contest-scorer: corvanta.dat:3: the file ends at contestant 2 (\"Lee\"): score 1 of 5\n"
        "    3 | Lee\n"
        "      |    ^\n"
-       "hint: the first number says 2 contestants but only 1 is complete: correct the count or "
-       "add the missing records\n"},
+       "hint: each contestant needs five scores, and \"Lee\" has none: add the missing ones\n"},
       {"1\nDana 1 2 3 4 " + std::string(5000, '9') + "\n",
        "contest-scorer: corvanta.dat:2: the word \"" + std::string(60, '9') +
            "...\" is longer than 4096 bytes, the most a name or a score may have\n"
@@ -309,8 +307,8 @@ TEST(DescribeContestMistake, ShowsTheLineTheWordAndAdviceWhereTheCauseIsClear) {
        "contest-scorer: corvanta.dat:1: the file ends after 0 of the 1 contestant it announces\n"
        "    1 | 1\n"
        "      |  ^\n"
-       "hint: the first number says 1 contestant but only 0 are complete: correct the count or "
-       "add the missing records\n"},
+       "hint: the first number says 1 contestant but the file holds none: add the contestants, a "
+       "name and five scores each\n"},
       {"\xEF\xBB\xBF",
        "contest-scorer: corvanta.dat:1: the file is empty\n"
        "hint: the file must start with the number of contestants as a whole number, such as 3\n"},

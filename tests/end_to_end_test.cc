@@ -226,6 +226,13 @@ bool followHint(const std::string& err, std::string* contest) {
     }
     return true;
   }
+  // "...: write the count as 2, or ...": the first word replaced.
+  std::string count = between(hint, "write the count as ", ",", &found);
+  if (found) {
+    const std::string::size_type start = contest->find_first_not_of(" \t\r\n");
+    contest->replace(start, contest->find_first_of(" \t\r\n", start) - start, count);
+    return true;
+  }
   // "write the decimal mark as a point: 8.5", for the word the error quotes.
   std::string word = between(err, " is \"", "\", which is not a number", &found);
   std::string::size_type point = hint.find("write the decimal mark as a point: ");
@@ -282,8 +289,14 @@ TEST(EndToEnd, EveryHintGivesTheMeantResultsWhenFollowed) {
        "\xEF\xBB\xBF"
        "1\nDana 9.5 8\xEF\xBB\xBF 7 6.5 10\n",
        "Dana 8.17\n"},
-      // Where what is meant cannot be known, nothing is proposed.
+      {"a count too high", "4\nDana 9.5 8 7 6.5 10\nLee 5 5 5 5 5\n", "Dana 8.17\nLee 5.00\n"},
+      // Where what is meant cannot be known, nothing is proposed; never a
+      // count or a line that leaves out a contestant the file holds.
       {"an empty field", "1\nDana,9.5,,7,6.5,10\n", nullptr},
+      {"a mistake on the count's line", "3 Dana 9.5 8 x 6.5 10\nLee 5 5 5 5 5\nKai 11 9 9 9 9\n",
+       nullptr},
+      {"the last contestant short of a score",
+       "3\nDana 9.5 8 7 6.5 10\nLee 5 5 5 5 5\nKai 11 9 9 9\n", nullptr},
       {"a row of seven fields", "1\nDana,9.5,8,7,6.5,10,3\n", nullptr},
       {"a comma after a score", "1\nDana 9.5 8, 7 6.5 10\n", nullptr},
   };

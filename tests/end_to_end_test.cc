@@ -1078,7 +1078,7 @@ TEST(EndToEnd, TheNextRunRemovesWhatAKilledRunLeft) {
 
 // A temporary file that cannot be removed is named, so that the user can.
 TEST(EndToEnd, ATemporaryFileThatCannotBeRemovedIsNamed) {
-  if (system("strace -V > /dev/null 2>&1") != 0) GTEST_SKIP() << "strace is not installed";
+  if (system("strace -V > /dev/null 2>&1") != 0) GTEST_SKIP() << "strace is not installed: sudo apt-get install strace";
   ScratchDirectory dir;
   writeFile(dir / "corvanta.dat", "1\nDana 9 8 x 6 5\n");
   RunOptions options;

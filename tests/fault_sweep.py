@@ -7,17 +7,21 @@ An interrupted read or write (EINTR) must be retried: the run then succeeds.
 
 The calls come from a trace of a good run, from the opening of corvanta.dat
 on, so the sweep follows the program as it changes. Three contests are
-swept: a good one; one whose last contestant has a mistake (the report's
-second pass and the removal of the temporary file); and a good one whose
+swept: a good one; one whose last contestant has a mistake (the report and
+the removal of the temporary file); and a good one whose
 results.dat has an extended attribute, beside a temporary file that a killed
 run left (the attribute copy, the removal of the leftover); and, as root, a
 good one whose results.dat is a link to a character device (the write in
 place).
 
+The runs go in parallel, one for each processor, each in a scratch folder of
+its own, and the sweep says how far it has come as it goes.
+
 Usage: fault_sweep.py path/to/contest-scorer
 Exits 77 (a skip for CTest) where strace is missing or may not trace.
 """
 import collections
+import concurrent.futures
 import os
 import re
 import shutil
@@ -25,12 +29,15 @@ import stat
 import subprocess
 import sys
 import tempfile
+import threading
 
 SKIP = 77
 MESSAGE = (b"Calculates scores saved to results.dat, please check by opening it through a "
            b"text editor (eg. Notepad)\n")
 OLD = b"Old 1.00\nresults of an earlier run\n"
-CONTESTANTS = 100_000  # several reads of the contest file, several writes of results.dat
+# Enough for every call to come at least twice: 16 reads of the contest file,
+# 3 writes of results.dat.
+CONTESTANTS = 35_000
 # Errors that a call may really meet, beside EIO for every call.
 ERRORS = {"write": ["ENOSPC", "EINTR"], "fsync": ["ENOSPC"], "close": ["ENOSPC"],
           "read": ["EINTR"]}
@@ -106,7 +113,8 @@ def traced_calls(scorer, directory, scenario, new):
         if done.returncode != 0 or results != b"device" or done.stdout != MESSAGE:
             sys.exit("the traced run failed: %r" % done.stderr)
     elif scenario == "mistake":
-        if done.returncode != 1 or results != OLD or b":100001: contestant" not in done.stderr:
+        if done.returncode != 1 or results != OLD or \
+                (":%d: contestant" % (CONTESTANTS + 1)).encode() not in done.stderr:
             sys.exit("the traced run did not report the mistake: %r" % done.stderr)
     elif done.returncode != 0 or results != new or done.stdout != MESSAGE:
         sys.exit("the traced run failed: %r" % done.stderr)
@@ -157,10 +165,10 @@ def problems_of(done, names, results, error, scenario, new):
         if done.returncode != 1 or results != OLD:
             problems.append("a mistake not reported as one: status %d" % done.returncode)
         # The report's own write to stderr failing leaves nothing to say it with.
-        if err and "contestant 100000 (\"Last\"): score 3 of 5 is \"x\"" not in err and \
-                TEXT.get(error, "-") not in err:
+        if err and ("contestant %d (\"Last\"): score 3 of 5 is \"x\"" % CONTESTANTS) not in err \
+                and TEXT.get(error, "-") not in err:
             problems.append("neither the mistake nor the cause is named: %r" % err)
-        if re.search(r"corvanta\.dat:(?!100001:)\d+:", err):
+        if re.search(r"corvanta\.dat:(?!%d:)\d+:" % (CONTESTANTS + 1), err):
             problems.append("a wrong line number: %r" % err)
     elif error == "EINTR":
         if done.returncode != 0 or results != new or done.stdout != MESSAGE:
@@ -178,28 +186,45 @@ def problems_of(done, names, results, error, scenario, new):
 
 def sweep(scorer, scenario):
     """Returns how many runs were made and what went wrong in them."""
-    with tempfile.TemporaryDirectory() as directory:
-        with open(os.path.join(directory, "corvanta.dat"), "wb") as f:
-            f.write(contest(mistake=scenario == "mistake"))
-        new = expected_results()
-        calls = traced_calls(scorer, directory, scenario, new)
+    contents = contest(mistake=scenario == "mistake")
+    new = expected_results()
+    scratch = tempfile.TemporaryDirectory()
+    folders = threading.local()
+
+    def folder():
+        """This thread's scratch folder, with the contest in it."""
+        if not hasattr(folders, "path"):
+            folders.path = tempfile.mkdtemp(dir=scratch.name)
+            with open(os.path.join(folders.path, "corvanta.dat"), "wb") as f:
+                f.write(contents)
+        return folders.path
+
+    def one(name, when, error):
+        directory = folder()
+        done = run(scorer, directory,
+                   ["-o", "/dev/null", "-e", "inject=%s:error=%s:when=%d" % (name, error, when)],
+                   scenario)
+        names = sorted(os.listdir(directory))
+        results = read_results(directory, scenario)
+        problems = problems_of(done, names, results, error, scenario, new)
+        what = "%s: %s #%d failing with %s" % (scenario, name, when, error)
+        return "%s: %s" % (what, "; ".join(problems)) if problems else None
+
+    with scratch:
+        calls = traced_calls(scorer, folder(), scenario, new)
+        runs = [(name, when, error) for name, when in calls
+                for error in ["EIO"] + ERRORS.get(name, [])]
         failures = []
-        runs = 0
-        for name, when in calls:
-            for error in ["EIO"] + ERRORS.get(name, []):
-                runs += 1
-                what = "%s: %s #%d failing with %s" % (scenario, name, when, error)
-                done = run(scorer, directory,
-                           ["-o", "/dev/null", "-e", "inject=%s:error=%s:when=%d" % (name, error, when)],
-                           scenario)
-                names = sorted(os.listdir(directory))
-                results = read_results(directory, scenario)
-                problems = problems_of(done, names, results, error, scenario, new)
-                if problems:
-                    failures.append("%s: %s" % (what, "; ".join(problems)))
+        with concurrent.futures.ThreadPoolExecutor(os.cpu_count() or 1) as pool:
+            futures = [pool.submit(one, *run_args) for run_args in runs]
+            for done, future in enumerate(concurrent.futures.as_completed(futures), 1):
+                if future.result():
+                    failures.append(future.result())
+                if done % 100 == 0 or done == len(runs):
+                    print("%s: %d of %d runs" % (scenario, done, len(runs)), flush=True)
         print("%s: %d calls traced from the opening of corvanta.dat, %d runs with a failing call"
-              % (scenario, len(calls), runs))
-        return failures
+              % (scenario, len(calls), len(runs)), flush=True)
+        return sorted(failures)
 
 
 def main():
@@ -207,7 +232,7 @@ def main():
         sys.exit(__doc__)
     scorer = os.path.abspath(sys.argv[1])
     if shutil.which("strace") is None:
-        print("SKIPPED: strace is not installed (apt-get install strace)")
+        print("SKIPPED: strace is not installed: sudo apt-get install strace")
         sys.exit(SKIP)
     failures = []
     # A device node can be made by root alone.

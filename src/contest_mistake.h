@@ -68,6 +68,18 @@ struct ContestMistakes {
   bool empty() const { return recorded.empty(); }
 };
 
+// What the file holds after the count's last contestant, which the run does
+// not score: read only to tell the organiser.
+struct ContestLeftover {
+  long line = 0;                 // of its first word; 0 where nothing follows
+  std::string word;              // that word
+  bool onLastLine = false;       // it stands on the line of the last contestant
+  std::int32_t contestants = 0;  // lines of a name and five numbers, after that line
+  std::string firstName;         // of the first of those
+  long firstLine = 0;            // its line
+  bool otherWords = false;       // after them (or instead), words that are no contestant's
+};
+
 // The line of the record's bytes that holds `offset`, without its line end,
 // and where it starts in the file; `*whole` is false if the line runs past
 // the bytes on either side. REQUIRES: offset lies within the bytes, or just

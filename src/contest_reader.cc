@@ -389,6 +389,49 @@ void ContestReader::extendRecords() {
   }
 }
 
+void ContestReader::readLeftover() {
+  ContestLeftover& left = leftover_;
+  if (takingLines()) giveUpTakenLines();
+  Word word;
+  // (A word too long ends the reading, as the reader then must.)
+  auto next = [this, &word, &left] {
+    if (!readWord(&word) || word.text.empty()) return false;
+    if (word.text.size() <= kLongestWord) return true;
+    left.otherWords = true;
+    return false;
+  };
+  if (!next()) return;
+  left.line = lineOf(word.offset);
+  left.word.assign(word.text.substr(0, kLongestWord + 1));
+  left.onLastLine = !startsLine(word.offset);
+  while (!startsLine(word.offset)) {
+    if (!next()) return;
+  }
+  // Then a contestant a line, each a name and five numbers.
+  const std::int64_t until = word.offset + kReadPastFirstMistake;
+  for (;;) {
+    const long line = lineOf(word.offset);
+    const std::string name(word.text.substr(0, kLongestWord + 1));
+    bool whole = true;
+    for (std::size_t score = 0; score < kWordsInLine - 1 && whole; ++score) {
+      whole = next() && !startsLine(word.offset) && isDecimalNumber(word.text);
+    }
+    if (!whole) {
+      left.otherWords = true;
+      return;
+    }
+    if (left.contestants++ == 0) {
+      left.firstName = name;
+      left.firstLine = line;
+    }
+    if (!next() || word.offset > until) return;
+    if (!startsLine(word.offset)) {
+      left.otherWords = true;
+      return;
+    }
+  }
+}
+
 void ContestReader::close() {
   if (takingLines()) giveUpTakenLines();
   while (extending_ < mistakes_.recorded.size() && !atEnd_ && fill()) {

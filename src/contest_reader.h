@@ -120,6 +120,14 @@ class ContestReader {
   // The mistakes found so far, in file order.
   const ContestMistakes& mistakes() const { return mistakes_; }
 
+  // After the count's last contestant: reads what follows, as far as 64 MiB,
+  // to tell what was not scored (leftover(); mistakes there are none of the
+  // run's). REQUIRES: no mistake was found.
+  void readLeftover();
+  const ContestLeftover& leftover() const { return leftover_; }
+  // The count read, or 0.
+  std::int32_t numContestants() const { return numContestants_; }
+
  private:
   // What a word is read as, for the record of a mistake in it.
   enum class Part { kCount, kName, kScore };
@@ -272,6 +280,7 @@ class ContestReader {
   std::string countWord_;  // the first word and its line
   long countLine_ = 0;
   ContestMistakes mistakes_;
+  ContestLeftover leftover_;
   std::size_t extending_ = 0;  // the first record whose bytes may still grow
   // After a mistake, how far the file is read for more.
   static constexpr std::int64_t kReadPastFirstMistake = std::int64_t{64} << 20;

@@ -114,3 +114,36 @@ std::string describeContestMistakes(const ContestMistakes& mistakes, std::string
   }
   return report;
 }
+
+std::string describeLeftover(const ContestLeftover& leftover, std::int32_t numContestants,
+                             std::string_view fileName) {
+  if (leftover.line == 0) return "";
+  auto where = [&fileName](long line) {
+    return "warning: " + std::string(fileName) + ":" + std::to_string(line) + ": ";
+  };
+  const std::string announced = std::to_string(numContestants) + " that the count announces";
+  std::string text;
+  if (leftover.onLastLine) {
+    text += where(leftover.line) + "the last contestant's line holds more than its five scores: " +
+            quotedWord(leftover.word) + " and what follows on the line was not scored\n";
+  }
+  if (leftover.contestants > 0) {
+    const bool one = leftover.contestants == 1;
+    text += where(leftover.firstLine) + std::to_string(leftover.contestants) + " more contestant" +
+            (one ? "" : "s") + " after the " + announced + " (" + quotedWord(leftover.firstName) +
+            (one ? ") was" : " first) were") + " not scored";
+    // A count that takes them in, where nothing else follows them.
+    if (!leftover.otherWords) {
+      text += std::string(": to score ") + (one ? "it" : "them") + ", write the count as " +
+              std::to_string(static_cast<std::int64_t>(numContestants) + leftover.contestants);
+    }
+    text += "\n";
+  }
+  if (leftover.otherWords && leftover.contestants == 0 && !leftover.onLastLine) {
+    text += where(leftover.line) + "what follows the " + std::to_string(numContestants) +
+            " contestant" + (numContestants == 1 ? "" : "s") +
+            " that the count announces was not scored: " + quotedWord(leftover.word) +
+            " is no contestant's name and five scores\n";
+  }
+  return text;
+}

@@ -3,6 +3,7 @@
 #ifndef CONTEST_SCORER_CONTEST_REPORT_H_
 #define CONTEST_SCORER_CONTEST_REPORT_H_
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -25,5 +26,10 @@ std::string describeContestMistake(const ContestMistake& mistake, std::string_vi
 // The reports of all of them in file order, then "and N more mistakes" for
 // those beyond the records.
 std::string describeContestMistakes(const ContestMistakes& mistakes, std::string_view fileName);
+
+// The warnings, for stderr, about what follows the count's last contestant
+// (`numContestants`), which was not scored; "" where nothing follows.
+std::string describeLeftover(const ContestLeftover& leftover, std::int32_t numContestants,
+                             std::string_view fileName);
 
 #endif  // CONTEST_SCORER_CONTEST_REPORT_H_

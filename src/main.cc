@@ -98,6 +98,7 @@ int scoreContestFile() {
   if (!outFile.flush(&err) || !results.commit(&err)) {
     return fail(errorPrefix(kResultsFile) + err + "\n");
   }
+  writeStandardError(describeLeftover(inFile.leftover(), inFile.numContestants(), kContestFile));
   // The results are saved by now; a message that cannot be shown is still
   // a failure, as whoever runs this does not learn where they are.
   if (!outputOpen || !writeStandardOutput(kCompletionMessage, &outputProblem)) {

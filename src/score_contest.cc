@@ -21,6 +21,8 @@ bool scoreContest(ContestReader& inFile, ResultsWriter& outFile) {
       }
     }
   }
+  // What follows the count's last contestant is not scored, only told.
+  if (inFile.mistakes().empty()) inFile.readLeftover();
   inFile.close();
   return inFile.mistakes().empty();
 }

@@ -320,6 +320,57 @@ TEST(EndToEnd, EveryHintGivesTheMeantResultsWhenFollowed) {
   }
 }
 
+// What follows the count's last contestant is not scored, as the file's
+// rules say, but said on stderr, with the count that would score it; the
+// results and the exit status are those of the contestants counted.
+TEST(EndToEnd, WhatTheCountLeavesOutIsSaid) {
+  struct Case {
+    const char* what;
+    std::string contest;
+    std::string warning;
+    std::string results;  // once the count the warning proposes is written, if any
+  } cases[] = {
+      {"a contestant more", "2\nDana 9.5 8 7 6.5 10\nLee 5 5 5 5 5\nKai 11 9 9 9 9\n",
+       "warning: corvanta.dat:4: 1 more contestant after the 2 that the count announces "
+       "(\"Kai\") was not scored: to score it, write the count as 3\n",
+       "Dana 8.17\nLee 5.00\nKai 9.00\n"},
+      {"two more, on Windows' line ends", "0\r\nDana 9.5 8 7 6.5 10\r\nLee 5 5 5 5 5\r\n",
+       "warning: corvanta.dat:2: 2 more contestants after the 0 that the count announces "
+       "(\"Dana\" first) were not scored: to score them, write the count as 2\n",
+       "Dana 8.17\nLee 5.00\n"},
+      {"a sixth score", "1\nTeam 7 9 8 7 6 5\n",
+       "warning: corvanta.dat:2: the last contestant's line holds more than its five scores: \"5\" "
+       "and what follows on the line was not scored\n",
+       ""},
+      {"words that are no contestant", "1\nLee 5 5 5 5 5\nnot a contestant at all\n",
+       "warning: corvanta.dat:3: what follows the 1 contestant that the count announces was not "
+       "scored: \"not\" is no contestant's name and five scores\n",
+       ""},
+      {"nothing", "1\nLee 5 5 5 5 5\n\n  \n", "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchDirectory dir;
+    writeFile(dir / "corvanta.dat", c.contest);
+    RunResult run = runScorer(dir.path());
+    EXPECT_EQ(run.exitStatus, 0);
+    EXPECT_EQ(run.out, kMessage);
+    EXPECT_EQ(run.err, c.warning);
+    if (c.results.empty()) continue;
+    // The count the warning proposes, written: every contestant scored.
+    bool found = false;
+    const std::string count = between(c.warning, "write the count as ", "\n", &found);
+    ASSERT_TRUE(found);
+    std::string contest = c.contest;
+    contest.replace(0, contest.find_first_of("\r\n"), count);
+    writeFile(dir / "corvanta.dat", contest);
+    run = runScorer(dir.path());
+    EXPECT_EQ(run.exitStatus, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(readFile(dir / "results.dat"), c.results);
+  }
+}
+
 // A file with several mistakes names them all in one run, in file order,
 // each in the form of the first; results.dat stays as it was.
 TEST(EndToEnd, EveryMistakeInOneRun) {
@@ -1078,7 +1129,8 @@ TEST(EndToEnd, TheNextRunRemovesWhatAKilledRunLeft) {
 
 // A temporary file that cannot be removed is named, so that the user can.
 TEST(EndToEnd, ATemporaryFileThatCannotBeRemovedIsNamed) {
-  if (system("strace -V > /dev/null 2>&1") != 0) GTEST_SKIP() << "strace is not installed: sudo apt-get install strace";
+  if (system("strace -V > /dev/null 2>&1") != 0)
+    GTEST_SKIP() << "strace is not installed: sudo apt-get install strace";
   ScratchDirectory dir;
   writeFile(dir / "corvanta.dat", "1\nDana 9 8 x 6 5\n");
   RunOptions options;

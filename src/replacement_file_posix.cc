@@ -1,5 +1,6 @@
 #include <dirent.h>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -87,8 +88,26 @@ std::string folderOf(const std::string& path) {
   return folder;
 }
 
+// The name of the user `uid`, or its number.
+std::string userName(uid_t uid) {
+  const passwd* user = getpwuid(uid);
+  return user != nullptr ? shownText(user->pw_name) : std::to_string(uid);
+}
+
+// True if `file`, named `path`, lies in a folder that others may write and
+// belongs neither to this process's user nor to the folder's owner: another
+// user may have put it there, as the kernel's protected_symlinks and
+// protected_fifos rules have it for sticky folders.
+bool plantedByAnother(const std::string& path, const struct stat& file) {
+  struct stat folder {};
+  if (stat(directoryOf(path).c_str(), &folder) != 0) return false;
+  return (folder.st_mode & (S_IWGRP | S_IWOTH)) != 0 && file.st_uid != geteuid() &&
+         file.st_uid != folder.st_uid;
+}
+
 // Follows symbolic links from `path` to the file they lead to, which need not
-// exist when `path` itself does not; a link that leads nowhere is an error.
+// exist when `path` itself does not; a link that leads nowhere, or that
+// another user may have planted, is an error.
 bool followLinks(const std::string& path, std::string* target, std::string* err) {
   std::string current = path;
   for (int hops = 0; hops < 40; ++hops) {
@@ -104,6 +123,13 @@ bool followLinks(const std::string& path, std::string* target, std::string* err)
       return false;
     }
     if (!S_ISLNK(info.st_mode)) break;
+    if (plantedByAnother(current, info)) {
+      *err = "cannot replace it: " + shownText(current) + " is a symbolic link of another user (" +
+             userName(info.st_uid) +
+             ") in a folder that others may write, and is not followed, so that nobody can aim "
+             "the results at a file of yours: remove the link, or run in a folder of your own";
+      return false;
+    }
     std::string link(PATH_MAX, '\0');
     ssize_t size = readlink(current.c_str(), link.data(), link.size());
     if (size < 0 || static_cast<std::size_t>(size) == link.size()) {
@@ -277,6 +303,14 @@ bool ReplacementFile::create(const std::string& path, const std::string& interru
   // A device or a FIFO is where the results go, not a file to replace: the
   // system would put a regular file in its place (or over /dev/null).
   if (exists && (S_ISCHR(old.st_mode) || S_ISFIFO(old.st_mode))) {
+    if (plantedByAnother(target_, old)) {
+      *err = "cannot write to it: " + shownText(target_) + " is a " +
+             (S_ISFIFO(old.st_mode) ? "FIFO" : "device") + " of another user (" +
+             userName(old.st_uid) +
+             ") in a folder that others may write, and is not opened, so that nobody can take "
+             "the results or hold the run: remove it, or run in a folder of your own";
+      return false;
+    }
     int fd = open(target_.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
     if (fd < 0) {
       *err = failure("cannot write", errno);

@@ -686,6 +686,41 @@ TEST(EndToEnd, AContestFileThatIsNoRegularFileIsReadOnce) {
 
 // In a sticky folder (as /tmp) only a file's owner may replace it: said
 // before the contest is scored, with why a new file is needed at all.
+// A link or a FIFO named results.dat that another user planted in a folder
+// others may write is neither followed nor opened: the victim's file behind
+// the link keeps its bytes, and the run does not hang on the FIFO.
+TEST(EndToEnd, WhatAnotherUserPlantsInASharedFolderIsNotFollowed) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root, to plant as another user";
+  for (bool link : {true, false}) {
+    SCOPED_TRACE(link ? "a link" : "a FIFO");
+    ScratchDirectory dir;
+    writeFile(dir / "corvanta.dat", kSample);
+    ASSERT_EQ(chmod(dir.path().c_str(), 01777), 0);
+    std::filesystem::create_directory(dir / "private");
+    writeFile(dir / "private/secret", "the victim's own\n");
+    ASSERT_EQ(chmod((dir / "private/secret").c_str(), 0600), 0);
+    if (link) {
+      std::filesystem::create_symlink(dir / "private/secret", dir / "results.dat");
+    } else {
+      ASSERT_EQ(mkfifo((dir / "results.dat").c_str(), 0666), 0);
+    }
+    ASSERT_EQ(lchown((dir / "results.dat").c_str(), kNobody, kNobody), 0);
+    RunOptions options;
+    options.whileRunning = [](pid_t pid) { killIfHung(pid, 20); };
+    RunResult run = runScorer(dir.path(), options);  // the victim: root
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_EQ(run.out, "");
+    const std::string planted = link ? "a symbolic link" : "a FIFO";
+    EXPECT_NE(run.err.find("results.dat is " + planted +
+                           " of another user (nobody) in a folder "
+                           "that others may write"),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(readFile(dir / "private/secret"), "the victim's own\n");
+    EXPECT_EQ(dir.names(), (Names{"corvanta.dat", "private", "results.dat"}));
+  }
+}
+
 TEST(EndToEnd, SomeoneElsesResultsInAStickyFolderIsAnErrorAtOnce) {
   if (geteuid() != 0) GTEST_SKIP() << "needs root, to run as another user";
   ScratchDirectory dir;

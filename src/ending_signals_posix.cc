@@ -16,9 +16,22 @@ sigset_t endingSignals() {
   return set;
 }
 
+namespace {
+
+// The stack the handlers run on, so that a handler runs even when the
+// program's own stack has overflowed (a SIGSEGV).
+alignas(16) char gSignalStack[1 << 16];
+
+}  // namespace
+
 void EndingSignalHandlers::install(void (*handler)(int)) {
+  stack_t stack{};
+  stack.ss_sp = gSignalStack;
+  stack.ss_size = sizeof gSignalStack;
+  sigaltstack(&stack, nullptr);
   struct sigaction action {};
   action.sa_handler = handler;
+  action.sa_flags = SA_ONSTACK;
   action.sa_mask = endingSignals();
   for (int signal = 1; signal < kMostSignals; ++signal) {
     if (sigismember(&action.sa_mask, signal) != 1) continue;

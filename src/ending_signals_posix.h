@@ -21,7 +21,8 @@ class EndingSignalHandlers {
   EndingSignalHandlers& operator=(const EndingSignalHandlers&) = delete;
 
   // Installs `handler` for each ending signal, with all of them blocked while
-  // it runs. REQUIRES: not installed.
+  // it runs, on a stack of its own (it runs after a stack overflow too).
+  // REQUIRES: not installed.
   void install(void (*handler)(int));
   // Puts back what was there before install(); nothing if not installed.
   void restore();

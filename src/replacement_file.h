@@ -30,8 +30,10 @@ class ReplacementFile final : public ByteSink {
   // there gets. A character device or a FIFO is not replaced but written in
   // place, as a shell's `>` writes it. From now until commit() or
   // abandon(), an ending signal removes the temporary file, writes
-  // `interruptedNote` and a line end to stderr, and ends the process as the
-  // signal would. Returns false with `*err` set, as "cannot create a
+  // `interruptedNote` and a line end to stderr (or, for a fault of the
+  // program's own, that it failed), and ends the process as the signal
+  // would; from commit() until the file goes, it says that the results were
+  // saved. Returns false with `*err` set, as "cannot create a
   // temporary file in /home/me: Permission denied (...)", or "cannot replace
   // it: ..." when the file could not be replaced anyway (read-only, a
   // dangling link, a socket, someone else's in a sticky folder).

@@ -32,19 +32,29 @@ constexpr char kAccessAcl[] = "system.posix_acl_access";
 // shared with one, so plain arrays and flags.
 char gTemporary[PATH_MAX];
 char gInterruptedNote[256];
+char gFailedNote[256];
 char gLeftNote[PATH_MAX + 128];
+char gSavedNote[PATH_MAX + 128];
 volatile std::sig_atomic_t gTemporaryExists = 0;
+volatile std::sig_atomic_t gCommitted = 0;
 EndingSignalHandlers gHandlers;
+
+void say(const char* note) {
+  ssize_t ignored = write(STDERR_FILENO, note, std::strlen(note));
+  (void)ignored;
+}
 
 extern "C" void removeTemporaryAndDie(int signal) {
   // The other ending signals are blocked while this runs, so a second one
-  // cannot cut the removal short.
+  // cannot cut the removal short. A fault is the program's own failure,
+  // not an interruption from outside.
+  const bool fault = signal == SIGSEGV || signal == SIGBUS || signal == SIGILL || signal == SIGFPE;
   if (gTemporaryExists) {
     const bool removed = unlink(gTemporary) == 0;
     gTemporaryExists = 0;
-    const char* note = removed ? gInterruptedNote : gLeftNote;
-    ssize_t ignored = write(STDERR_FILENO, note, std::strlen(note));
-    (void)ignored;
+    say(!removed ? gLeftNote : fault ? gFailedNote : gInterruptedNote);
+  } else if (gCommitted) {
+    say(gSavedNote);
   }
   dieOfSignal(signal);
 }
@@ -346,6 +356,12 @@ bool ReplacementFile::create(const std::string& path, const std::string& interru
   // kill the run with the temporary file left behind.
   std::signal(SIGXFSZ, SIG_IGN);
   std::snprintf(gInterruptedNote, sizeof gInterruptedNote, "%s\n", interruptedNote.c_str());
+  std::snprintf(gFailedNote, sizeof gFailedNote,
+                "contest-scorer: the program failed (a fault of its own); %s is left as it was\n",
+                shownText(path).c_str());
+  std::snprintf(gSavedNote, sizeof gSavedNote,
+                "contest-scorer: interrupted, after the results were saved in %s\n",
+                shownText(path).c_str());
   gHandlers.install(removeTemporaryAndDie);
   guarded_ = true;
   // A new results.dat is made as any new file is (the umask, a default ACL
@@ -414,6 +430,7 @@ void ReplacementFile::discard() {
     gTemporaryExists = 0;
   }
   gHandlers.restore();
+  gCommitted = 0;
   guarded_ = false;
 }
 
@@ -467,11 +484,16 @@ bool ReplacementFile::commit(std::string* err) {
     renamed = rename(temporary_.c_str(), target_.c_str()) == 0;
     if (renamed) {
       gTemporaryExists = 0;
+      gCommitted = 1;  // until the handlers go, a signal is told the results are saved
     } else {
       *err = failure("cannot replace it", errno);
     }
   }
-  if (renamed) syncDirectory(target_);
-  discard();
-  return renamed;
+  if (!renamed) {
+    discard();
+    return false;
+  }
+  syncDirectory(target_);
+  close(static_cast<int>(std::exchange(handle_, -1)));
+  return true;
 }

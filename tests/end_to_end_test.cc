@@ -1106,7 +1106,8 @@ TEST(EndToEnd, AnInterruptedRunLosesNothing) {
       {SIGXCPU, 1, false},   {SIGALRM, 1, false}, {SIGUSR1, 1, false}, {SIGUSR2, 1, false},
       {SIGVTALRM, 1, false}, {SIGPROF, 1, false}, {SIGPWR, 1, false},  {SIGRTMIN, 1, false},
       {SIGRTMAX, 1, false},  {SIGTERM, 2, false}, {SIGINT, 3, false},  {SIGHUP, 1, true},
-      {SIGINT, 1, true},     {SIGUSR1, 1, true},
+      {SIGINT, 1, true},     {SIGUSR1, 1, true},  {SIGSEGV, 1, false}, {SIGBUS, 1, false},
+      {SIGILL, 1, false},    {SIGFPE, 1, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(strsignal(c.signal)) + " x" + std::to_string(c.times) +
@@ -1125,9 +1126,14 @@ TEST(EndToEnd, AnInterruptedRunLosesNothing) {
       EXPECT_EQ(run.err, "");
       EXPECT_TRUE(readFile(dir / "results.dat") == largeResults(1000000));
     } else {
+      // A fault is the program's own failure, not an interruption.
+      const bool fault =
+          c.signal == SIGSEGV || c.signal == SIGBUS || c.signal == SIGILL || c.signal == SIGFPE;
       EXPECT_EQ(run.signal, c.signal);
       EXPECT_EQ(run.out, "");
-      EXPECT_EQ(run.err, "contest-scorer: interrupted; results.dat is left as it was\n");
+      EXPECT_EQ(run.err, fault ? "contest-scorer: the program failed (a fault of its own); "
+                                 "results.dat is left as it was\n"
+                               : "contest-scorer: interrupted; results.dat is left as it was\n");
       EXPECT_EQ(readFile(dir / "results.dat"), kOldResults);
     }
     EXPECT_EQ(dir.names(), (Names{"corvanta.dat", "results.dat"}));
@@ -1137,6 +1143,39 @@ TEST(EndToEnd, AnInterruptedRunLosesNothing) {
 // A run killed outright (SIGKILL) leaves its temporary file; the next run in
 // that folder removes it, but never one that a live run holds, nor a file
 // of the user's that only looks alike.
+// A signal after results.dat was replaced, while the message waits on a
+// full pipe, is told that the results were saved; the run ends as the
+// signal would.
+TEST(EndToEnd, ASignalAfterTheResultsAreSavedSaysSo) {
+  ScratchDirectory dir;
+  writeFile(dir / "corvanta.dat", kSample);
+  writeFile(dir / "results.dat", kOldResults);
+  int full[2] = {-1, -1};
+  ASSERT_EQ(pipe(full), 0);
+  ASSERT_EQ(fcntl(full[1], F_SETFL, O_NONBLOCK), 0);
+  while (write(full[1], "x", 1) == 1) {
+  }
+  ASSERT_EQ(fcntl(full[1], F_SETFL, 0), 0);
+  RunOptions options;
+  options.inChild = [&full] { dup2(full[1], STDOUT_FILENO); };
+  options.whileRunning = [&](pid_t pid) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (readFile(dir / "results.dat") == kOldResults &&
+           std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));  // on to the message
+    kill(pid, SIGTERM);
+  };
+  RunResult run = runScorer(dir.path(), options);
+  close(full[0]);
+  close(full[1]);
+  EXPECT_EQ(run.signal, SIGTERM);
+  EXPECT_EQ(run.err, "contest-scorer: interrupted, after the results were saved in results.dat\n");
+  EXPECT_EQ(readFile(dir / "results.dat"), kSampleResults);
+  EXPECT_EQ(dir.names(), (Names{"corvanta.dat", "results.dat"}));
+}
+
 TEST(EndToEnd, TheNextRunRemovesWhatAKilledRunLeft) {
   ScratchDirectory dir;
   writeFile(dir / "corvanta.dat", largeContest(1000000));

@@ -66,12 +66,13 @@ class ReplacementFile final : public ByteSink {
   std::string removalError_;   // why the temporary file could not be removed
 };
 
-// The name of a temporary file beside `target`: "results.dat.Ab12Cd.tmp",
-// the six letters and digits taken from `random`.
+// The name of a temporary file beside `target`: "results.dat.Ab12Xy.tmp",
+// four letters and digits taken from `random`, then two that check them.
 std::string temporaryNameFor(const std::string& target, std::uint64_t random);
 
 // True if `name`, a name in a folder, is one that temporaryNameFor gives for
-// a target named `base`: a file of this program's, never one of the user's.
+// a target named `base`, check letters and all: a file of this program's,
+// not one of the user's that happens to fit the pattern.
 bool isTemporaryNameOf(std::string_view name, std::string_view base);
 
 // The error for a temporary file that could not be made in `folder` for the

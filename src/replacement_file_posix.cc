@@ -185,9 +185,11 @@ bool stickyAndNotOurs(const std::string& target, const struct stat& old) {
   return self != 0 && old.st_uid != self && folder.st_uid != self;
 }
 
-// Removes the temporary files that killed runs left beside `target`: ours
-// (the same owner), regular, and not locked. A live run holds the lock on
-// its own until it is done.
+// Removes the temporary files that killed runs left beside `target`: names
+// of this program's (check letters and all), regular, and not locked,
+// whoever owns them (a root run's is given to results.dat's owner), as far
+// as this process may remove them. A live run holds the lock on its own
+// until it is done.
 void removeLeftovers(const std::string& target) {
   const std::string folder = directoryOf(target);
   const std::string base = baseNameOf(target);
@@ -200,8 +202,7 @@ void removeLeftovers(const std::string& target) {
     if (fd < 0) continue;
     struct stat open {};
     struct stat named {};
-    if (fstat(fd, &open) == 0 && S_ISREG(open.st_mode) && open.st_uid == geteuid() &&
-        flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+    if (fstat(fd, &open) == 0 && S_ISREG(open.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0 &&
         fstatat(folderFd, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
         named.st_dev == open.st_dev && named.st_ino == open.st_ino) {
       unlinkat(folderFd, entry->d_name, 0);

@@ -1185,11 +1185,17 @@ TEST(EndToEnd, TheNextRunRemovesWhatAKilledRunLeft) {
   RunResult first = runScorer(dir.path(), killed);
   ASSERT_EQ(first.signal, SIGKILL);
   ASSERT_EQ(dir.names().size(), 3u) << "no temporary file left to test with";
+  // One that root's killed run left, given to results.dat's owner.
+  writeFile(dir / "results.dat.KillEZ.tmp", "partial");
+  if (geteuid() == 0) {
+    ASSERT_EQ(chown((dir / "results.dat.KillEZ.tmp").c_str(), kNobody, kNoGroup), 0);
+  }
   // One a live run holds locked, and the user's own.
-  writeFile(dir / "results.dat.Live01.tmp", "live");
-  int live = open((dir / "results.dat.Live01.tmp").c_str(), O_RDONLY);
+  writeFile(dir / "results.dat.LiveOL.tmp", "live");
+  int live = open((dir / "results.dat.LiveOL.tmp").c_str(), O_RDONLY);
   ASSERT_EQ(flock(live, LOCK_EX), 0);
-  for (const char* mine : {"results.dat.backup", "results.dat.old", "results.dat.bak.tmp"}) {
+  for (const char* mine : {"results.dat.backup", "results.dat.old", "results.dat.bak.tmp",
+                           "results.dat.backup.tmp", "results.dat.monday.tmp"}) {
     writeFile(dir / mine, "mine");
   }
   writeFile(dir / "corvanta.dat", kSample);
@@ -1197,8 +1203,10 @@ TEST(EndToEnd, TheNextRunRemovesWhatAKilledRunLeft) {
   close(live);
   EXPECT_EQ(next.exitStatus, 0) << next.err;
   EXPECT_EQ(readFile(dir / "results.dat"), kSampleResults);
-  EXPECT_EQ(dir.names(), (Names{"corvanta.dat", "results.dat", "results.dat.Live01.tmp",
-                                "results.dat.backup", "results.dat.bak.tmp", "results.dat.old"}));
+  EXPECT_EQ(dir.names(),
+            (Names{"corvanta.dat", "results.dat", "results.dat.LiveOL.tmp", "results.dat.backup",
+                   "results.dat.backup.tmp", "results.dat.bak.tmp", "results.dat.monday.tmp",
+                   "results.dat.old"}));
 }
 
 // A temporary file that cannot be removed is named, so that the user can.

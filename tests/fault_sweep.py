@@ -48,7 +48,7 @@ TEXT = {"EIO": "Input/output error", "ENOSPC": "No space left on device"}
 NOT_SWEPT = {"exit_group", "umask", "getpid", "gettid", "rt_sigreturn", "brk"}
 
 
-LEFTOVER = "results.dat.Killed.tmp"
+LEFTOVER = "results.dat.KillEZ.tmp"  # of the temporary name, check letters and all
 
 
 def contest(mistake=False):

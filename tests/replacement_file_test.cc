@@ -88,8 +88,18 @@ TEST(TemporaryName, IsOursAndNoOtherFile) {
   for (const char* theirs :
        {"results.dat", "results.dat.backup", "results.dat.Ab12Cd", "results.dat.Ab1-Cd.tmp",
         "results.dat.Ab12Cd.tmp.old", "other.dat.Ab12Cd.tmp", "results.datXAb12Cd.tmp",
-        "results.dat.Ab12C.tmp", "results.dat.Ab12Cde.tmp", "results.dat.Ab12Cd.TMP"}) {
+        "results.dat.Ab12C.tmp", "results.dat.Ab12Cde.tmp", "results.dat.Ab12Cd.TMP",
+        // Words of the pattern that a user chose: their check letters are wrong.
+        "results.dat.backup.tmp", "results.dat.monday.tmp", "results.dat.Backup.tmp",
+        "results.dat.before.tmp", "results.dat.second.tmp", "results.dat.latest.tmp"}) {
     EXPECT_FALSE(isTemporaryNameOf(theirs, "results.dat")) << theirs;
+  }
+  // One letter changed in a name of this program's, and it is no longer one.
+  std::string ours = temporaryNameFor("results.dat", 987654321);
+  for (std::size_t at = 12; at < 18; ++at) {
+    std::string changed = ours;
+    changed[at] = changed[at] == 'a' ? 'b' : 'a';
+    EXPECT_FALSE(isTemporaryNameOf(changed, "results.dat")) << changed;
   }
 }
 

@@ -347,15 +347,15 @@ class WindowsEndToEnd(unittest.TestCase):
     def test_the_next_run_removes_what_a_killed_run_left(self):
         self.write("corvanta.dat", SAMPLE)
         self.write("results.dat", OLD)
-        self.write("results.dat.Killed.tmp", b"partial")
-        self.write("results.dat.Live01.tmp", b"live")
+        self.write("results.dat.KillEZ.tmp", b"partial")
+        self.write("results.dat.LiveOL.tmp", b"live")
         self.write("results.dat.backup", b"mine")
         # A live run keeps its temporary file open: it stays.
-        with held(self.dir, "results.dat.Live01.tmp"):
+        with held(self.dir, "results.dat.LiveOL.tmp"):
             done = run(self.dir)
         self.assertEqual(done.returncode, 0, done.stderr)
         self.assertEqual(self.read("results.dat"), SAMPLE_RESULTS)
-        self.assertEqual(names(self.dir), ["corvanta.dat", "results.dat", "results.dat.Live01.tmp",
+        self.assertEqual(names(self.dir), ["corvanta.dat", "results.dat", "results.dat.LiveOL.tmp",
                                            "results.dat.backup"])
 
     def test_results_dat_that_is_the_contest_file_is_refused(self):

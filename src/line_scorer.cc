@@ -37,10 +37,9 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 // short parse checks the digits and the point as it goes.
 bool usualScore(const char* p, std::size_t n, double* score) {
   double value = 0.0;
+  if (n - 1 >= 5) return false;  // empty, or longer than "10.00"
   if (n == 5) {
     if (!isDigit(p[0]) || !parseShortUnsigned(p, n, value)) return false;
-  } else if (n - 1 >= 4) {
-    return false;
   } else if (p[0] == '-') {
     // Below 0, so 0 as a score, but -0 is no usual score.
     if (n == 1 || !parseShortUnsigned(p + 1, n - 1, value) || value == 0.0) return false;

@@ -508,16 +508,14 @@ TEST(DescribeContestMistakes, ReadsNoFurtherThan64MiBPastTheFirstMistake) {
 TEST(DescribeContestMistakes, IsTheSameWhateverTheReads) {
   const std::string contests[] = {
       "3\nDana 9.5 8 x 6.5 10 Lee 5 5 y 5 5\nKai 11 9 9 z 9\n",
-      "2\nDana\xC2\xA0"
-      "9.5 8 7 6.5 10\nLee 5 5 5 5 5\n",
+      std::string("2\nDana\xC2\xA0") + "9.5 8 7 6.5 10\nLee 5 5 5 5 5\n",
       "2\r\nDana,9.5,8,7,6.5,10\r\nLee,5,5,5,5,5\r\n",
       "30 " + repeated("A 1 2 3 4 5 ", 29) + "B 1 2 Z 4 5\n",
       "2\nMary Ann\n9 8 7 6 5\nLee 5 5 5 5 5\n",
       "1\nDana 1 2 3 4 " + std::string(5000, '9') + "\n",
-      "2\nDana 1 2 3 54 + 6a 1 2  7 5 \xff"
-      "85 5\n",
-      "2\r\nDana 9.5 8 7 6.5 \xff\xff\xff\xff\xff\xff\xff\x10"
-      "6.5 1e 5 5 5 5 5\r\n",
+      std::string("2\nDana 1 2 3 54 + 6a 1 2  7 5 \xff") + "85 5\n",
+      std::string("2\r\nDana 9.5 8 7 6.5 \xff\xff\xff\xff\xff\xff\xff\x10") +
+          "6.5 1e 5 5 5 5 5\r\n",
       "3002\n" + repeated("Dana 9 8 7 6 5\n", 3000) + "Lee 5 5 x 5\nKai 1 2 3 4 5" +
           std::string(3000, ' ') + "6\n",
       // Line ends of every kind across the blocks: CR LF, a lone CR, blank lines.

@@ -30,6 +30,9 @@ inline constexpr std::size_t kShortName = 32;
 // this.
 inline constexpr std::size_t kReadPastWord = kShortName;
 
+// Each contestant has one name and this many scores, the judges'.
+inline constexpr std::size_t kScoresPerContestant = 5;
+
 // A score as the run takes it: a number outside 0 to 10 counts as 0.
 inline double validScore(double value) { return (value < 0.0 || value > 10.0) ? 0.0 : value; }
 

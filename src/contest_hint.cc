@@ -39,6 +39,19 @@ bool isPlainWord(const std::string& word) {
   return word.find_first_of("0123456789") == std::string::npos;
 }
 
+// The words of `line`, split at whitespace.
+std::vector<std::string> wordsOf(std::string_view line) {
+  std::vector<std::string> words;
+  for (std::size_t at = 0; at < line.size();) {
+    while (at < line.size() && isWhitespace(line[at])) ++at;
+    std::size_t end = at;
+    while (end < line.size() && !isWhitespace(line[end])) ++end;
+    if (end > at) words.emplace_back(line.substr(at, end - at));
+    at = end;
+  }
+  return words;
+}
+
 const char kCountAdvice[] =
     "the file must start with the number of contestants as a whole number, such as 3";
 
@@ -229,12 +242,66 @@ bool nameIsASixthScore(const ContestMistake& error) {
          error.contestant > 0 && isDecimalNumber(error.name);
 }
 
+// True if `words` are column titles, such as "Name Judge1 ..." or "Name
+// Judge 1 Judge 2 ...": the first no number, two more with letters and no
+// number, and any numbers among them the judges' 1, 2, 3... in order.
+bool areColumnTitles(const std::vector<std::string>& words) {
+  if (words.size() < 3 || isDecimalNumber(words[0])) return false;
+  int titles = 0, judge = 0;
+  for (std::size_t i = 1; i < words.size(); ++i) {
+    if (isDecimalNumber(words[i])) {
+      if (words[i] != std::to_string(++judge)) return false;
+    } else if (std::any_of(words[i].begin(), words[i].end(),
+                           [](char c) { return std::isalpha(static_cast<unsigned char>(c)); })) {
+      ++titles;
+    }
+  }
+  return titles >= 2;
+}
+
 // True if the first line looks like a spreadsheet's header row: three
 // fields or more, none of them a number.
 bool looksLikeHeader(const MistakeSurroundings& found) {
   if (!found.readAll || !found.wholeLineKept || found.line != found.firstWordLine) return false;
   const LooseFields fields = looseFields(found.wholeLine);
   return fields.count >= 3 && !fields.anyNumber;
+}
+
+// True if `words` are a contestant's: a name and five numbers.
+bool areContestants(const std::vector<std::string>& words) {
+  return words.size() == kScoresPerContestant + 1 && !isDecimalNumber(words[0]) &&
+         std::all_of(words.begin() + 1, words.end(), isDecimalNumber);
+}
+
+// Advice for a first word that is no count, from what its line and the
+// lines after it hold: the count missing before the contestants, column
+// titles or a heading in its place or before it; "" where it is not clear.
+std::string countLineAdvice(const ContestMistake& error, const MistakeSurroundings& found) {
+  if (!found.readAll || !found.wholeLineKept || found.line != found.firstWordLine) return "";
+  std::string_view line = found.wholeLine;
+  if (found.lineStart == 0 && line.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
+    line.remove_prefix(kByteOrderMark.size());
+  }
+  const std::vector<std::string> words = wordsOf(line);
+  if (words.empty() || isDecimalNumber(words[0])) return "";  // a count, not whole
+  const ContestantLines& after = error.linesAfter;
+  const std::string where = "line " + std::to_string(found.line);
+  if (error.countAfter) {
+    if (areContestants(words)) return "";
+    return where + " comes before the number of contestants on the line after it" +
+           (areColumnTitles(words) ? " (it looks like column titles)" : "") + ": delete " + where;
+  }
+  if (after.otherWords) return "";
+  if (areContestants(words)) {
+    return "the number of contestants is missing: write " +
+           quotedLine(std::to_string(static_cast<std::int64_t>(after.count) + 1)) +
+           " as a line of its own before " + where;
+  }
+  if (after.count == 0) return "";
+  return where + " holds " +
+         (areColumnTitles(words) ? "column titles" : "no number of contestants") + ", and " +
+         count(after.count, "contestant") + (after.count == 1 ? " follows" : " follow") +
+         ": write " + where + " as " + quotedLine(std::to_string(after.count));
 }
 
 // True if the first word, taken for UTF-16, is UTF-32: its byte order mark,
@@ -261,18 +328,73 @@ bool nameOnCountLine(const ContestMistake& error, const MistakeSurroundings& fou
          (error.line > found.firstWordLine || !fiveNumbersAfter(found));
 }
 
+// `word` with its decimal comma written as a point, where that makes it a
+// number ("9,5", not "8," or "1,2,3"); else "".
+std::string withDecimalPoint(const std::string& word) {
+  const std::string::size_type comma = word.find(',');
+  if (comma == std::string::npos || comma + 1 >= word.size() ||
+      !std::isdigit(static_cast<unsigned char>(word[comma + 1])) ||
+      word.find_first_of(",;", comma + 1) != std::string::npos) {
+    return "";
+  }
+  std::string withPoint = word;
+  withPoint[comma] = '.';
+  return isDecimalNumber(withPoint) ? withPoint : "";
+}
+
+// Where the line of the contestant with the mistake, which starts with its
+// name, holds more than one mistake of the kinds that are sure to mend (a
+// name of several words, decimal commas): the advice to write the line
+// whole in the form that mends them all, where it then holds a name and
+// five numbers and nothing else; else "".
+std::string mendedLineAdvice(const ContestMistake& error, const MistakeSurroundings& found) {
+  if (!found.readAll || !found.wholeLineKept || error.nameLine != error.line ||
+      found.line != error.line) {
+    return "";
+  }
+  const std::vector<std::string> words = wordsOf(found.wholeLine);
+  if (words.size() <= kScoresPerContestant || words[0] != error.name) return "";
+  const std::size_t nameWords = words.size() - kScoresPerContestant;
+  std::string line = words[0];
+  for (std::size_t i = 1; i < nameWords; ++i) {
+    if (!isPlainWord(words[i])) return "";
+    line += "_" + words[i];
+  }
+  std::size_t commas = 0;
+  for (std::size_t i = nameWords; i < words.size(); ++i) {
+    std::string score = words[i];
+    if (!isDecimalNumber(score)) {
+      score = withDecimalPoint(score);
+      if (score.empty()) return "";
+      ++commas;
+    }
+    line += " " + score;
+  }
+  if (nameWords - 1 + commas < 2) return "";  // the word's own hint says it
+  std::string name = words[0];
+  for (std::size_t i = 1; i < nameWords; ++i) name += " " + words[i];
+  const std::string write = "write line " + std::to_string(found.line) + " as " + quotedLine(line);
+  if (nameWords == 1) return "the decimal mark is a point: " + write;
+  return std::string("a name is one word") + (commas > 0 ? " and the decimal mark a point" : "") +
+         ": if " + quotedWord(name) + " is one name, " + write;
+}
+
 // Advice for a score that is not a number, where the cause is clear.
 std::string scoreAdvice(const ContestMistake& error, const MistakeSurroundings& found) {
   const std::vector<std::string>& wordsAfter = found.wordsAfter;
-  // A decimal comma: one comma with a digit after it ("8,5", not "8,").
-  std::string::size_type comma = error.word.find(',');
-  if (comma != std::string::npos && comma + 1 < error.word.size() &&
-      std::isdigit(static_cast<unsigned char>(error.word[comma + 1])) &&
-      error.word.find_first_of(",;", comma + 1) == std::string::npos) {
-    std::string withPoint = error.word;
-    withPoint[comma] = '.';
-    if (isDecimalNumber(withPoint)) return "write the decimal mark as a point: " + withPoint;
+  std::string mended = mendedLineAdvice(error, found);
+  if (!mended.empty()) return mended;
+  // Column titles after the count, taken for the first contestant.
+  if (error.contestant == 0 && error.nameLine > error.countLine && error.nameLine == error.line &&
+      found.readAll && found.wholeLineKept) {
+    const std::vector<std::string> words = wordsOf(found.wholeLine);
+    if (!words.empty() && words[0] == error.name && areColumnTitles(words)) {
+      return "line " + std::to_string(found.line) +
+             " looks like column titles, not a contestant: delete it";
+    }
   }
+  const std::string withPoint = withDecimalPoint(error.word);
+  if (!withPoint.empty()) return "write the decimal mark as a point: " + withPoint;
   std::string advice = wordAdvice(error.word, error.name, found, false);
   if (!advice.empty()) return advice;
   if (nameOnCountLine(error, found)) {
@@ -360,6 +482,7 @@ void describeMistake(const ContestMistake& error, std::string* message, std::str
     case Kind::kCountNotWhole:
       *message = "the number of contestants must be a whole number, not " + word;
       *advice = wordAdvice(error.word, "", found, true);
+      if (advice->empty()) *advice = countLineAdvice(error, found);
       if (advice->empty() && looksLikeHeader(found)) {
         *advice =
             "the first line looks like a spreadsheet's header row: replace it with the number of "

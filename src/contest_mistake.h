@@ -11,6 +11,14 @@
 #include <string_view>
 #include <vector>
 
+// Lines of one contestant each, a name and five numbers, one after another.
+struct ContestantLines {
+  std::int32_t count = 0;
+  std::string firstName;    // of the first of them
+  long firstLine = 0;       // its line
+  bool otherWords = false;  // after them (or instead), words that are no contestant's
+};
+
 struct ContestMistake {
   enum class Kind {
     kCannotRead,      // the file could not be read: `detail` says why
@@ -48,6 +56,12 @@ struct ContestMistake {
   std::int64_t bytesStart = 0;
   std::string bytes;
   bool bytesToEnd = false;  // `bytes` runs to the end of the file
+
+  // For a first word that is no count (kCountNotWhole), what the lines
+  // after its line hold: a whole number alone on the next (`countAfter`,
+  // the count, after column titles) or contestants.
+  bool countAfter = false;
+  ContestantLines linesAfter;  // after the count's line, or after `countAfter`'s
 };
 
 // How many bytes the record keeps before the name or the word and after
@@ -71,13 +85,10 @@ struct ContestMistakes {
 // What the file holds after the count's last contestant, which the run does
 // not score: read only to tell the organiser.
 struct ContestLeftover {
-  long line = 0;                 // of its first word; 0 where nothing follows
-  std::string word;              // that word
-  bool onLastLine = false;       // it stands on the line of the last contestant
-  std::int32_t contestants = 0;  // lines of a name and five numbers, after that line
-  std::string firstName;         // of the first of those
-  long firstLine = 0;            // its line
-  bool otherWords = false;       // after them (or instead), words that are no contestant's
+  long line = 0;            // of its first word; 0 where nothing follows
+  std::string word;         // that word
+  bool onLastLine = false;  // it stands on the line of the last contestant
+  ContestantLines after;    // the lines after that line
 };
 
 // The line of the record's bytes that holds `offset`, without its line end,

@@ -238,6 +238,7 @@ bool ContestReader::readCount(std::int32_t& numContestants) {
   std::string_view digits = text.substr(text[0] == '+' || text[0] == '-' ? 1 : 0);
   if (digits.empty() || !std::all_of(digits.begin(), digits.end(), isDigit)) {
     record(Kind::kCountNotWhole, word, Part::kCount);
+    readPastCount(&mistakes_.recorded.back());
     return false;
   }
   // A negative count is wrong whatever its size; -0 is 0.
@@ -389,47 +390,71 @@ void ContestReader::extendRecords() {
   }
 }
 
-void ContestReader::readLeftover() {
-  ContestLeftover& left = leftover_;
-  if (takingLines()) giveUpTakenLines();
-  Word word;
-  // (A word too long ends the reading, as the reader then must.)
-  auto next = [this, &word, &left] {
-    if (!readWord(&word) || word.text.empty()) return false;
-    if (word.text.size() <= kLongestWord) return true;
-    left.otherWords = true;
-    return false;
-  };
-  if (!next()) return;
-  left.line = lineOf(word.offset);
-  left.word.assign(word.text.substr(0, kLongestWord + 1));
-  left.onLastLine = !startsLine(word.offset);
-  while (!startsLine(word.offset)) {
-    if (!next()) return;
-  }
-  // Then a contestant a line, each a name and five numbers.
+bool ContestReader::readLeftWord(Word* word) {
+  if (!readWord(word) || word->text.empty()) return false;
+  return word->text.size() <= kLongestWord;  // a longer one ends the reading
+}
+
+void ContestReader::readContestantLines(Word word, ContestantLines* lines) {
   const std::int64_t until = word.offset + kReadPastFirstMistake;
   for (;;) {
     const long line = lineOf(word.offset);
     const std::string name(word.text.substr(0, kLongestWord + 1));
     bool whole = true;
-    for (std::size_t score = 0; score < kWordsInLine - 1 && whole; ++score) {
-      whole = next() && !startsLine(word.offset) && isDecimalNumber(word.text);
+    for (std::size_t score = 0; score < kScoresPerContestant && whole; ++score) {
+      whole = readLeftWord(&word) && !startsLine(word.offset) && isDecimalNumber(word.text);
     }
     if (!whole) {
-      left.otherWords = true;
+      lines->otherWords = true;
       return;
     }
-    if (left.contestants++ == 0) {
-      left.firstName = name;
-      left.firstLine = line;
+    if (lines->count++ == 0) {
+      lines->firstName = name;
+      lines->firstLine = line;
     }
-    if (!next() || word.offset > until) return;
-    if (!startsLine(word.offset)) {
-      left.otherWords = true;
+    if (!readWord(&word) || word.text.empty() || word.offset > until) return;
+    if (word.text.size() > kLongestWord || !startsLine(word.offset)) {
+      lines->otherWords = true;
       return;
     }
   }
+}
+
+void ContestReader::readLeftover() {
+  ContestLeftover& left = leftover_;
+  if (takingLines()) giveUpTakenLines();
+  Word word;
+  if (!readLeftWord(&word)) return;
+  left.line = lineOf(word.offset);
+  left.word.assign(word.text.substr(0, kLongestWord + 1));
+  left.onLastLine = !startsLine(word.offset);
+  while (!startsLine(word.offset)) {
+    if (!readLeftWord(&word)) {
+      left.after.otherWords = left.after.otherWords || !word.text.empty();
+      return;
+    }
+  }
+  readContestantLines(word, &left.after);
+}
+
+void ContestReader::readPastCount(ContestMistake* mistake) {
+  Word word;
+  do {
+    if (!readLeftWord(&word)) return;
+  } while (!startsLine(word.offset));
+  // Column titles before the count: a whole number alone on its line.
+  if (!word.text.empty() && std::all_of(word.text.begin(), word.text.end(), isDigit)) {
+    Word after;
+    const bool alone = !readLeftWord(&after) || startsLine(after.offset);
+    if (!alone) {
+      mistake->linesAfter.otherWords = true;
+      return;
+    }
+    mistake->countAfter = true;
+    if (after.text.empty() || after.text.size() > kLongestWord) return;
+    word = after;
+  }
+  readContestantLines(word, &mistake->linesAfter);
 }
 
 void ContestReader::close() {

@@ -215,6 +215,16 @@ class ContestReader {
   void skipRestOfLine(bool unlessAName);
   // Has the next word read be `word` again.
   void holdWord(const Word& word);
+  // The next word, as readLeftover() and readPastCount() take it: false at
+  // the end, on a read error or for a word too long (the reading ends).
+  bool readLeftWord(Word* word);
+  // Counts the lines from `word`, the first of its line, on that each hold a
+  // contestant, into `*lines`, as far as 64 MiB.
+  void readContestantLines(Word word, ContestantLines* lines);
+  // After a first word that is no count, recorded as `*mistake`: reads what
+  // the lines after its line hold, for its hint (a count after column
+  // titles, contestants).
+  void readPastCount(ContestMistake* mistake);
 
   ByteSource& source_;
   WhitespaceMapper map_;

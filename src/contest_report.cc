@@ -66,7 +66,14 @@ std::string errorPrefix(std::string_view file, long line) {
   return prefix + ": ";
 }
 
-std::string describeContestMistake(const ContestMistake& mistake, std::string_view fileName) {
+namespace {
+
+// The report of one mistake; its hint left out where the mistake before
+// had the same on the same line, as for the mistakes that one proposed
+// line mends. `*lastHint` holds that line and hint, and is set to this
+// one's.
+std::string describe(const ContestMistake& mistake, std::string_view fileName,
+                     std::string* lastHint) {
   using Kind = ContestMistake::Kind;
   // Where the caret goes: the offending word, or the name where the name is
   // the cause (see pointsAtName).
@@ -94,14 +101,23 @@ std::string describeContestMistake(const ContestMistake& mistake, std::string_vi
     text += excerpt(bytes, lineStart, startKept ? lineStart : lineStart - 1, line, spanStart,
                     spanLength);
   }
-  if (!advice.empty()) text += "hint: " + advice + "\n";
+  const std::string hintHere = std::to_string(line) + ":" + advice;
+  if (!advice.empty() && hintHere != *lastHint) text += "hint: " + advice + "\n";
+  *lastHint = hintHere;
   return text;
 }
 
+}  // namespace
+
+std::string describeContestMistake(const ContestMistake& mistake, std::string_view fileName) {
+  std::string lastHint;
+  return describe(mistake, fileName, &lastHint);
+}
+
 std::string describeContestMistakes(const ContestMistakes& mistakes, std::string_view fileName) {
-  std::string report;
+  std::string report, lastHint;
   for (const ContestMistake& mistake : mistakes.recorded) {
-    report += describeContestMistake(mistake, fileName);
+    report += describe(mistake, fileName, &lastHint);
   }
   if (mistakes.more > 0) {
     report += errorPrefix(fileName) + "and " + std::to_string(mistakes.more) + " more mistake" +
@@ -127,19 +143,20 @@ std::string describeLeftover(const ContestLeftover& leftover, std::int32_t numCo
     text += where(leftover.line) + "the last contestant's line holds more than its five scores: " +
             quotedWord(leftover.word) + " and what follows on the line was not scored\n";
   }
-  if (leftover.contestants > 0) {
-    const bool one = leftover.contestants == 1;
-    text += where(leftover.firstLine) + std::to_string(leftover.contestants) + " more contestant" +
-            (one ? "" : "s") + " after the " + announced + " (" + quotedWord(leftover.firstName) +
+  const ContestantLines& after = leftover.after;
+  if (after.count > 0) {
+    const bool one = after.count == 1;
+    text += where(after.firstLine) + std::to_string(after.count) + " more contestant" +
+            (one ? "" : "s") + " after the " + announced + " (" + quotedWord(after.firstName) +
             (one ? ") was" : " first) were") + " not scored";
     // A count that takes them in, where nothing else follows them.
-    if (!leftover.otherWords) {
+    if (!after.otherWords) {
       text += std::string(": to score ") + (one ? "it" : "them") + ", write the count as " +
-              std::to_string(static_cast<std::int64_t>(numContestants) + leftover.contestants);
+              std::to_string(static_cast<std::int64_t>(numContestants) + after.count);
     }
     text += "\n";
   }
-  if (leftover.otherWords && leftover.contestants == 0 && !leftover.onLastLine) {
+  if (after.otherWords && after.count == 0 && !leftover.onLastLine) {
     text += where(leftover.line) + "what follows the " + std::to_string(numContestants) +
             " contestant" + (numContestants == 1 ? "" : "s") +
             " that the count announces was not scored: " + quotedWord(leftover.word) +

@@ -364,9 +364,10 @@ TEST(DescribeContestMistake, ProposesNoLineWhereTheMeaningIsUnsure) {
       {"1\nDana,9.5,8,7,6.5,10" + repeated(",x", 300) + "\n",
        "hint: fields are separated by spaces, not by commas or semicolons as in a spreadsheet's "
        "CSV export: write each line as a name and five scores"},
-      {"Contest results\nDana 9 8 7 6 5\n",
+      // Lines after the first that are not all contestants: no count to propose.
+      {"Contest results\nDana 9 8 x 6 5\n",
        "hint: the file must start with the number of contestants as a whole number, such as 3"},
-      {"Name,J1,J2\nDana 9 8 7 6 5\n",
+      {"Name,J1,J2\nDana 9 8 7 6 5\nLee 1 2\n",
        "hint: the first line looks like a spreadsheet's header row: replace it with the number of "
        "contestants, such as 3"},
   };

@@ -191,22 +191,37 @@ std::string between(const std::string& text, const std::string& before, const st
 bool followHint(const std::string& err, std::string* contest) {
   bool found = false;
   std::string hint = between(err, "\nhint: ", "\n", &found);
-  // "write line N as "TEXT"": the line replaced.
+  // The edits of a line: "write line N as "TEXT"", "write "TEXT" as a line
+  // of its own before line N", "delete line N", "line N ...: delete it".
+  std::vector<std::string> lines;
+  for (std::string::size_type start = 0; start <= contest->size();) {
+    std::string::size_type end = std::min(contest->find('\n', start), contest->size());
+    lines.push_back(contest->substr(start, end - start));
+    start = end + 1;
+  }
+  auto edited = [&] {
+    contest->clear();
+    for (std::size_t i = 0; i < lines.size(); ++i) *contest += (i ? "\n" : "") + lines[i];
+    return true;
+  };
   std::string number = between(hint, "write line ", " as \"", &found);
   if (found) {
     std::string text = hint.substr(hint.find(" as \"") + 5);
     text.pop_back();  // the closing quote
-    std::vector<std::string> lines;
-    std::string::size_type start = 0;
-    while (start <= contest->size()) {
-      std::string::size_type end = std::min(contest->find('\n', start), contest->size());
-      lines.push_back(contest->substr(start, end - start));
-      start = end + 1;
-    }
     lines.at(std::stoul(number) - 1) = text;
-    contest->clear();
-    for (std::size_t i = 0; i < lines.size(); ++i) *contest += (i ? "\n" : "") + lines[i];
-    return true;
+    return edited();
+  }
+  std::string added = between(hint, "write \"", "\" as a line of its own before line ", &found);
+  if (found) {
+    number = hint.substr(hint.rfind(' ') + 1);
+    lines.insert(lines.begin() + static_cast<long>(std::stoul(number)) - 1, added);
+    return edited();
+  }
+  if (hint.find(": delete line ") != std::string::npos ||
+      (hint.rfind("line ", 0) == 0 && hint.find(": delete it") != std::string::npos)) {
+    number = hint.substr(hint.rfind("line ") == 0 ? 5 : hint.rfind(' ') + 1);
+    lines.erase(lines.begin() + static_cast<long>(std::stoul(number)) - 1);
+    return edited();
   }
   // "... holds a no-break space (...): replace it with an ordinary space".
   if (hint.find("replace it with an ordinary space") != std::string::npos) {
@@ -259,6 +274,7 @@ TEST(EndToEnd, EveryHintGivesTheMeantResultsWhenFollowed) {
     const char* what;
     std::string contest;
     const char* results;  // nullptr: the hint must propose nothing
+    int mostHints = 3;    // to follow before the results are meant
   } cases[] = {
       {"semicolons and decimal commas", "1\nDana;9,5;8;7;6,5;10\n", "Dana 8.17\n"},
       {"LibreOffice's quoted fields", "1\nDana,\"9,5\",8,7,\"6,5\",10\n", "Dana 8.17\n"},
@@ -290,6 +306,26 @@ TEST(EndToEnd, EveryHintGivesTheMeantResultsWhenFollowed) {
        "1\nDana 9.5 8\xEF\xBB\xBF 7 6.5 10\n",
        "Dana 8.17\n"},
       {"a count too high", "4\nDana 9.5 8 7 6.5 10\nLee 5 5 5 5 5\n", "Dana 8.17\nLee 5.00\n"},
+      // Several mistakes of one line, mended by one proposed line.
+      {"decimal commas", "1\nDana 9,5 8 7 6,5 10\n", "Dana 8.17\n", 1},
+      {"a name in two words and a decimal comma", "1\nMary Ann 9,5 8 7 6 5\n", "Mary_Ann 7.00\n",
+       1},
+      {"a name in three words", "2\nMary Ann Lee 9 8 7 6 5\nKai 1 1 1 1 1\n",
+       "Mary_Ann_Lee 7.00\nKai 1.00\n", 1},
+      // Column titles, and a count missing.
+      {"column titles for the count",
+       "Name\tJudge 1\tJudge 2\tJudge 3\tJudge 4\tJudge 5\r\n"
+       "Dana\t9.5\t8\t7\t6.5\t10\r\nLee\t5\t5\t5\t5\t5\r\n",
+       "Dana 8.17\nLee 5.00\n", 1},
+      {"column titles before the count",
+       "Name J1 J2 J3 J4 J5\n2\nDana 9.5 8 7 6.5 10\n"
+       "Lee 5 5 5 5 5\n",
+       "Dana 8.17\nLee 5.00\n", 1},
+      {"column titles after the count",
+       "2\nName Judge1 Judge2 Judge3 Judge4 Judge5\n"
+       "Dana 9.5 8 7 6.5 10\nLee 5 5 5 5 5\n",
+       "Dana 8.17\nLee 5.00\n", 1},
+      {"no count", "Dana 9.5 8 7 6.5 10\nLee 5 5 5 5 5\n", "Dana 8.17\nLee 5.00\n", 1},
       // Where what is meant cannot be known, nothing is proposed; never a
       // count or a line that leaves out a contestant the file holds.
       {"an empty field", "1\nDana,9.5,,7,6.5,10\n", nullptr},
@@ -305,10 +341,10 @@ TEST(EndToEnd, EveryHintGivesTheMeantResultsWhenFollowed) {
     ScratchDirectory dir;
     std::string contest = c.contest;
     RunResult run;
-    for (int attempt = 0; attempt < 4; ++attempt) {
+    for (int followed = 0; followed <= c.mostHints; ++followed) {
       writeFile(dir / "corvanta.dat", contest);
       run = runScorer(dir.path());
-      if (run.exitStatus == 0 || !followHint(run.err, &contest)) break;
+      if (run.exitStatus == 0 || followed == c.mostHints || !followHint(run.err, &contest)) break;
     }
     if (c.results == nullptr) {
       EXPECT_EQ(run.exitStatus, 1) << contest;

@@ -479,6 +479,21 @@ void describeMistake(const ContestMistake& error, std::string* message, std::str
                  ", which this program does not read";
       *advice = "save it as UTF-8 (or ANSI) instead: in Notepad, File > Save As, then Encoding";
       break;
+    case Kind::kNotText:
+      if (error.word[0] == '{') {
+        *message = "the file is a rich-text document (RTF, as WordPad saves it), not plain text";
+        *advice =
+            "open it in WordPad and save it as plain text: File > Save As > \"Plain text "
+            "document\", named corvanta.dat";
+      } else {
+        *message = std::string("the file is a spreadsheet or document in its own format (") +
+                   (error.word[0] == 'P' ? ".xlsx or .ods" : ".xls or .doc") + "), not text";
+        *advice =
+            "open it in the program that made it and save it as text, with a tab between fields: "
+            "in Excel, File > Save As > \"Text (Tab delimited)\"; in LibreOffice, File > Save "
+            "As > \"Text CSV\" with {Tab} as the field delimiter; named corvanta.dat";
+      }
+      break;
     case Kind::kCountNotWhole:
       *message = "the number of contestants must be a whole number, not " + word;
       *advice = wordAdvice(error.word, "", found, true);

@@ -24,6 +24,7 @@ struct ContestMistake {
     kCannotRead,      // the file could not be read: `detail` says why
     kEmpty,           // no word at all
     kSavedAsUtf16,    // the file is UTF-16, as Notepad's "Unicode" saves it
+    kNotText,         // a spreadsheet's or word processor's own format
     kCountNotWhole,   // the first word is not a whole number
     kCountNegative,   // the first word is a negative number
     kCountTooLarge,   // the first word is beyond 32 bits

@@ -227,6 +227,15 @@ bool ContestReader::readCount(std::int32_t& numContestants) {
     record(Kind::kEmpty, word, Part::kCount);
     return false;
   }
+  // A spreadsheet or a document saved in its own format: a ZIP archive
+  // (.xlsx, .ods), an OLE compound file (.xls, .doc), rich text (.rtf).
+  using namespace std::string_view_literals;
+  if (word.offset == 0 && (text.substr(0, 4) == "PK\x03\x04"sv ||
+                           text.substr(0, 8) == "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1"sv ||
+                           text.substr(0, 5) == "{\\rtf"sv)) {
+    record(Kind::kNotText, word, Part::kCount);
+    return false;
+  }
   // Notepad's "Unicode" is UTF-16: a byte order mark FF FE or FE FF, or a
   // zero byte beside every character.
   if (text.substr(0, 2) == "\xFF\xFE" || text.substr(0, 2) == "\xFE\xFF" ||

@@ -85,14 +85,14 @@ std::string describe(const ContestMistake& mistake, std::string_view fileName,
       spanWord.empty()
           ? 1
           : std::min<std::int64_t>(static_cast<std::int64_t>(spanWord.size()), kLongestShownWord);
-  const long line = mistake.kind == Kind::kSavedAsUtf16 ? 1
-                    : atName                            ? mistake.nameLine
-                                                        : mistake.line;
+  const long line = mistake.kind == Kind::kSavedAsUtf16 || mistake.kind == Kind::kNotText ? 1
+                    : atName ? mistake.nameLine
+                             : mistake.line;
   std::string message, advice;
   describeMistake(mistake, &message, &advice);
   std::string text = errorPrefix(fileName, line) + message + "\n";
   const bool shown = mistake.kind != Kind::kCannotRead && mistake.kind != Kind::kSavedAsUtf16 &&
-                     mistake.kind != Kind::kEmpty;
+                     mistake.kind != Kind::kNotText && mistake.kind != Kind::kEmpty;
   if (line > 0 && shown && spanStart >= mistake.bytesStart) {
     std::int64_t lineStart = 0;
     bool whole = false;

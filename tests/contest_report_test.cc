@@ -210,6 +210,24 @@ TEST(DescribeContestMistake, ShowsTheLineTheWordAndAdviceWhereTheCauseIsClear) {
        "contest-scorer: corvanta.dat:1: the file is saved as UTF-32, which this program does not "
        "read\n"
        "hint: save it as UTF-8 (or ANSI) instead: in Notepad, File > Save As, then Encoding\n"},
+      // A spreadsheet or a document saved in its own format.
+      {std::string("PK\x03\x04\x14\0\x06\0", 8) + "[Content_Types].xml",
+       "contest-scorer: corvanta.dat:1: the file is a spreadsheet or document in its own format "
+       "(.xlsx or .ods), not text\n"
+       "hint: open it in the program that made it and save it as text, with a tab between fields: "
+       "in Excel, File > Save As > \"Text (Tab delimited)\"; in LibreOffice, File > Save As > "
+       "\"Text CSV\" with {Tab} as the field delimiter; named corvanta.dat\n"},
+      {std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1\0\0", 10),
+       "contest-scorer: corvanta.dat:1: the file is a spreadsheet or document in its own format "
+       "(.xls or .doc), not text\n"
+       "hint: open it in the program that made it and save it as text, with a tab between fields: "
+       "in Excel, File > Save As > \"Text (Tab delimited)\"; in LibreOffice, File > Save As > "
+       "\"Text CSV\" with {Tab} as the field delimiter; named corvanta.dat\n"},
+      {"{\\rtf1\\ansi\\deff0 {\\fonttbl {\\f0 Calibri;}}\n2\\par\nDana 9 8 7 6 5\\par\n}",
+       "contest-scorer: corvanta.dat:1: the file is a rich-text document (RTF, as WordPad saves "
+       "it), not plain text\n"
+       "hint: open it in WordPad and save it as plain text: File > Save As > \"Plain text "
+       "document\", named corvanta.dat\n"},
       {"Name,J1,J2,J3,J4,J5\nDana,9,8,7,6,5\n",
        "contest-scorer: corvanta.dat:1: the number of contestants must be a whole number, not "
        "\"Name,J1,J2,J3,J4,J5\"\n"

@@ -52,6 +52,29 @@ Surroundings surroundings() {
   return around;
 }
 
+// Why the contest file cannot be opened, where it is a link to nothing.
+std::string brokenLink() {
+  std::error_code failed;
+  if (!std::filesystem::is_symlink(kContestFile, failed)) return "";
+  const std::filesystem::path target = std::filesystem::read_symlink(kContestFile, failed);
+  if (failed || std::filesystem::exists(kContestFile, failed)) return "";
+  return " (it is a link to " + shownText(target.u8string()) + ", which does not exist)";
+}
+
+// What to do where results.dat is the contest file under another name: the
+// name to remove is the one that keeps the contest.
+std::string sameFileAdvice() {
+  std::error_code failed;
+  if (std::filesystem::is_symlink(kContestFile, failed) &&
+      !std::filesystem::is_symlink(kResultsFile, failed)) {
+    return std::string(kContestFile) + " is a link to it, the contest itself: delete the link " +
+           kContestFile + ", rename " + kResultsFile + " to " + kContestFile + ", then run again";
+  }
+  return std::string("it is ") + kContestFile +
+         " under another name (a link to it), which the results would replace: remove " +
+         kResultsFile + " (the contest stays in " + kContestFile + "), then run again";
+}
+
 // Scores the contest and replaces results.dat; returns the exit status.
 int scoreContestFile() {
   std::string outputProblem;
@@ -59,7 +82,7 @@ int scoreContestFile() {
   std::string err;
   ContestFile contestFile;
   if (!contestFile.open(kContestFile, &err)) {
-    reportError(kContestFile, err + whereLooked());
+    reportError(kContestFile, err + brokenLink() + whereLooked());
     std::error_code failed;
     if (!workingDirectory().empty() &&
         std::filesystem::symlink_status(kContestFile, failed).type() ==
@@ -69,10 +92,7 @@ int scoreContestFile() {
     return 1;
   }
   if (contestFile.isFile(kResultsFile)) {
-    reportError(kResultsFile, std::string("it is ") + kContestFile +
-                                  " under another name (a link to it), which the results would "
-                                  "replace: remove " +
-                                  kResultsFile + ", then run again");
+    reportError(kResultsFile, sameFileAdvice());
     return 1;
   }
   ReplacementFile results;

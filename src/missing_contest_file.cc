@@ -55,9 +55,12 @@ std::string missingFileAdvice(const std::string& fileName, const Surroundings& a
   if (around.besideProgram) {
     const std::string folder = shownText(around.programFolder);
     return around.windows ? fileName + " is in the program's folder, " + folder +
-                                ": start contest-scorer.exe there (double-click it in that folder)"
+                                ": start contest-scorer.exe there (double-click it in that "
+                                "folder, or in a Command Prompt: cd /d " +
+                                commandPromptQuoted(around.programFolder) + " && contest-scorer)"
                           : fileName + " is in the program's folder, " + folder +
-                                ": run contest-scorer in that folder (cd there first)";
+                                ": run contest-scorer in that folder: cd " +
+                                shellQuoted(around.programFolder) + " && ./contest-scorer";
   }
   return around.windows ? "put " + fileName +
                               " in this folder, or put it beside contest-scorer.exe and "

@@ -1,7 +1,10 @@
 #include "shown_text.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -127,6 +130,32 @@ std::string shownText(std::string_view text) {
   for (std::size_t at = 0; at < text.size();) at += appendShown(text, at, &shown).bytes;
   return shown;
 }
+
+std::string shellQuoted(std::string_view text) {
+  auto plain = [](char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || std::strchr("/._-+,:@", c) != nullptr;
+  };
+  if (!text.empty() && std::all_of(text.begin(), text.end(), plain)) return std::string(text);
+  if (shownText(text) == text) {
+    std::string quoted = "'";
+    for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+  }
+  std::string quoted = "$'";
+  for (std::size_t at = 0; at < text.size();) {
+    std::string shown;
+    const Shown character = appendShown(text, at, &shown);
+    if (shown == text.substr(at, character.bytes) && (shown == "\\" || shown == "'")) {
+      quoted += "\\" + shown;
+    } else {
+      quoted += shown;
+    }
+    at += character.bytes;
+  }
+  return quoted + "'";
+}
+
+std::string commandPromptQuoted(std::string_view folder) { return "\"" + shownText(folder) + "\""; }
 
 bool holdsNoBreakSpace(std::string_view text) { return noBreakSpaceIn(text) != nullptr; }
 

@@ -31,6 +31,16 @@ std::string shownText(std::string_view text);
 // "...".
 std::string quotedWord(std::string_view text);
 
+// `text` as a POSIX shell reads it back, to paste: as it is where it holds
+// only letters, digits and "/._-+,:@", else in single quotes; where a
+// character would not show as it is (see appendShown), all in $'...' with
+// that character escaped.
+std::string shellQuoted(std::string_view text);
+
+// A folder of Windows as a Command Prompt's "cd /d" takes it: in double
+// quotes, which no Windows name holds.
+std::string commandPromptQuoted(std::string_view folder);
+
 // True if `text` holds a character that appendShown escapes as invisible:
 // a no-break space (U+00A0, U+2007, U+202F, U+3000) or a byte order mark.
 bool holdsNoBreakSpace(std::string_view text);

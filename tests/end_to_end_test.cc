@@ -175,6 +175,42 @@ TEST(EndToEnd, AMissingContestFileNamesTheOneMeant) {
   }
 }
 
+// A contest file that is a link to nothing is named so.
+TEST(EndToEnd, AContestFileLinkingToNothingIsNamedSo) {
+  ScratchDirectory dir;
+  std::filesystem::create_symlink("contest-2026.dat", dir / "corvanta.dat");
+  RunResult run = runScorer(dir.path());
+  EXPECT_EQ(run.exitStatus, 1);
+  EXPECT_EQ(run.err, errorLine("contest-scorer: corvanta.dat: cannot open: No such file or "
+                               "directory (it is a link to contest-2026.dat, which does not "
+                               "exist) (looked in DIR)",
+                               dir));
+}
+
+// A contest file beside the program, where the run looked elsewhere: the
+// hint's command, pasted into a shell, scores it, whatever the folder's name.
+TEST(EndToEnd, TheContestBesideTheProgramIsScoredByTheHintsCommand) {
+  ScratchDirectory dir;
+  const std::string folder = dir / "Ann's contest $1";
+  std::filesystem::create_directories(folder);
+  std::filesystem::create_directories(dir / "elsewhere");
+  std::filesystem::copy_file(CONTEST_SCORER, folder + "/contest-scorer");
+  writeFile(folder + "/corvanta.dat", kSample);
+  RunOptions copy;
+  copy.wrapper = {"/bin/sh", "-c", "exec \"$COPY\"", "sh"};
+  copy.environment = {"COPY=" + folder + "/contest-scorer"};
+  RunResult run = runScorer(dir / "elsewhere", copy);
+  EXPECT_EQ(run.exitStatus, 1);
+  const std::string::size_type command = run.err.find(": cd ");
+  ASSERT_NE(command, std::string::npos) << run.err;
+  RunOptions pasted;
+  pasted.wrapper = {"/bin/bash", "-c",
+                    run.err.substr(command + 2, run.err.size() - command - 3) + " #", "bash"};
+  run = runScorer(dir / "elsewhere", pasted);
+  EXPECT_EQ(run.exitStatus, 0) << run.err;
+  EXPECT_EQ(readFile(folder + "/results.dat"), kSampleResults);
+}
+
 // The text between the first `before` and the next `after` in `text`, or ""
 // (with `*found` false) if they are not there.
 std::string between(const std::string& text, const std::string& before, const std::string& after,
@@ -901,15 +937,33 @@ TEST(EndToEnd, WhatResultsDatIsDecidesHowItIsWritten) {
          std::filesystem::create_symlink("corvanta.dat", dir / "results.dat");
        },
        "contest-scorer: results.dat: it is corvanta.dat under another name (a link to it), which "
-       "the results would replace: remove results.dat, then run again",
+       "the results would replace: remove results.dat (the contest stays in corvanta.dat), then "
+       "run again",
        removeResultsAndRunAgain},
       {"a hard link to the contest file", false,
        [](const ScratchDirectory& dir) {
          std::filesystem::create_hard_link(dir / "corvanta.dat", dir / "results.dat");
        },
        "contest-scorer: results.dat: it is corvanta.dat under another name (a link to it), which "
-       "the results would replace: remove results.dat, then run again",
+       "the results would replace: remove results.dat (the contest stays in corvanta.dat), then "
+       "run again",
        removeResultsAndRunAgain},
+      // The advice keeps the contest: the link goes, not the file.
+      {"the file the contest file links to", false,
+       [](const ScratchDirectory& dir) {
+         std::filesystem::rename(dir / "corvanta.dat", dir / "results.dat");
+         std::filesystem::create_symlink("results.dat", dir / "corvanta.dat");
+       },
+       "contest-scorer: results.dat: corvanta.dat is a link to it, the contest itself: delete the "
+       "link corvanta.dat, rename results.dat to corvanta.dat, then run again",
+       [](const ScratchDirectory& dir) {
+         std::filesystem::remove(dir / "corvanta.dat");
+         std::filesystem::rename(dir / "results.dat", dir / "corvanta.dat");
+         RunResult again = runScorer(dir.path());
+         EXPECT_EQ(again.exitStatus, 0) << again.err;
+         EXPECT_EQ(readFile(dir / "results.dat"), kSampleResults);
+         EXPECT_EQ(readFile(dir / "corvanta.dat"), kSample);
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

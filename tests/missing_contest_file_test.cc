@@ -59,13 +59,14 @@ TEST(MissingFileAdvice, NamesTheFileMostLikelyMeant) {
       {{},
        true,
        false,
-       "corvanta.dat is in the program's folder, /opt/scorer: run contest-scorer in that folder "
-       "(cd there first)"},
+       "corvanta.dat is in the program's folder, /opt/scorer: run contest-scorer in that folder: "
+       "cd /opt/scorer && ./contest-scorer"},
       {{},
        true,
        true,
        "corvanta.dat is in the program's folder, /opt/scorer: start contest-scorer.exe there "
-       "(double-click it in that folder)"},
+       "(double-click it in that folder, or in a Command Prompt: cd /d \"/opt/scorer\" && "
+       "contest-scorer)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.advice);

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
+#include "scratch_directory.h"
+
 namespace {
 
 // Each character: what the terminal gets, how many bytes it took and how
@@ -87,6 +91,32 @@ TEST(AppendShown, ShowsEachCharacterSafelyAndCountsItsColumns) {
     EXPECT_EQ(out, c.shown);
     EXPECT_EQ(shown.bytes, c.bytes);
     EXPECT_EQ(shown.columns, c.columns);
+  }
+}
+
+// What a shell reads back from the quoted text is the text itself.
+TEST(ShellQuoted, GivesTheShellTheTextAsItIs) {
+  const struct {
+    std::string text, quoted;
+  } cases[] = {
+      {"/opt/scorer-1.2", "/opt/scorer-1.2"},
+      {"/home/ann/my contest", "'/home/ann/my contest'"},
+      {"/tmp/Ann's $HOME `x` \\ \"q\"", "'/tmp/Ann'\\''s $HOME `x` \\ \"q\"'"},
+      {"/tmp/Ren\xC3\xA9", "'/tmp/Ren\xC3\xA9'"},
+      {"/tmp/a\nb\x1b[2J c'd\\e", "$'/tmp/a\\x0ab\\x1b[2J c\\'d\\\\e'"},
+      {"/tmp/\xFF", "$'/tmp/\\xff'"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(shellQuoted(c.text), c.quoted);
+#ifndef _WIN32
+    // Pasted into bash, as an organiser would.
+    ScratchDirectory dir;
+    writeFile(dir / "pasted", "printf %s " + c.quoted + "\n");
+    const std::string run = "bash " + (dir / "pasted") + " > " + (dir / "out");
+    ASSERT_EQ(std::system(run.c_str()), 0);
+    EXPECT_EQ(readFile(dir / "out"), c.text);
+#endif
   }
 }
 

@@ -275,7 +275,9 @@ class WindowsEndToEnd(unittest.TestCase):
         self.assertEqual(done.returncode, 1)
         self.assertIn(b"\r\nhint: corvanta.dat is in the program's folder, Z:" +
                       program.replace("/", "\\").encode() +
-                      b": start contest-scorer.exe there (double-click it in that folder)",
+                      b": start contest-scorer.exe there (double-click it in that folder, or in "
+                      b"a Command Prompt: cd /d \"Z:" + program.replace("/", "\\").encode() +
+                      b"\" && contest-scorer)",
                       done.stderr)
 
     def test_a_mistake_shows_its_line_and_a_hint(self):
@@ -365,8 +367,8 @@ class WindowsEndToEnd(unittest.TestCase):
         self.assertEqual(done.returncode, 1)
         self.assertEqual(done.stderr.replace(b"\r\n", b"\n"),
                          b"contest-scorer: results.dat: it is corvanta.dat under another name (a "
-                         b"link to it), which the results would replace: remove results.dat, then "
-                         b"run again\n")
+                         b"link to it), which the results would replace: remove results.dat (the "
+                         b"contest stays in corvanta.dat), then run again\n")
         self.assertEqual(self.read("corvanta.dat"), SAMPLE)
 
     def test_corvanta_dat_held_open_by_another_program(self):

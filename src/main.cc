@@ -118,7 +118,8 @@ int scoreContestFile() {
   if (!outFile.flush(&err) || !results.commit(&err)) {
     return fail(errorPrefix(kResultsFile) + err + "\n");
   }
-  writeStandardError(describeLeftover(inFile.leftover(), inFile.numContestants(), kContestFile));
+  writeStandardError(describeLeftover(inFile.leftover(), inFile.numContestants(), kContestFile) +
+                     otherContestFileWarning(kContestFile, namesIn(".")));
   // The results are saved by now; a message that cannot be shown is still
   // a failure, as whoever runs this does not learn where they are.
   if (!outputOpen || !writeStandardOutput(kCompletionMessage, &outputProblem)) {

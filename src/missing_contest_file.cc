@@ -38,7 +38,70 @@ std::string likelyMeant(const std::string& fileName, const std::vector<std::stri
   return best;
 }
 
+// True if `middle` is what a copy or a download adds to a name: " (1)",
+// " - Copy", " - Copy (2)", " copy", " copy 2", " (copy)", " (another copy)".
+bool isCopyMark(std::string middle) {
+  auto number = [](const std::string& text) {
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+  };
+  auto inBrackets = [](const std::string& text) {
+    return text.size() > 2 && text.front() == '(' && text.back() == ')'
+               ? text.substr(1, text.size() - 2)
+               : std::string();
+  };
+  if (middle.rfind(" - ", 0) == 0) {
+    middle.erase(0, 3);
+  } else if (middle.rfind(' ', 0) == 0) {
+    middle.erase(0, 1);
+  }
+  if (number(inBrackets(middle))) return true;
+  const std::string bracketed = inBrackets(middle);
+  if (bracketed == "copy" || bracketed == "another copy" ||
+      (bracketed.rfind("copy ", 0) == 0 && number(bracketed.substr(5)))) {
+    return true;
+  }
+  if (middle == "copy") return true;
+  if (middle.rfind("copy ", 0) == 0) {
+    const std::string rest = middle.substr(5);
+    return number(rest) || number(inBrackets(rest));
+  }
+  return false;
+}
+
+// True if `name` looks like the contest file `fileName` meant under another
+// name: in other letters, with a .txt after it, or a copy's.
+bool looksMeant(const std::string& name, const std::string& fileName) {
+  if (name == fileName) return false;
+  const std::string lower = lowerCase(name), wanted = lowerCase(fileName);
+  if (lower == wanted || lower == wanted + ".txt") return true;
+  const std::string::size_type dot = wanted.rfind('.');
+  const std::string stem = wanted.substr(0, dot), extension = wanted.substr(dot);
+  for (const std::string& end : {extension, extension + ".txt"}) {
+    if (lower.size() > stem.size() + end.size() && lower.rfind(stem, 0) == 0 &&
+        lower.compare(lower.size() - end.size(), end.size(), end) == 0 &&
+        isCopyMark(lower.substr(stem.size(), lower.size() - stem.size() - end.size()))) {
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
+
+std::string otherContestFileWarning(const std::string& fileName,
+                                    const std::vector<std::string>& names) {
+  std::vector<std::string> meant;
+  for (const std::string& name : names) {
+    if (looksMeant(name, fileName)) meant.push_back(name);
+  }
+  if (meant.empty()) return "";
+  std::sort(meant.begin(), meant.end());
+  const std::string more =
+      meant.size() == 1 ? "" : " (and " + std::to_string(meant.size() - 1) + " more of that kind)";
+  return "warning: " + fileName + " was scored, and this folder also holds \"" +
+         shownText(meant[0]) + "\"" + more + ": if that is the contest meant, remove this " +
+         fileName + ", rename that one to " + fileName + ", then run again\n";
+}
 
 std::string missingFileAdvice(const std::string& fileName, const Surroundings& around) {
   const std::string meant = likelyMeant(fileName, around.names);

@@ -1,4 +1,5 @@
-// What to tell an organiser whose contest file is not where the run looks.
+// What to tell an organiser whose contest file is not where the run looks,
+// or sits beside other files that may be the one meant.
 #ifndef CONTEST_SCORER_MISSING_CONTEST_FILE_H_
 #define CONTEST_SCORER_MISSING_CONTEST_FILE_H_
 
@@ -20,6 +21,13 @@ struct Surroundings {
 // without its .txt, another spelling, the file beside the program while the
 // run looked elsewhere), or, with nothing alike, where the file must be.
 std::string missingFileAdvice(const std::string& fileName, const Surroundings& around);
+
+// After `fileName` was scored: a warning line (with its line end) if
+// `names` holds another that looks like the contest meant, a copy or a
+// download of it ("corvanta (1).dat", "corvanta - Copy.dat"), the name
+// with a hidden .txt, or in other letters; else "".
+std::string otherContestFileWarning(const std::string& fileName,
+                                    const std::vector<std::string>& names);
 
 // The names of the files in `folder`, at most a few thousand; none if it
 // cannot be read.

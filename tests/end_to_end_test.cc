@@ -175,6 +175,28 @@ TEST(EndToEnd, AMissingContestFileNamesTheOneMeant) {
   }
 }
 
+// A copy or a download of the contest file beside it is named in a warning;
+// followed, the warning scores the one meant.
+TEST(EndToEnd, ACopyOfTheContestFileBesideItIsNamed) {
+  ScratchDirectory dir;
+  writeFile(dir / "corvanta.dat", kSample);
+  writeFile(dir / "corvanta (1).dat", "1\nLee 5 5 5 5 5\n");
+  RunResult run = runScorer(dir.path());
+  EXPECT_EQ(run.exitStatus, 0);
+  EXPECT_EQ(run.out, kMessage);
+  EXPECT_EQ(run.err,
+            "warning: corvanta.dat was scored, and this folder also holds \"corvanta (1).dat\": if "
+            "that is the contest meant, remove this corvanta.dat, rename that one to corvanta.dat, "
+            "then run again\n");
+  EXPECT_EQ(readFile(dir / "results.dat"), kSampleResults);
+  std::filesystem::remove(dir / "corvanta.dat");
+  std::filesystem::rename(dir / "corvanta (1).dat", dir / "corvanta.dat");
+  run = runScorer(dir.path());
+  EXPECT_EQ(run.exitStatus, 0);
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(readFile(dir / "results.dat"), "Lee 5.00\n");
+}
+
 // A contest file that is a link to nothing is named so.
 TEST(EndToEnd, AContestFileLinkingToNothingIsNamedSo) {
   ScratchDirectory dir;

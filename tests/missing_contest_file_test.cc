@@ -79,4 +79,34 @@ TEST(MissingFileAdvice, NamesTheFileMostLikelyMeant) {
   }
 }
 
+// Beside the file scored, the names that may be the contest meant.
+TEST(OtherContestFileWarning, NamesACopyOrADownloadOfTheContestFile) {
+  const struct {
+    std::vector<std::string> names;
+    std::string warning;  // "" for none; else what it names
+  } cases[] = {
+      {{"corvanta.dat", "results.dat", "corvantas.dat", "xcorvanta.dat", "corvanta.csv"}, ""},
+      {{"corvanta.dat", "corvanta (1).dat"}, "\"corvanta (1).dat\""},
+      {{"corvanta.dat", "corvanta - Copy.dat"}, "\"corvanta - Copy.dat\""},
+      {{"corvanta.dat", "corvanta - Copy (2).dat"}, "\"corvanta - Copy (2).dat\""},
+      {{"corvanta.dat", "corvanta copy 2.dat"}, "\"corvanta copy 2.dat\""},
+      {{"corvanta.dat", "corvanta (another copy).dat"}, "\"corvanta (another copy).dat\""},
+      {{"corvanta.dat", "corvanta(3).dat.txt"}, "\"corvanta(3).dat.txt\""},
+      {{"corvanta.dat", "corvanta.dat.txt"}, "\"corvanta.dat.txt\""},
+      {{"corvanta.dat", "CORVANTA.DAT"}, "\"CORVANTA.DAT\""},
+      {{"corvanta.dat", "corvanta (2).dat", "corvanta (1).dat"},
+       "\"corvanta (1).dat\" (and 1 more of that kind)"},
+      {{"corvanta.dat", "corvanta (x).dat", "corvanta - Copy.txt", "corvanta 2.dat"}, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.names.back());
+    EXPECT_EQ(otherContestFileWarning("corvanta.dat", c.names),
+              c.warning.empty()
+                  ? ""
+                  : "warning: corvanta.dat was scored, and this folder also holds " + c.warning +
+                        ": if that is the contest meant, remove this corvanta.dat, "
+                        "rename that one to corvanta.dat, then run again\n");
+  }
+}
+
 }  // namespace

@@ -9,3 +9,10 @@ bool StringSource::read(char* data, std::size_t size, std::size_t* got, std::str
   bytes_.remove_prefix(*got);
   return true;
 }
+
+bool ShortSourceKept::read(char* data, std::size_t size, std::size_t* got, std::string* err) {
+  if (!source_.read(data, size, got, err)) return false;
+  read_ += *got;
+  if (read_ <= most_) kept_.append(data, *got);
+  return true;
+}

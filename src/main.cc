@@ -8,10 +8,10 @@
 
 #include "console.h"
 #include "contest_file.h"
+#include "contest_file_advice.h"
 #include "contest_reader.h"
 #include "contest_report.h"
 #include "key_press_wait.h"
-#include "missing_contest_file.h"
 #include "replacement_file.h"
 #include "results_writer.h"
 #include "score_contest.h"
@@ -110,7 +110,8 @@ int scoreContestFile() {
     if (!results.abandon(&left)) reportError(kResultsFile, left);
     return 1;
   };
-  ContestReader inFile(contestFile);
+  ShortSourceKept contest(contestFile, longestSample());
+  ContestReader inFile(contest);
   ResultsWriter outFile(results, kTextLineEnd);
   if (!scoreContest(inFile, outFile)) {
     return fail(describeContestMistakes(inFile.mistakes(), kContestFile));
@@ -119,7 +120,8 @@ int scoreContestFile() {
     return fail(errorPrefix(kResultsFile) + err + "\n");
   }
   writeStandardError(describeLeftover(inFile.leftover(), inFile.numContestants(), kContestFile) +
-                     otherContestFileWarning(kContestFile, namesIn(".")));
+                     otherContestFileWarning(kContestFile, namesIn(".")) +
+                     (contest.kept() ? shippedSampleWarning(kContestFile, *contest.kept()) : ""));
   // The results are saved by now; a message that cannot be shown is still
   // a failure, as whoever runs this does not learn where they are.
   if (!outputOpen || !writeStandardOutput(kCompletionMessage, &outputProblem)) {

@@ -197,6 +197,29 @@ TEST(EndToEnd, ACopyOfTheContestFileBesideItIsNamed) {
   EXPECT_EQ(readFile(dir / "results.dat"), "Lee 5.00\n");
 }
 
+// The sample as the Windows ZIP ships it (CR LF), scored unchanged, is said
+// to be that; a contest that differs from it in one byte is not.
+TEST(EndToEnd, TheShippedSampleScoredUnchangedIsSaidToBeIt) {
+  std::string shipped;
+  for (const char* c = kSample; *c != '\0'; ++c)
+    shipped += *c == '\n' ? "\r\n" : std::string(1, *c);
+  for (const std::string& contest : {shipped, shipped + " ", "8" + shipped.substr(1)}) {
+    ScratchDirectory dir;
+    writeFile(dir / "corvanta.dat", contest);
+    RunResult run = runScorer(dir.path());
+    EXPECT_EQ(run.exitStatus, contest[0] == '8' ? 1 : 0);
+    if (contest != shipped) {
+      EXPECT_EQ(run.err.find("warning:"), std::string::npos) << run.err;
+      continue;
+    }
+    EXPECT_EQ(
+        run.err,
+        "warning: corvanta.dat is the sample that comes with the program, unchanged: to score "
+        "your contest, put it in corvanta.dat in place of the sample\n");
+    EXPECT_EQ(readFile(dir / "results.dat"), kSampleResults);
+  }
+}
+
 // A contest file that is a link to nothing is named so.
 TEST(EndToEnd, AContestFileLinkingToNothingIsNamedSo) {
   ScratchDirectory dir;

@@ -174,7 +174,11 @@ class WindowsEndToEnd(unittest.TestCase):
             done = run(self.dir)
             self.assertEqual(done.returncode, 0, done.stderr)
             self.assertEqual(done.stdout, MESSAGE + b"\r\n")
-            self.assertEqual(done.stderr, b"")
+            # The sample as the ZIP ships it, unchanged, is said to be that.
+            self.assertEqual(done.stderr.replace(b"\r\n", b"\n"), b"" if contest != SAMPLE else
+                             b"warning: corvanta.dat is the sample that comes with the program, "
+                             b"unchanged: to score your contest, put it in corvanta.dat in place "
+                             b"of the sample\n")
             self.assertEqual(self.read("results.dat"), SAMPLE_RESULTS)
             self.assertEqual(names(self.dir), ["corvanta.dat", "results.dat"])
 

@@ -1,7 +1,7 @@
 // What to tell an organiser whose contest file is not where the run looks,
 // or sits beside other files that may be the one meant.
-#ifndef CONTEST_SCORER_MISSING_CONTEST_FILE_H_
-#define CONTEST_SCORER_MISSING_CONTEST_FILE_H_
+#ifndef CONTEST_SCORER_CONTEST_FILE_ADVICE_H_
+#define CONTEST_SCORER_CONTEST_FILE_ADVICE_H_
 
 #include <string>
 #include <vector>
@@ -29,8 +29,16 @@ std::string missingFileAdvice(const std::string& fileName, const Surroundings& a
 std::string otherContestFileWarning(const std::string& fileName,
                                     const std::vector<std::string>& names);
 
+// The longest contest that shippedSampleWarning() may take for the sample.
+std::size_t longestSample();
+
+// After `fileName` was scored: a warning line (with its line end) if it
+// held `contents`, the sample that comes with the program on Windows,
+// unchanged; else "".
+std::string shippedSampleWarning(const std::string& fileName, const std::string& contents);
+
 // The names of the files in `folder`, at most a few thousand; none if it
 // cannot be read.
 std::vector<std::string> namesIn(const std::string& folder);
 
-#endif  // CONTEST_SCORER_MISSING_CONTEST_FILE_H_
+#endif  // CONTEST_SCORER_CONTEST_FILE_ADVICE_H_

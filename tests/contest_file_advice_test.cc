@@ -1,4 +1,4 @@
-#include "missing_contest_file.h"
+#include "contest_file_advice.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,10 @@
-#include "missing_contest_file.h"
+#include "contest_file_advice.h"
 
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
 
+#include "shipped_sample.h"
 #include "shown_text.h"
 
 namespace {
@@ -101,6 +102,16 @@ std::string otherContestFileWarning(const std::string& fileName,
   return "warning: " + fileName + " was scored, and this folder also holds \"" +
          shownText(meant[0]) + "\"" + more + ": if that is the contest meant, remove this " +
          fileName + ", rename that one to " + fileName + ", then run again\n";
+}
+
+std::size_t longestSample() { return sizeof kShippedSample - 1; }
+
+std::string shippedSampleWarning(const std::string& fileName, const std::string& contents) {
+  if (contents != kShippedSample) return "";
+  return "warning: " + fileName +
+         " is the sample that comes with the program, unchanged: to score your contest, put it "
+         "in " +
+         fileName + " in place of the sample\n";
 }
 
 std::string missingFileAdvice(const std::string& fileName, const Surroundings& around) {

@@ -212,6 +212,11 @@ std::string csvAdvice(const MistakeSurroundings& found, bool countLine) {
     }
     proposed += " " + score;
   }
+  if (!showsAsWritten(proposed)) {
+    // A line that could not be typed in as shown: the edit in words.
+    return std::string(kCsvAdvice) + ": on " + where +
+           ", put a space in place of each separator, and write decimal commas as points";
+  }
   return std::string(kCsvAdvice) + ": write " + where + " as " + quotedLine(proposed);
 }
 
@@ -373,7 +378,15 @@ std::string mendedLineAdvice(const ContestMistake& error, const MistakeSurroundi
   if (nameWords - 1 + commas < 2) return "";  // the word's own hint says it
   std::string name = words[0];
   for (std::size_t i = 1; i < nameWords; ++i) name += " " + words[i];
-  const std::string write = "write line " + std::to_string(found.line) + " as " + quotedLine(line);
+  // A line that could not be typed in as shown: the edit in words.
+  const std::string where = "line " + std::to_string(found.line);
+  const std::string write =
+      showsAsWritten(line)
+          ? "write " + where + " as " + quotedLine(line)
+          : "on " + where + ", " +
+                (nameWords > 1 ? std::string("join the name's words with \"_\"") : "") +
+                (nameWords > 1 && commas > 0 ? " and " : "") +
+                (commas > 0 ? "write each decimal comma as a point" : "");
   if (nameWords == 1) return "the decimal mark is a point: " + write;
   return std::string("a name is one word") + (commas > 0 ? " and the decimal mark a point" : "") +
          ": if " + quotedWord(name) + " is one name, " + write;
@@ -411,9 +424,10 @@ std::string scoreAdvice(const ContestMistake& error, const MistakeSurroundings& 
     return "";
   }
   if (error.scoreNumber == 1) {
+    const std::string joined = error.name + "_" + error.word;
     return "a name is one word: if " + quotedWord(error.name + " " + error.word) +
            " is one name, write it without the space, as " +
-           quotedWord(error.name + "_" + error.word);
+           (showsAsWritten(joined) ? quotedWord(joined) : "one word joined by \"_\"");
   }
   return "each contestant needs five scores, and " + quotedWord(error.name) + " has only " +
          std::to_string(error.scoreNumber - 1) + " before " + quotedWord(error.word);

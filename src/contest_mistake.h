@@ -92,6 +92,16 @@ struct ContestLeftover {
   ContestantLines after;    // the lines after that line
 };
 
+// The first contestant's name that holds a character that shows as nothing
+// (a byte order mark, a zero-width space), which results.dat then holds
+// unseen: told to the organiser.
+struct ContestInvisible {
+  long line = 0;                // of that name; 0 where no name holds one
+  std::int32_t contestant = 0;  // which, from 1
+  std::string name;
+  std::int32_t more = 0;  // names after it that hold one too
+};
+
 // The line of the record's bytes that holds `offset`, without its line end,
 // and where it starts in the file; `*whole` is false if the line runs past
 // the bytes on either side. REQUIRES: offset lies within the bytes, or just

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <system_error>
 
+#include "shown_text.h"
+
 namespace {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
@@ -50,6 +52,60 @@ void ContestReader::takeLines() {
   takenNames_ += static_cast<std::int64_t>(taken);
   if (taken != 0) next_ = search_ - 1;
   turns_.took(taken, kLinesAtOnce);
+  if (__builtin_expect(search_ > invisibleAt_, 0)) {
+    const std::int32_t before = namesRead();
+    for (std::size_t i = 0; i < taken; ++i) {
+      noteInvisibles({text_ + taken_[i].nameAt, taken_[i].nameSize},
+                     before + static_cast<std::int32_t>(i) + 1);
+    }
+  }
+}
+
+void ContestReader::findInvisibles(bool beyondAscii) {
+  invisibles_.clear();
+  nextInvisible_ = 0;
+  invisibleAt_ = SIZE_MAX;
+  if (!beyondAscii) return;
+  // Their first bytes, each a memchr away, and then what each starts.
+  for (unsigned char lead : kInvisibleLeads) {
+    for (const char* p = text_;
+         (p = static_cast<const char*>(
+              std::memchr(p, lead, size_ - static_cast<std::size_t>(p - text_)))) != nullptr;
+         ++p) {
+      if (invisibleIn(std::string_view(p, std::min<std::size_t>(4, size_ - (p - text_)))) != 0) {
+        invisibles_.push_back(static_cast<std::size_t>(p - text_));
+      }
+    }
+  }
+  std::sort(invisibles_.begin(), invisibles_.end());
+  if (!invisibles_.empty()) invisibleAt_ = invisibles_[0];
+}
+
+void ContestReader::noteInvisibles(std::string_view name, std::int32_t contestant) {
+  const std::size_t start = static_cast<std::size_t>(name.data() - text_);
+  const std::size_t end = endInBlock(name);
+  while (nextInvisible_ < invisibles_.size() && invisibles_[nextInvisible_] < start) {
+    ++nextInvisible_;
+  }
+  if (nextInvisible_ < invisibles_.size() && invisibles_[nextInvisible_] < end) {
+    noteName(name, blockStart_ + static_cast<std::int64_t>(start), contestant);
+  }
+  while (nextInvisible_ < invisibles_.size() && invisibles_[nextInvisible_] < end) {
+    ++nextInvisible_;
+  }
+  invisibleAt_ = nextInvisible_ < invisibles_.size() ? invisibles_[nextInvisible_] : SIZE_MAX;
+}
+
+void ContestReader::noteName(std::string_view name, std::int64_t offset, std::int32_t contestant) {
+  if (offset <= lastNotedName_ || invisibleIn(name) == 0) return;
+  lastNotedName_ = offset;
+  if (invisible_.line != 0) {
+    ++invisible_.more;
+    return;
+  }
+  invisible_.line = lineOf(offset);
+  invisible_.contestant = contestant;
+  invisible_.name.assign(name);
 }
 
 void ContestReader::resumePoint(std::size_t* search, std::size_t* next) const {
@@ -112,7 +168,10 @@ bool ContestReader::fill() {
   }
   const std::size_t chunks = size / 64 + 1;
   std::fill(text_ + size, text_ + chunks * 64, ' ');
-  blockLineEnds_ = map_(text_, chunks, bounds_.data());
+  const BlockMap map = map_(text_, chunks, bounds_.data());
+  blockLineEnds_ = map.lineEnds;
+  size_ = size;
+  findInvisibles(map.beyondAscii);
   // A carriage return that ended the block before is no line end of its
   // own if a line feed starts this one.
   if (last == '\r' && size > 0 && text_[0] == '\n') --linesBeforeBlock_;
@@ -132,7 +191,6 @@ bool ContestReader::fill() {
   }
   bounds_[chunks] = bounds_[chunks + 1] = 0;
   chunks_ = chunks;
-  size_ = size;
   if (extending_ < mistakes_.recorded.size()) extendRecords();
   return true;
 }
@@ -287,6 +345,7 @@ std::string_view ContestReader::readNameAfterAll(std::string_view text) {
   nameLine_ = nullptr;
   ++names_;
   scoreNumber_ = 0;
+  noteName(word.text, word.offset, namesRead());
   return {nameCopy_.data(), word.text.size()};
 }
 

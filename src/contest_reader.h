@@ -125,6 +125,8 @@ class ContestReader {
   // run's). REQUIRES: no mistake was found.
   void readLeftover();
   const ContestLeftover& leftover() const { return leftover_; }
+  // The names handed out that hold a character that shows as nothing.
+  const ContestInvisible& invisible() const { return invisible_; }
   // The count read, or 0.
   std::int32_t numContestants() const { return numContestants_; }
 
@@ -215,6 +217,18 @@ class ContestReader {
   void skipRestOfLine(bool unlessAName);
   // Has the next word read be `word` again.
   void holdWord(const Word& word);
+  // Finds where in the block a character that shows as nothing may start
+  // (invisibles_), if a byte is beyond ASCII.
+  void findInvisibles(bool beyondAscii);
+  // The end of `name`, a word of the block, as an index in it.
+  std::size_t endInBlock(std::string_view name) const {
+    return static_cast<std::size_t>(name.data() + name.size() - text_);
+  }
+  // Notes `name`, a word of the block, if a character of invisibles_
+  // lies in it; passes over those before its end.
+  void noteInvisibles(std::string_view name, std::int32_t contestant);
+  // Notes the name at `offset` if it holds such a character.
+  void noteName(std::string_view name, std::int64_t offset, std::int32_t contestant);
   // The next word, as readLeftover() and readPastCount() take it: false at
   // the end, on a read error or for a word too long (the reading ends).
   bool readLeftWord(Word* word);
@@ -291,7 +305,14 @@ class ContestReader {
   long countLine_ = 0;
   ContestMistakes mistakes_;
   ContestLeftover leftover_;
-  std::size_t extending_ = 0;  // the first record whose bytes may still grow
+  // Where in the block characters that show as nothing may start, the next
+  // of them (nextInvisible_) at invisibleAt_, else at SIZE_MAX.
+  std::vector<std::size_t> invisibles_;
+  std::size_t nextInvisible_ = 0;
+  std::size_t invisibleAt_ = SIZE_MAX;
+  ContestInvisible invisible_;
+  std::int64_t lastNotedName_ = -1;  // where the last name noted starts
+  std::size_t extending_ = 0;        // the first record whose bytes may still grow
   // After a mistake, how far the file is read for more.
   static constexpr std::int64_t kReadPastFirstMistake = std::int64_t{64} << 20;
   std::int64_t firstMistakeAt_ = -1;
@@ -347,6 +368,7 @@ inline std::string_view ContestReader::readName() {
       if (__builtin_expect(text.size() <= kShortName, 1)) {
         ++names_;
         scoreNumber_ = 0;
+        if (__builtin_expect(endInBlock(text) > invisibleAt_, 0)) noteInvisibles(text, namesRead());
         return keepShortName(text);
       }
       return readNameAfterAll(text);

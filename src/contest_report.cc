@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 
 #include "contest_format.h"
 #include "contest_hint.h"
@@ -163,4 +164,22 @@ std::string describeLeftover(const ContestLeftover& leftover, std::int32_t numCo
             " is no contestant's name and five scores\n";
   }
   return text;
+}
+
+std::string describeInvisible(const ContestInvisible& invisible, std::string_view fileName) {
+  if (invisible.line == 0) return "";
+  const std::uint32_t c = invisibleIn(invisible.name);
+  char codePoint[16];
+  std::snprintf(codePoint, sizeof codePoint, "U+%04X", static_cast<unsigned>(c));
+  const std::string what = c == 0xFEFF ? std::string("a byte order mark (U+FEFF)")
+                                       : std::string("an invisible character (") + codePoint + ")";
+  std::string text = "warning: " + std::string(fileName) + ":" + std::to_string(invisible.line) +
+                     ": the name of contestant " + std::to_string(invisible.contestant) + ", " +
+                     quotedWord(invisible.name) + ", holds " + what +
+                     ", which results.dat holds unseen too: delete it from the name";
+  if (invisible.more > 0) {
+    text += " (" + std::to_string(invisible.more) + " more name" +
+            (invisible.more == 1 ? " holds" : "s hold") + " one)";
+  }
+  return text + "\n";
 }

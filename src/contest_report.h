@@ -32,4 +32,8 @@ std::string describeContestMistakes(const ContestMistakes& mistakes, std::string
 std::string describeLeftover(const ContestLeftover& leftover, std::int32_t numContestants,
                              std::string_view fileName);
 
+// A warning line for the first name that holds a character that shows as
+// nothing, with how many more do; "" if none does.
+std::string describeInvisible(const ContestInvisible& invisible, std::string_view fileName);
+
 #endif  // CONTEST_SCORER_CONTEST_REPORT_H_

@@ -120,6 +120,7 @@ int scoreContestFile() {
     return fail(errorPrefix(kResultsFile) + err + "\n");
   }
   writeStandardError(describeLeftover(inFile.leftover(), inFile.numContestants(), kContestFile) +
+                     describeInvisible(inFile.invisible(), kContestFile) +
                      otherContestFileWarning(kContestFile, namesIn(".")) +
                      (contest.kept() ? shippedSampleWarning(kContestFile, *contest.kept()) : ""));
   // The results are saved by now; a message that cannot be shown is still

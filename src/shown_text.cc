@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "system_text.h"
+
 namespace {
 
 // Decodes the UTF-8 sequence at `at`; returns its length, or 0 if it is not
@@ -99,6 +101,42 @@ int appendEscaped(std::string_view bytes, std::string* out) {
   return static_cast<int>(4 * bytes.size());
 }
 
+void appendUtf8(std::uint32_t c, std::string* out) {
+  if (c < 0x80) {
+    *out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    *out += static_cast<char>(0xC0 | (c >> 6));
+    *out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    *out += static_cast<char>(0xE0 | (c >> 12));
+    *out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    *out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+// appendShown, and whether it escaped the character.
+Shown appendCharacter(std::string_view text, std::size_t at, std::string* out, bool* escaped) {
+  *escaped = true;
+  if (text[at] == '\t') {
+    *out += "\\t";
+    return {1, 2};
+  }
+  std::uint32_t c = 0;
+  std::size_t length = decode(text, at, &c);
+  if (length == 0) {
+    // Not UTF-8: on Windows, a character of the ANSI code page.
+    c = ansiCodePoint(static_cast<unsigned char>(text[at]));
+    if (c == 0 || mustEscape(c)) return {1, appendEscaped(text.substr(at, 1), out)};
+    appendUtf8(c, out);
+    *escaped = false;
+    return {1, isCombining(c) ? 0 : isWide(c) ? 2 : 1};
+  }
+  if (mustEscape(c)) return {length, appendEscaped(text.substr(at, length), out)};
+  out->append(text.substr(at, length));
+  *escaped = false;
+  return {length, isCombining(c) ? 0 : isWide(c) ? 2 : 1};
+}
+
 template <typename Test>
 bool holds(std::string_view text, Test test) {
   for (std::size_t at = 0; at < text.size();) {
@@ -113,16 +151,18 @@ bool holds(std::string_view text, Test test) {
 }  // namespace
 
 Shown appendShown(std::string_view text, std::size_t at, std::string* out) {
-  if (text[at] == '\t') {
-    *out += "\\t";
-    return {1, 2};
+  bool escaped = false;
+  return appendCharacter(text, at, out, &escaped);
+}
+
+bool showsAsWritten(std::string_view text) {
+  std::string shown;
+  for (std::size_t at = 0; at < text.size();) {
+    bool escaped = false;
+    at += appendCharacter(text, at, &shown, &escaped).bytes;
+    if (escaped) return false;
   }
-  std::uint32_t c = 0;
-  std::size_t length = decode(text, at, &c);
-  if (length == 0) return {1, appendEscaped(text.substr(at, 1), out)};
-  if (mustEscape(c)) return {length, appendEscaped(text.substr(at, length), out)};
-  out->append(text.substr(at, length));
-  return {length, isCombining(c) ? 0 : isWide(c) ? 2 : 1};
+  return true;
 }
 
 std::string shownText(std::string_view text) {
@@ -185,4 +225,17 @@ std::string quotedWord(std::string_view text) {
   while (at < text.size() && at < kLongest) at += appendShown(text, at, &shown).bytes;
   if (at < text.size()) shown += "...";
   return shown + "\"";
+}
+
+std::uint32_t invisibleIn(std::string_view text) {
+  for (std::size_t at = 0; at < text.size();) {
+    std::uint32_t c = 0;
+    const std::size_t length = decode(text, at, &c);
+    if (length > 1 && (c == 0xFEFF || isInvisible(c) || (c >= 0x202A && c <= 0x202E) ||
+                       (c >= 0x2066 && c <= 0x2069))) {
+      return c;
+    }
+    at += length > 0 ? length : 1;
+  }
+  return 0;
 }

@@ -4,6 +4,7 @@
 #define CONTEST_SCORER_SHOWN_TEXT_H_
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -15,11 +16,16 @@ struct Shown {
 
 // Appends the character of `text` that starts at byte `at` to `*out`: printable
 // UTF-8 as it is (two columns for a wide character, none for a combining
-// mark), a tab as \t, and as \xNN for each byte: control bytes, DEL, bytes
-// that are not valid UTF-8, C1 controls, the bidirectional controls, and the
-// invisible marks that look like a space or nothing (no-break spaces, the
-// byte order mark). REQUIRES: at < text.size().
+// mark), a byte that is not UTF-8 as the ANSI code page's character on
+// Windows (system_text.h), a tab as \t, and as \xNN for each byte: control
+// bytes, DEL, other bytes that are not valid UTF-8, C1 controls, the bidirectional controls, and
+// the invisible marks that look like a space or nothing (no-break spaces, the byte order mark).
+// REQUIRES: at < text.size().
 Shown appendShown(std::string_view text, std::size_t at, std::string* out);
+
+// True if appendShown shows each character of `text` without an escape:
+// what it shows can be typed in as it is.
+bool showsAsWritten(std::string_view text);
 
 // Returns all of `text` as appendShown shows it, character by character: for
 // text from outside the contest file in a message (a folder, a link).
@@ -51,5 +57,13 @@ bool holdsNoBreakSpace(std::string_view text);
 // Windows' ANSI encoding (cp1252), and counts too.
 const char* noBreakSpaceIn(std::string_view text);
 bool holdsByteOrderMark(std::string_view text);
+
+// The first character of `text` that shows as nothing, where nothing
+// separates words either: a byte order mark, a zero-width space or joiner,
+// a soft hyphen, a bidirectional control; as a code point, or 0 if none.
+// Each such character starts with a byte of kInvisibleLeads.
+std::uint32_t invisibleIn(std::string_view text);
+inline constexpr unsigned char kInvisibleLeads[] = {0xC2, 0xCD, 0xD8, 0xE1, 0xE2,
+                                                    0xE3, 0xEF, 0xF0, 0xF3};
 
 #endif  // CONTEST_SCORER_SHOWN_TEXT_H_

@@ -3,6 +3,7 @@
 #ifndef CONTEST_SCORER_SYSTEM_TEXT_H_
 #define CONTEST_SCORER_SYSTEM_TEXT_H_
 
+#include <cstdint>
 #include <string>
 
 // The operating system's text for an error number (errno, or on Windows
@@ -14,6 +15,12 @@ std::string workingDirectory();
 
 // The folder that holds the running program, or "" if it cannot be found.
 std::string programFolder();
+
+// The character that `byte` (0x80 or more, and no part of a UTF-8
+// character) stands for in the ANSI code page, which Windows programs save
+// text in, as a code point; 0 where it stands for none, as always off
+// Windows (a file there is taken for UTF-8 alone).
+std::uint32_t ansiCodePoint(unsigned char byte);
 
 // True in the Windows build: advice then speaks of Explorer and the .exe.
 extern const bool kOnWindows;

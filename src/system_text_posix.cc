@@ -17,6 +17,8 @@ std::string programFolder() {
   return failed ? "" : program.parent_path().string();
 }
 
+std::uint32_t ansiCodePoint(unsigned char /*byte*/) { return 0; }
+
 const bool kOnWindows = false;
 
 const char kTextLineEnd[] = "\n";

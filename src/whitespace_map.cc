@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-std::size_t mapWhitespacePlain(const char* text, std::size_t chunks, std::uint64_t* bits) {
+BlockMap mapWhitespacePlain(const char* text, std::size_t chunks, std::uint64_t* bits) {
   for (std::size_t chunk = 0; chunk < chunks; ++chunk) {
     const char* const bytes = text + chunk * 64;
     std::uint64_t spaces = 0;
@@ -29,7 +29,9 @@ std::size_t mapWhitespacePlain(const char* text, std::size_t chunks, std::uint64
     }
     lineEnds += ends;
   }
-  return lineEnds;
+  unsigned char high = 0;
+  for (std::size_t i = 0; i < chunks * 64; ++i) high |= static_cast<unsigned char>(text[i]);
+  return {lineEnds, high >= 0x80};
 }
 
 WhitespaceMapper fastestWhitespaceMapper() {

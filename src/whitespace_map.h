@@ -8,13 +8,18 @@
 #include <cstdint>
 #include <vector>
 
+// What a mapper tells of the bytes besides their whitespace.
+struct BlockMap {
+  std::size_t lineEnds = 0;  // a line feed, or a carriage return not followed by one
+  bool beyondAscii = false;  // a byte is 0x80 or more
+};
+
 // Sets bit i % 64 of bits[i / 64] if byte i of the `chunks` * 64 bytes at
 // `text` is whitespace (space, tab, line feed, vertical tab, form feed,
 // carriage return) and clears it otherwise. Returns how many of the bytes end
-// a line: a line feed, or a carriage return not followed by one (the byte
-// after the last chunk tells for the last byte). REQUIRES: that byte can be
-// read.
-using WhitespaceMapper = std::size_t (*)(const char* text, std::size_t chunks, std::uint64_t* bits);
+// a line (the byte after the last chunk tells for the last byte) and whether
+// any is beyond ASCII. REQUIRES: that byte can be read.
+using WhitespaceMapper = BlockMap (*)(const char* text, std::size_t chunks, std::uint64_t* bits);
 
 struct NamedWhitespaceMapper {
   const char* name;  // "plain", "sse2", "avx2"
@@ -22,7 +27,7 @@ struct NamedWhitespaceMapper {
 };
 
 // A byte at a time; runs on any processor.
-std::size_t mapWhitespacePlain(const char* text, std::size_t chunks, std::uint64_t* bits);
+BlockMap mapWhitespacePlain(const char* text, std::size_t chunks, std::uint64_t* bits);
 
 // The mappers this build can run on this processor, the fastest first; the
 // plain loop is always there, last. A build without SIMD has it alone.

@@ -21,13 +21,15 @@ namespace {
 constexpr std::size_t kSawReturn = ~std::size_t{0};
 
 template <bool kReturns>
-std::size_t mapWhitespaceSse2(const char* text, std::size_t chunks, std::uint64_t* bits) {
+std::size_t mapWhitespaceSse2(const char* text, std::size_t chunks, std::uint64_t* bits,
+                              bool* beyondAscii) {
   const __m128i space = _mm_set1_epi8(' ');
   const __m128i tab = _mm_set1_epi8('\t');
   const __m128i four = _mm_set1_epi8(4);
   const __m128i lineFeed = _mm_set1_epi8('\n');
   const __m128i carriageReturn = _mm_set1_epi8('\r');
   std::size_t lineEnds = 0;
+  __m128i high = _mm_setzero_si128();
   for (std::size_t chunk = 0; chunk < chunks;) {
     __m128i lanes = _mm_setzero_si128();
     __m128i returns = _mm_setzero_si128();
@@ -36,6 +38,7 @@ std::size_t mapWhitespaceSse2(const char* text, std::size_t chunks, std::uint64_
       std::uint64_t spaces = 0;
       for (unsigned i = 0; i < 64; i += 16) {
         const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
+        high = _mm_or_si128(high, c);
         const __m128i control = _mm_sub_epi8(c, tab);
         const __m128i isSpace = _mm_or_si128(_mm_cmpeq_epi8(c, space),
                                              _mm_cmpeq_epi8(_mm_min_epu8(control, four), control));
@@ -57,12 +60,14 @@ std::size_t mapWhitespaceSse2(const char* text, std::size_t chunks, std::uint64_
     lineEnds += static_cast<std::size_t>(_mm_cvtsi128_si64(sums)) +
                 static_cast<std::size_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums)));
   }
+  *beyondAscii = _mm_movemask_epi8(high) != 0;
   return lineEnds;
 }
 
 template <bool kReturns>
 __attribute__((target("avx2"))) std::size_t mapWhitespaceAvx2(const char* text, std::size_t chunks,
-                                                              std::uint64_t* bits) {
+                                                              std::uint64_t* bits,
+                                                              bool* beyondAscii) {
   // The whitespace bytes differ in their low four bits: a byte is one if the
   // entry of a table by those bits is the byte itself (a byte of 0x80 or
   // more looks up 0); the other entries hold a byte of other low bits.
@@ -72,6 +77,7 @@ __attribute__((target("avx2"))) std::size_t mapWhitespaceAvx2(const char* text, 
   const __m256i lineFeed = _mm256_set1_epi8('\n');
   const __m256i carriageReturn = _mm256_set1_epi8('\r');
   std::size_t lineEnds = 0;
+  __m256i high = _mm256_setzero_si256();
   for (std::size_t chunk = 0; chunk < chunks;) {
     __m256i lanes = _mm256_setzero_si256();
     __m256i returns = _mm256_setzero_si256();
@@ -80,6 +86,7 @@ __attribute__((target("avx2"))) std::size_t mapWhitespaceAvx2(const char* text, 
       std::uint64_t spaces = 0;
       for (unsigned i = 0; i < 64; i += 32) {
         const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(text + i));
+        high = _mm256_or_si256(high, c);
         const __m256i isSpace = _mm256_cmpeq_epi8(_mm256_shuffle_epi8(spaceByLowBits, c), c);
         spaces |= std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(isSpace))} << i;
         __m256i lineEnd = _mm256_cmpeq_epi8(c, lineFeed);
@@ -102,17 +109,26 @@ __attribute__((target("avx2"))) std::size_t mapWhitespaceAvx2(const char* text, 
     lineEnds += static_cast<std::size_t>(_mm_cvtsi128_si64(half)) +
                 static_cast<std::size_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(half, half)));
   }
+  *beyondAscii = _mm256_movemask_epi8(high) != 0;
   return lineEnds;
 }
 
-std::size_t mapSse2(const char* text, std::size_t chunks, std::uint64_t* bits) {
-  const std::size_t lineEnds = mapWhitespaceSse2<false>(text, chunks, bits);
-  return lineEnds != kSawReturn ? lineEnds : mapWhitespaceSse2<true>(text, chunks, bits);
+BlockMap mapSse2(const char* text, std::size_t chunks, std::uint64_t* bits) {
+  BlockMap map;
+  map.lineEnds = mapWhitespaceSse2<false>(text, chunks, bits, &map.beyondAscii);
+  if (map.lineEnds == kSawReturn) {
+    map.lineEnds = mapWhitespaceSse2<true>(text, chunks, bits, &map.beyondAscii);
+  }
+  return map;
 }
 
-std::size_t mapAvx2(const char* text, std::size_t chunks, std::uint64_t* bits) {
-  const std::size_t lineEnds = mapWhitespaceAvx2<false>(text, chunks, bits);
-  return lineEnds != kSawReturn ? lineEnds : mapWhitespaceAvx2<true>(text, chunks, bits);
+BlockMap mapAvx2(const char* text, std::size_t chunks, std::uint64_t* bits) {
+  BlockMap map;
+  map.lineEnds = mapWhitespaceAvx2<false>(text, chunks, bits, &map.beyondAscii);
+  if (map.lineEnds == kSawReturn) {
+    map.lineEnds = mapWhitespaceAvx2<true>(text, chunks, bits, &map.beyondAscii);
+  }
+  return map;
 }
 
 }  // namespace

@@ -291,6 +291,55 @@ TEST(ReadContestantNameAndReadScore, GiveThePlainSplitsWordsInAnyOrderOfCalls) {
   }
 }
 
+// A name that holds a character that shows as nothing is noted, with its
+// line and its contestant, whichever way the reader reads it: in a line the
+// line scorer takes, word by word, too long for the short copy, across
+// blocks. Such a character outside a name is not; accents are not.
+TEST(ContestReader, NotesANameThatHoldsACharacterThatShowsAsNothing) {
+  const std::string bom = "\xEF\xBB\xBF", zeroWidth = "\xE2\x80\x8B";
+  std::string manyLines;
+  for (int i = 0; i < 1499; ++i) manyLines += "Ana 9 8 7 6 5\n";
+  const struct {
+    std::string contest;
+    long line;
+    std::int32_t contestant, more;
+  } cases[] = {
+      {"3\nDana 9 8 7 6 5\n" + bom + "Lee 5 5 5 5 5\nKai" + zeroWidth + " 1 2 3 4 5\n", 3, 2, 1},
+      {"2\nRen\xC3\xA9 9 8 7 6 5\nLe" + zeroWidth + " 5 5 5 5 5\n", 3, 2, 0},
+      {"1\n" + std::string(40, 'a') + "\xC2\xAD" + "b 9 8 7 6 5\n", 2, 1, 0},
+      {"1500\n" + manyLines +
+           "\xE2\x81\xA0"
+           "Eve 1 1 1 1 1\n",
+       1501, 1500, 0},
+      {"2\nDana 9 8 7 6 5\nLee 5 5 5 5 5 " + bom + "\n", 0, 0, 0},
+      {"2\nDana 9 8 7 6 5\nRen\xC3\xA9"
+       "e 5 5 5 5 5\n",
+       0, 0, 0},
+  };
+  std::vector<NamedLineScorer> lineScorers = ::lineScorers();
+  lineScorers.push_back({"none", nullptr});
+  for (const auto& c : cases) {
+    for (const NamedLineScorer& lines : lineScorers) {
+      for (std::size_t blockSize : {64, 300, 1 << 16}) {
+        SCOPED_TRACE(std::string(lines.name) + ", block size " + std::to_string(blockSize) + ": " +
+                     c.contest.substr(0, 30));
+        StringSource source(c.contest);
+        ContestReader in(source, blockSize, fastestWhitespaceMapper(), lines.score);
+        std::int32_t count = 0;
+        ASSERT_TRUE(readContestantCount(in, count));
+        for (std::int32_t i = 0; i < count; ++i) {
+          ASSERT_FALSE(readContestantName(in).empty());
+          double score = 0;
+          for (int s = 0; s < 5; ++s) ASSERT_TRUE(readScore(in, score));
+        }
+        EXPECT_EQ(in.invisible().line, c.line);
+        EXPECT_EQ(in.invisible().contestant, c.contestant);
+        EXPECT_EQ(in.invisible().more, c.more);
+      }
+    }
+  }
+}
+
 TEST(ReadContestantCount, Table) {
   using Kind = ContestMistake::Kind;
   struct Case {

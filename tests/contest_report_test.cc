@@ -311,10 +311,10 @@ TEST(DescribeContestMistake, ShowsTheLineTheWordAndAdviceWhereTheCauseIsClear) {
        "\"x\", which is not a number\n"
        "    2 | Dana\\xe2\\x80\\xae 9 x 7 6 5\n"
        "      |                    ^\n"},
-      {"1\nDana 9 \xFF\xC2\x85 7 6 5\n",
+      {"1\nDana 9 \x81\xC2\x85 7 6 5\n",
        "contest-scorer: corvanta.dat:2: contestant 1 (\"Dana\"): score 2 of 5 is "
-       "\"\\xff\\xc2\\x85\", which is not a number\n"
-       "    2 | Dana 9 \\xff\\xc2\\x85 7 6 5\n"
+       "\"\\x81\\xc2\\x85\", which is not a number\n"
+       "    2 | Dana 9 \\x81\\xc2\\x85 7 6 5\n"
        "      |        ^~~~~~~~~~~~\n"},
       {"1\n\xE7\x8E\x8B\xE5\xB0\x8F\xE6\x98\x8E 9 x 7 6 5\n",
        "contest-scorer: corvanta.dat:2: contestant 1 (\"\xE7\x8E\x8B\xE5\xB0\x8F\xE6\x98\x8E\"): "
@@ -394,6 +394,36 @@ TEST(DescribeContestMistake, ProposesNoLineWhereTheMeaningIsUnsure) {
     std::string report = reportFor(c.contest);
     report.pop_back();
     EXPECT_EQ(report.substr(report.rfind('\n') + 1), c.hint) << report;
+  }
+}
+
+// A line to write that would hold an escape (a byte that is no character)
+// cannot be typed in as shown: the edit is said in words.
+TEST(DescribeContestMistake, SaysTheEditInWordsWhereTheLineWouldHoldAnEscape) {
+  // (0x81 is no character in UTF-8, nor in Windows' Western code page.)
+  const struct {
+    std::string contest, hint;
+  } cases[] = {
+      {"1\nRen\x81 9,5 8 7 6,5 10\n",
+       "hint: the decimal mark is a point: on line 2, write each decimal comma as a point"},
+      {"1\nRen\x81 Lee 9,5 8 7 6 5\n",
+       "hint: a name is one word and the decimal mark a point: if \"Ren\\x81 Lee\" is one name, on "
+       "line 2, join the name's words with \"_\" and write each decimal comma as a point"},
+      {"1\nRen\x81 Lee 9 8 7 6 5\n",
+       "hint: a name is one word: if \"Ren\\x81 Lee\" is one name, write it without the space, as "
+       "one word joined by \"_\""},
+      {"1\nRen\x81;9,5;8;7;6,5;10\n",
+       "hint: fields are separated by spaces, not by commas or semicolons as in a spreadsheet's "
+       "CSV "
+       "export: on line 2, put a space in place of each separator, and write decimal commas as "
+       "points"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.contest);
+    const std::string report = reportFor(c.contest);
+    const std::string::size_type hint = report.find("hint: ");
+    ASSERT_NE(hint, std::string::npos) << report;
+    EXPECT_EQ(report.substr(hint, report.find('\n', hint) - hint), c.hint);
   }
 }
 
@@ -579,8 +609,10 @@ TEST(QuotedWordInReport, EscapesWhatDoesNotPrintAndCutsLongWords) {
       {"\xE2\x80\xAE"
        "cba\xE2\x81\xA6",
        "\"\\xe2\\x80\\xaecba\\xe2\\x81\\xa6\""},
+#ifndef _WIN32  // (where these bytes are the ANSI code page's letters)
       {"\xC0\xAF\xED\xA0\x80\xF4\x90\x80\x80\xE2\x82",
        "\"\\xc0\\xaf\\xed\\xa0\\x80\\xf4\\x90\\x80\\x80\\xe2\\x82\""},
+#endif
       {"a\xC2\xA0"
        "b\xE2\x80\x87"
        "c",

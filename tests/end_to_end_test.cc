@@ -175,6 +175,33 @@ TEST(EndToEnd, AMissingContestFileNamesTheOneMeant) {
   }
 }
 
+// A name that holds a character that shows as nothing (a byte order mark
+// from a file pasted in, a zero-width space from a web page) is named in a
+// warning; results.dat is as it was always written. Followed, the warning
+// gives the names alone.
+TEST(EndToEnd, ANameThatHoldsAnInvisibleCharacterIsNamed) {
+  ScratchDirectory dir;
+  std::string contest = "3\nDana 9 8 7 6 5\n\xEF\xBB\xBFLee 5 5 5 5 5\nKai\xE2\x80\x8B 1 2 3 4 5\n";
+  writeFile(dir / "corvanta.dat", contest);
+  RunResult run = runScorer(dir.path());
+  EXPECT_EQ(run.exitStatus, 0);
+  EXPECT_EQ(run.out, kMessage);
+  EXPECT_EQ(
+      run.err,
+      "warning: corvanta.dat:3: the name of contestant 2, \"\\xef\\xbb\\xbfLee\", holds a byte "
+      "order mark (U+FEFF), which results.dat holds unseen too: delete it from the name (1 "
+      "more name holds one)\n");
+  EXPECT_EQ(readFile(dir / "results.dat"),
+            "Dana 7.00\n\xEF\xBB\xBFLee 5.00\nKai\xE2\x80\x8B 3.00\n");
+  for (const char* invisible : {"\xEF\xBB\xBF", "\xE2\x80\x8B"}) {
+    contest.erase(contest.find(invisible), 3);
+  }
+  writeFile(dir / "corvanta.dat", contest);
+  run = runScorer(dir.path());
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(readFile(dir / "results.dat"), "Dana 7.00\nLee 5.00\nKai 3.00\n");
+}
+
 // A copy or a download of the contest file beside it is named in a warning;
 // followed, the warning scores the one meant.
 TEST(EndToEnd, ACopyOfTheContestFileBesideItIsNamed) {

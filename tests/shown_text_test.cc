@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "scratch_directory.h"
+#include "system_text.h"
 
 namespace {
 
@@ -86,11 +87,31 @@ TEST(AppendShown, ShowsEachCharacterSafelyAndCountsItsColumns) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.shown);
+    // (On Windows a byte that is no UTF-8 is the ANSI code page's: below.)
+    if (c.bytes == 1 && ansiCodePoint(static_cast<unsigned char>(c.text[0])) != 0) continue;
     std::string out;
     Shown shown = appendShown(c.text, 0, &out);
     EXPECT_EQ(out, c.shown);
     EXPECT_EQ(shown.bytes, c.bytes);
     EXPECT_EQ(shown.columns, c.columns);
+  }
+}
+
+// On Windows, a byte that is no UTF-8 is shown as the character the ANSI
+// code page has for it (here Western European, cp1252), unless that
+// character is one to escape.
+TEST(AppendShown, ShowsAByteThatIsNoUtf8AsTheAnsiCodePageHasIt) {
+  if (ansiCodePoint(0xE9) != 0xE9) GTEST_SKIP() << "not in Windows with code page 1252";
+  const struct {
+    std::string text, shown;
+  } cases[] = {
+      {"Ren\xE9", "Ren\xC3\xA9"}, {"\x80", "\xE2\x82\xAC"},  // é, €
+      {"\xA0", "\\xa0"},          {"\xAD", "\\xad"},         // no-break space, soft hyphen
+      {"\x81", "\\x81"},                                     // none in cp1252
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(shownText(c.text), c.shown);
+    EXPECT_EQ(showsAsWritten(c.text), c.shown.find('\\') == std::string::npos);
   }
 }
 
@@ -104,7 +125,7 @@ TEST(ShellQuoted, GivesTheShellTheTextAsItIs) {
       {"/tmp/Ann's $HOME `x` \\ \"q\"", "'/tmp/Ann'\\''s $HOME `x` \\ \"q\"'"},
       {"/tmp/Ren\xC3\xA9", "'/tmp/Ren\xC3\xA9'"},
       {"/tmp/a\nb\x1b[2J c'd\\e", "$'/tmp/a\\x0ab\\x1b[2J c\\'d\\\\e'"},
-      {"/tmp/\xFF", "$'/tmp/\\xff'"},
+      {"/tmp/\x81", "$'/tmp/\\x81'"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);

@@ -40,7 +40,7 @@ TEST(WhitespaceMap, EveryMapperMarksExactlyTheWhitespaceAndCountsTheLineEnds) {
   for (const NamedWhitespaceMapper& mapper : whitespaceMappers()) {
     SCOPED_TRACE(mapper.name);
     std::vector<std::uint64_t> bits(chunks + 1, 0x5A5A5A5A5A5A5A5A);
-    EXPECT_EQ(mapper.map(text.data(), chunks, bits.data()), lineEnds(chunks));
+    EXPECT_EQ(mapper.map(text.data(), chunks, bits.data()).lineEnds, lineEnds(chunks));
     int wrong = 0;
     for (std::size_t i = 0; i < chunks * 64; ++i) {
       const bool marked = (bits[i / 64] >> (i % 64)) & 1;
@@ -51,14 +51,38 @@ TEST(WhitespaceMap, EveryMapperMarksExactlyTheWhitespaceAndCountsTheLineEnds) {
     EXPECT_EQ(bits[chunks], 0x5A5A5A5A5A5A5A5Au) << "written past the last chunk";
     for (std::size_t some : {1, 2, 63, 64, 127, 128, 255, 300}) {
       SCOPED_TRACE(some);
-      EXPECT_EQ(mapper.map(text.data(), some, bits.data()), lineEnds(some));
+      EXPECT_EQ(mapper.map(text.data(), some, bits.data()).lineEnds, lineEnds(some));
     }
     // Without a carriage return, as most files are.
     std::string unix = text;
     std::replace(unix.begin(), unix.end(), '\r', 'r');
     std::swap(text, unix);
-    EXPECT_EQ(mapper.map(text.data(), chunks, bits.data()), lineEnds(chunks));
+    EXPECT_EQ(mapper.map(text.data(), chunks, bits.data()).lineEnds, lineEnds(chunks));
     std::swap(text, unix);
+  }
+}
+
+// Whether a byte is beyond ASCII, wherever the one byte is, with carriage
+// returns in the block or none.
+TEST(WhitespaceMap, EveryMapperSeesAByteBeyondAscii) {
+  for (const NamedWhitespaceMapper& mapper : whitespaceMappers()) {
+    SCOPED_TRACE(mapper.name);
+    for (const char* line : {"Dana 9 8 7 6 5\n", "Dana 9 8 7 6 5\r\n"}) {
+      std::string text;
+      while (text.size() < 600 * 64) text += line;
+      text.resize(600 * 64);
+      text += '\n';
+      std::vector<std::uint64_t> bits(601);
+      EXPECT_FALSE(mapper.map(text.data(), 600, bits.data()).beyondAscii);
+      for (std::size_t at : {0, 31, 32, 63, 64, 8191, 8192, 600 * 64 - 1}) {
+        SCOPED_TRACE(at);
+        for (char high : {'\x80', '\xEF', '\xFF'}) {
+          std::swap(text[at], high);
+          EXPECT_TRUE(mapper.map(text.data(), 600, bits.data()).beyondAscii);
+          std::swap(text[at], high);
+        }
+      }
+    }
   }
 }
 

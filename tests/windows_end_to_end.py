@@ -284,6 +284,18 @@ class WindowsEndToEnd(unittest.TestCase):
                       b"\" && contest-scorer)",
                       done.stderr)
 
+    def test_a_name_in_the_ansi_code_page_is_shown_in_its_letters(self):
+        # As a spreadsheet's plain CSV export writes it: cp1252, where é is E9.
+        self.write("corvanta.dat", b"1\r\nRen\xe9 9,5 8 7 6,5 10\r\n")
+        done = run(self.dir)
+        self.assertEqual(done.returncode, 1)
+        err = done.stderr.replace(b"\r\n", b"\n").decode("utf-8")
+        self.assertIn('contestant 1 ("Ren\u00e9"): score 1 of 5 is "9,5"', err)
+        self.assertIn('    2 | Ren\u00e9 9,5 8 7 6,5 10\n', err)
+        self.assertIn('hint: the decimal mark is a point: write line 2 as "Ren\u00e9 9.5 8 7 6.5 10"',
+                      err)
+        self.assertNotIn("\\x", err)
+
     def test_a_mistake_shows_its_line_and_a_hint(self):
         self.write("corvanta.dat", b"2\r\nMary Ann 9 8 7 6 5\r\nLee 5 5 5 5 5\r\n")
         done = run(self.dir)

@@ -28,7 +28,10 @@ class ReplacementFile final : public ByteSink {
   // permissions, ACL and extended attributes (and owner and group, where the
   // process may set them) carry over; a new file gets what any new file
   // there gets. A character device or a FIFO is not replaced but written in
-  // place, as a shell's `>` writes it. From now until commit() or
+  // place, as a shell's `>` writes it, at commit(): the results wait in an
+  // unnamed file until then, so that a failed run writes nothing there.
+  // A link or another file that someone puts in the checked file's place
+  // meanwhile is an error at commit(), never written. From now until commit() or
   // abandon(), an ending signal removes the temporary file, writes
   // `interruptedNote` and a line end to stderr (or, for a fault of the
   // program's own, that it failed), and ends the process as the signal
@@ -62,8 +65,13 @@ class ReplacementFile final : public ByteSink {
   std::string temporary_;      // beside target_
   std::intptr_t handle_ = -1;  // of the temporary file: a descriptor, or a Windows HANDLE
   bool guarded_ = false;       // the interrupt handlers are in place
-  bool inPlace_ = false;       // target_ is written directly: a device or a FIFO
-  std::string removalError_;   // why the temporary file could not be removed
+  bool inPlace_ = false;       // target_ is a device or a FIFO, written at commit()
+  // target_ as checked, to tell at commit() whether it is still that file
+  // (on Windows unused).
+  bool checkedExists_ = false;
+  std::uint64_t checkedDevice_ = 0, checkedInode_ = 0;
+  unsigned checkedType_ = 0;
+  std::string removalError_;  // why the temporary file could not be removed
 };
 
 // The name of a temporary file beside `target`: "results.dat.Ab12Xy.tmp",
@@ -76,8 +84,10 @@ std::string temporaryNameFor(const std::string& target, std::uint64_t random);
 bool isTemporaryNameOf(std::string_view name, std::string_view base);
 
 // The error for a temporary file that could not be made in `folder` for the
-// reason `why`, with the reason a new file is needed at all.
-std::string cannotCreateTemporary(const std::string& folder, const std::string& why);
+// reason `why`, with the reason a new file is needed at all; where the
+// folder may not be written (`readOnly`), what to do.
+std::string cannotCreateTemporary(const std::string& folder, const std::string& why,
+                                  bool readOnly = false);
 
 // Removes the temporary file of the ReplacementFile in progress, if any: the
 // last thing to do when the run cannot go on (out of memory). Allocates

@@ -162,6 +162,81 @@ bool followLinks(const std::string& path, std::string* target, std::string* err)
   return true;
 }
 
+// What the run checked of the file it replaces, to tell whether the name
+// still holds that file when the run writes it.
+struct Identity {
+  bool exists = false;
+  dev_t device = 0;
+  ino_t inode = 0;
+  mode_t type = 0;
+};
+
+Identity identityOf(const struct stat& info) {
+  return {true, info.st_dev, info.st_ino, static_cast<mode_t>(info.st_mode & S_IFMT)};
+}
+
+bool operator==(const Identity& a, const Identity& b) {
+  return a.exists == b.exists &&
+         (!a.exists || (a.device == b.device && a.inode == b.inode && a.type == b.type));
+}
+
+// The error for a results.dat that another program or user replaced while
+// the run went on, which the run does not write through.
+const char kChanged[] =
+    "it changed while the run replaced it (something else was put in its place), and is not "
+    "written: run again";
+
+// An unnamed file to hold the results for a device or a FIFO until they are
+// complete: in the temporary folder, gone however the run ends. -1 with
+// errno set if there is none.
+int unnamedFile() {
+  const char* folder = std::getenv("TMPDIR");
+  if (folder == nullptr || folder[0] == '\0') folder = "/tmp";
+  int fd = open(folder, O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  if (fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)) return fd;
+  // A file system without unnamed files: a named one, unlinked at once.
+  std::string name = std::string(folder) + "/contest-scorer.XXXXXX";
+  fd = mkostemp(name.data(), O_CLOEXEC);
+  if (fd >= 0) unlink(name.c_str());
+  return fd;
+}
+
+// Opens the device or FIFO `path` for writing if it is still the file
+// `checked` (a link or another file put in its place is an error, never a
+// file written elsewhere): the name is taken without following a link or
+// opening what it holds (O_PATH), then that very file is opened. Returns
+// the descriptor, or -1 with `*err` set.
+int openChecked(const std::string& path, const Identity& checked, int flags, std::string* err) {
+  int named = open(path.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+  struct stat info {};
+  if (named < 0 || fstat(named, &info) != 0) {
+    *err = named < 0 && errno == ENOENT ? kChanged : failure("cannot write", errno);
+    if (named >= 0) close(named);
+    return -1;
+  }
+  if (!(identityOf(info) == checked)) {
+    *err = kChanged;
+    close(named);
+    return -1;
+  }
+  char self[64];
+  std::snprintf(self, sizeof self, "/proc/self/fd/%d", named);
+  int fd = open(self, flags | O_CLOEXEC);
+  if (fd < 0 && errno == ENOENT) {
+    // No /proc: by its name again, checked after the open.
+    fd = open(path.c_str(), flags | O_NOFOLLOW | O_CLOEXEC);
+    if (fd >= 0 && (fstat(fd, &info) != 0 || !(identityOf(info) == checked))) {
+      close(fd);
+      fd = -1;
+      errno = 0;
+    }
+  }
+  const int error = errno;
+  close(named);
+  if (fd < 0) *err = error == 0 || error == ELOOP ? kChanged : failure("cannot write", error);
+  return fd;
+}
+
 // Why a file of this kind cannot be replaced, or "" if it can be (a regular
 // file) or is written in place (a character device, a FIFO).
 std::string unreplaceable(mode_t mode) {
@@ -302,15 +377,24 @@ bool ReplacementFile::create(const std::string& path, const std::string& interru
                              std::string* err) {
   if (!followLinks(path, &target_, err)) return false;
   struct stat old {};
-  bool exists = stat(target_.c_str(), &old) == 0;
+  bool exists = lstat(target_.c_str(), &old) == 0;
   if (!exists && errno != ENOENT) {
     *err = failure("cannot replace it", errno);
+    return false;
+  }
+  if (exists && S_ISLNK(old.st_mode)) {  // put there since the links were followed
+    *err = kChanged;
     return false;
   }
   if (exists) {
     *err = unreplaceable(old.st_mode);
     if (!err->empty()) return false;
   }
+  const Identity checked = exists ? identityOf(old) : Identity{};
+  checkedExists_ = checked.exists;
+  checkedDevice_ = checked.device;
+  checkedInode_ = checked.inode;
+  checkedType_ = checked.type;
   // A device or a FIFO is where the results go, not a file to replace: the
   // system would put a regular file in its place (or over /dev/null).
   if (exists && (S_ISCHR(old.st_mode) || S_ISFIFO(old.st_mode))) {
@@ -322,9 +406,14 @@ bool ReplacementFile::create(const std::string& path, const std::string& interru
              "the results or hold the run: remove it, or run in a folder of your own";
       return false;
     }
-    int fd = open(target_.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-    if (fd < 0) {
+    // Said now, not once the contest is scored.
+    if (faccessat(AT_FDCWD, target_.c_str(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) != 0) {
       *err = failure("cannot write", errno);
+      return false;
+    }
+    int fd = unnamedFile();
+    if (fd < 0) {
+      *err = failure("cannot make a file to hold the results until they are complete", errno);
       return false;
     }
     handle_ = fd;
@@ -332,7 +421,7 @@ bool ReplacementFile::create(const std::string& path, const std::string& interru
     return true;
   }
   // A file the user may not write is not silently replaced by one they may.
-  if (exists && faccessat(AT_FDCWD, target_.c_str(), W_OK, AT_EACCESS) != 0) {
+  if (exists && faccessat(AT_FDCWD, target_.c_str(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) != 0) {
     *err = failure("cannot replace it", errno);
     return false;
   }
@@ -390,7 +479,8 @@ bool ReplacementFile::create(const std::string& path, const std::string& interru
     gTemporaryExists = 1;
   }
   if (error != 0) {
-    *err = cannotCreateTemporary(folderOf(target_), systemErrorText(error));
+    *err = cannotCreateTemporary(folderOf(target_), systemErrorText(error),
+                                 error == EACCES || error == EROFS);
     discard();
     return false;
   }
@@ -421,6 +511,13 @@ ReplacementFile::~ReplacementFile() { discard(); }
 void ReplacementFile::discard() {
   if (handle_ >= 0) close(static_cast<int>(handle_));
   handle_ = -1;
+  if (inPlace_ && checkedType_ == S_IFIFO) {
+    // A reader waiting on the FIFO gets its end, and nothing else; a FIFO
+    // nobody reads is left alone.
+    inPlace_ = false;
+    int fd = open(target_.c_str(), O_WRONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (fd >= 0) close(fd);
+  }
   if (!guarded_) return;
   {
     SignalBlock block;
@@ -453,7 +550,7 @@ bool ReplacementFile::write(const char* data, std::size_t size, std::string* err
     data += written;
     size -= static_cast<std::size_t>(written);
   }
-  if (inPlace_) return true;
+  if (inPlace_) return true;  // held until commit(), not to keep
   // Start writing the pages out now, while the run goes on, so that the
   // fsync at the end has little left to wait for. Where the file system
   // cannot, that fsync does it all.
@@ -467,9 +564,44 @@ bool ReplacementFile::write(const char* data, std::size_t size, std::string* err
 
 bool ReplacementFile::commit(std::string* err) {
   if (inPlace_) {
-    const bool closed = close(static_cast<int>(std::exchange(handle_, -1))) == 0;
-    if (!closed) *err = failure("cannot write", errno);
-    return closed;
+    const Identity checked{checkedExists_, static_cast<dev_t>(checkedDevice_),
+                           static_cast<ino_t>(checkedInode_), static_cast<mode_t>(checkedType_)};
+    // The results complete, to where they go: that very device or FIFO.
+    const int held = static_cast<int>(handle_);
+    const int fd = openChecked(target_, checked, O_WRONLY, err);
+    if (fd < 0) {
+      discard();
+      return false;
+    }
+    inPlace_ = false;  // opened: discard() has no reader to release
+    bool copied = lseek(held, 0, SEEK_SET) == 0;
+    if (!copied) *err = failure("cannot write", errno);
+    std::vector<char> buffer(1 << 16);
+    for (ssize_t got = 1; copied && got > 0;) {
+      got = read(held, buffer.data(), buffer.size());
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0) {
+        *err = failure("cannot write", errno);
+        copied = false;
+        break;
+      }
+      for (ssize_t at = 0; at < got;) {
+        const ssize_t written = ::write(fd, buffer.data() + at, static_cast<std::size_t>(got - at));
+        if (written < 0 && errno == EINTR) continue;
+        if (written < 0) {
+          *err = failure("cannot write", errno);
+          copied = false;
+          break;
+        }
+        at += written;
+      }
+    }
+    if (close(fd) != 0 && copied) {
+      *err = failure("cannot write", errno);
+      copied = false;
+    }
+    discard();
+    return copied;
   }
   // A full disk may show only here, on file systems that allocate late.
   if (fsync(static_cast<int>(handle_)) != 0) {
@@ -482,12 +614,13 @@ bool ReplacementFile::commit(std::string* err) {
   bool renamed = false;
   {
     SignalBlock block;
+    // Whatever the name holds by now (another run's results, a link put
+    // there), the rename replaces the name, never a file it leads to.
     renamed = rename(temporary_.c_str(), target_.c_str()) == 0;
+    if (!renamed) *err = failure("cannot replace it", errno);
     if (renamed) {
       gTemporaryExists = 0;
       gCommitted = 1;  // until the handlers go, a signal is told the results are saved
-    } else {
-      *err = failure("cannot replace it", errno);
     }
   }
   if (!renamed) {

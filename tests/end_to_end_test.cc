@@ -738,7 +738,8 @@ TEST(EndToEnd, UnusableFilesAreErrors) {
        },
        "contest-scorer: results.dat: cannot create a temporary file in DIR: Permission denied "
        "(results.dat is never written in place: the new results go to a new file beside it, "
-       "which then takes its place)",
+       "which then takes its place); this folder may not be written: copy it, with "
+       "corvanta.dat, to a folder of yours (such as Documents) and run contest-scorer there",
        true},
   };
   for (const Case& c : cases) {
@@ -756,6 +757,17 @@ TEST(EndToEnd, UnusableFilesAreErrors) {
     EXPECT_EQ(firstLine(run.err), errorLine(c.error, dir));
     EXPECT_EQ(readFile(dir / "results.dat"), oldResults);
     EXPECT_EQ(dir.names(), before);
+    // Followed: the folder copied to one of the user's own.
+    if (run.err.find("copy it, with corvanta.dat, to a folder of yours") != std::string::npos) {
+      ScratchDirectory copy;
+      std::filesystem::copy(dir.path(), copy.path(),
+                            std::filesystem::copy_options::recursive |
+                                std::filesystem::copy_options::overwrite_existing);
+      std::filesystem::permissions(copy.path(), std::filesystem::perms::owner_all);
+      RunResult again = runScorer(copy.path());
+      EXPECT_EQ(again.exitStatus, 0) << again.err;
+      EXPECT_EQ(readFile(copy / "results.dat"), kSampleResults);
+    }
   }
 }
 
@@ -1057,32 +1069,90 @@ TEST(EndToEnd, WhatResultsDatIsDecidesHowItIsWritten) {
     c.check(dir);
   }
 
-  // A FIFO gets the results as a pipe does, and stays a FIFO.
-  ScratchDirectory dir;
-  writeFile(dir / "corvanta.dat", kSample);
-  ASSERT_EQ(mkfifo((dir / "results.dat").c_str(), 0600), 0);
-  std::string received;
-  RunOptions options;
-  options.whileRunning = [&](pid_t pid) {
-    // Not blocking: a run that replaced the FIFO would never open it.
-    int fifo = open((dir / "results.dat").c_str(), O_RDONLY | O_NONBLOCK);
-    ASSERT_GE(fifo, 0);
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (std::chrono::steady_clock::now() < deadline) {
-      pollfd ready{fifo, POLLIN, 0};
-      char block[4096];
-      ssize_t got = poll(&ready, 1, 50) > 0 ? read(fifo, block, sizeof block) : -1;
-      if (got > 0) received.append(block, static_cast<std::size_t>(got));
-      if (got <= 0 && hasEnded(pid)) break;
+  // A FIFO gets the results as a pipe does, and stays a FIFO; from a contest
+  // with a mistake, however late, it gets nothing but its end.
+  std::string late = largeContest(100000);
+  std::string::size_type line = 0;
+  for (int i = 0; i < 90001; ++i) line = late.find('\n', line) + 1;
+  late.insert(late.find(' ', line) + 1, "x");
+  for (const std::string& contest : {std::string(kSample), late}) {
+    const bool good = contest == kSample;
+    SCOPED_TRACE(good ? "good" : "a mistake on line 90,002");
+    ScratchDirectory dir;
+    writeFile(dir / "corvanta.dat", contest);
+    ASSERT_EQ(mkfifo((dir / "results.dat").c_str(), 0600), 0);
+    std::string received;
+    RunOptions options;
+    options.whileRunning = [&](pid_t pid) {
+      // Not blocking: a run that replaced the FIFO would never open it.
+      int fifo = open((dir / "results.dat").c_str(), O_RDONLY | O_NONBLOCK);
+      ASSERT_GE(fifo, 0);
+      auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+      while (std::chrono::steady_clock::now() < deadline) {
+        pollfd ready{fifo, POLLIN, 0};
+        char block[4096];
+        ssize_t got = poll(&ready, 1, 50) > 0 ? read(fifo, block, sizeof block) : -1;
+        if (got > 0) received.append(block, static_cast<std::size_t>(got));
+        if (got <= 0 && hasEnded(pid)) break;
+      }
+      close(fifo);
+      killIfHung(pid, 1);
+    };
+    RunResult run = runScorer(dir.path(), options);
+    EXPECT_EQ(run.exitStatus, good ? 0 : 1) << run.err;
+    EXPECT_EQ(received, good ? std::string(kSampleResults) : "");
+    EXPECT_EQ(kindOf(dir / "results.dat"), S_IFIFO);
+    EXPECT_EQ(dir.names(), (Names{"corvanta.dat", "results.dat"}));
+  }
+}
+
+// results.dat swapped for a link to someone's file while the run goes on
+// (here between its checks and its write, as another user of a folder
+// that others may write could): never written through. A FIFO or device
+// is checked again as it is opened, and the swap is an error; a regular
+// file is replaced by a rename, which replaces the link, not its target.
+TEST(EndToEnd, ResultsDatSwappedForALinkMeanwhileIsNotWrittenThrough) {
+  for (const bool fifo : {true, false}) {
+    SCOPED_TRACE(fifo ? "a FIFO" : "a regular file");
+    ScratchDirectory dir, elsewhere;
+    writeFile(elsewhere / "victim", "secret\n");
+    ASSERT_EQ(mkfifo((dir / "corvanta.dat").c_str(), 0600), 0);
+    if (fifo) {
+      ASSERT_EQ(mkfifo((dir / "results.dat").c_str(), 0600), 0);
+    } else {
+      writeFile(dir / "results.dat", kOldResults);
     }
-    close(fifo);
-    killIfHung(pid, 1);
-  };
-  RunResult run = runScorer(dir.path(), options);
-  EXPECT_EQ(run.exitStatus, 0) << run.err;
-  EXPECT_EQ(received, kSampleResults);
-  EXPECT_EQ(kindOf(dir / "results.dat"), S_IFIFO);
-  EXPECT_EQ(dir.names(), (Names{"corvanta.dat", "results.dat"}));
+    const std::string contest = largeContest(20000);
+    RunOptions options;
+    options.whileRunning = [&](pid_t pid) {
+      // The run reads the contest only once results.dat is checked: when
+      // more than a pipe holds is written, it has been.
+      int in = open((dir / "corvanta.dat").c_str(), O_WRONLY);
+      ASSERT_GE(in, 0);
+      const std::size_t first = 256 << 10;
+      ASSERT_EQ(write(in, contest.data(), first), static_cast<ssize_t>(first));
+      std::filesystem::remove(dir / "results.dat");
+      std::filesystem::create_symlink(elsewhere / "victim", dir / "results.dat");
+      ASSERT_EQ(write(in, contest.data() + first, contest.size() - first),
+                static_cast<ssize_t>(contest.size() - first));
+      close(in);
+      killIfHung(pid, 20);
+    };
+    RunResult run = runScorer(dir.path(), options);
+    EXPECT_EQ(readFile(elsewhere / "victim"), "secret\n");
+    if (fifo) {
+      EXPECT_EQ(run.exitStatus, 1);
+      EXPECT_EQ(run.err,
+                "contest-scorer: results.dat: it changed while the run replaced it (something "
+                "else was put in its place), and is not written: run again\n");
+      EXPECT_EQ(kindOf(dir / "results.dat"), S_IFLNK);
+    } else {
+      EXPECT_EQ(run.exitStatus, 0) << run.err;
+      EXPECT_EQ(kindOf(dir / "results.dat"), S_IFREG);
+      EXPECT_EQ(readFile(dir / "results.dat"), largeResults(20000));
+    }
+    EXPECT_EQ(dir.names(), (Names{"corvanta.dat", "results.dat"}));
+  }
 }
 
 // LeakSanitizer cannot run under strace; the other sanitizers can.

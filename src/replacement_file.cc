@@ -32,10 +32,14 @@ std::string temporaryNameFor(const std::string& target, std::uint64_t random) {
   return target + "." + letters + checkOf(letters) + std::string(kEnding);
 }
 
-std::string cannotCreateTemporary(const std::string& folder, const std::string& why) {
+std::string cannotCreateTemporary(const std::string& folder, const std::string& why,
+                                  bool readOnly) {
   return "cannot create a temporary file in " + shownText(folder) + ": " + why +
          " (results.dat is never written in place: the new results go to a new file beside it, "
-         "which then takes its place)";
+         "which then takes its place)" +
+         (readOnly ? "; this folder may not be written: copy it, with corvanta.dat, to a folder "
+                     "of yours (such as Documents) and run contest-scorer there"
+                   : "");
 }
 
 bool isTemporaryNameOf(std::string_view name, std::string_view base) {

@@ -56,13 +56,14 @@ void keepIdentity(const std::wstring& old, const std::wstring& replacement, DWOR
   }
 }
 
-// True if another program holds `path` open so that it cannot be replaced,
-// as a spreadsheet holds the file it shows: Windows then says only "Access is
-// denied", which sends the user looking for the wrong cause.
+// True if another program holds `path` open, so that it cannot be replaced,
+// as a spreadsheet holds the file it shows (or an editor, even one that lets
+// others delete it): Windows then says only "Access is denied", which sends
+// the user looking for the wrong cause. Opened for this process alone, a
+// file fails to open while anyone has it open, whatever they share.
 bool heldOpen(const std::wstring& path) {
-  HANDLE probe =
-      CreateFileW(path.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE probe = CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                             FILE_ATTRIBUTE_NORMAL, nullptr);
   if (probe != INVALID_HANDLE_VALUE) {
     CloseHandle(probe);
     return false;
@@ -158,7 +159,8 @@ bool ReplacementFile::create(const std::string& path, const std::string& interru
     ReleaseSRWLockExclusive(&gLock);
   }
   if (error != 0) {
-    *err = cannotCreateTemporary(folderOf(target_), systemErrorText(static_cast<int>(error)));
+    *err = cannotCreateTemporary(folderOf(target_), systemErrorText(static_cast<int>(error)),
+                                 error == ERROR_ACCESS_DENIED || error == ERROR_WRITE_PROTECT);
     discard();
     return false;
   }

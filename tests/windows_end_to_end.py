@@ -114,11 +114,12 @@ def linux_build():
 
 
 @contextlib.contextmanager
-def held(directory, name):
+def held(directory, name, sharing=False):
     """`name` in `directory` held open with no sharing, as a spreadsheet holds
-    the file it shows, while the `with` lasts."""
-    holder = subprocess.Popen([WINE, HOLD, name], cwd=directory, stdin=subprocess.PIPE,
-                              stdout=subprocess.PIPE)
+    the file it shows (or, `sharing`, letting others read, write and delete
+    it, as an editor may), while the `with` lasts."""
+    holder = subprocess.Popen([WINE, HOLD, name] + (["share"] if sharing else []), cwd=directory,
+                              stdin=subprocess.PIPE, stdout=subprocess.PIPE)
     try:
         if holder.stdout.readline().strip() != b"held":
             raise AssertionError("hold_file could not hold " + name)
@@ -361,6 +362,22 @@ class WindowsEndToEnd(unittest.TestCase):
                         b"Sharing violation" in done.stderr, done.stderr)
         self.assertEqual(self.read("results.dat"), OLD)
         self.assertEqual(names(self.dir), ["corvanta.dat", "results.dat"])
+
+    def test_results_dat_held_open_with_sharing_says_to_close_it(self):
+        self.write("corvanta.dat", SAMPLE)
+        self.write("results.dat", OLD)
+        with held(self.dir, "results.dat", sharing=True):
+            done = run(self.dir)
+            self.assertEqual(done.returncode, 1)
+            self.assertTrue(done.stderr.startswith(b"contest-scorer: results.dat: cannot replace "
+                                                   b"it: "), done.stderr)
+            self.assertIn(b"; close it in the program that has it open, then run again\r\n",
+                          done.stderr)
+            self.assertEqual(self.read("results.dat"), OLD)
+        # Followed: closed, the next run replaces it.
+        done = run(self.dir)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        self.assertEqual(self.read("results.dat"), SAMPLE_RESULTS)
 
     def test_the_next_run_removes_what_a_killed_run_left(self):
         self.write("corvanta.dat", SAMPLE)

@@ -119,6 +119,9 @@ int scoreContestFile() {
   if (!outFile.flush(&err) || !results.commit(&err)) {
     return fail(errorPrefix(kResultsFile) + err + "\n");
   }
+  if (!results.warning().empty()) {
+    writeStandardError("warning: " + std::string(kResultsFile) + ": " + results.warning() + "\n");
+  }
   writeStandardError(describeLeftover(inFile.leftover(), inFile.numContestants(), kContestFile) +
                      describeInvisible(inFile.invisible(), kContestFile) +
                      otherContestFileWarning(kContestFile, namesIn(".")) +

@@ -317,43 +317,81 @@ mode_t aclGroupBits(const std::vector<char>& acl) {
   return static_cast<mode_t>((group & mask) << 3);
 }
 
-// The extended attribute `name` of `path`, or false if it has none.
-bool attribute(const std::string& path, const char* name, std::vector<char>* value) {
-  for (int attempt = 0; attempt < 4; ++attempt) {
+// Reads the extended attribute `name` of `path` into `*value`, again if it
+// grew meanwhile. Returns 0, or the error number (ENODATA: it is gone).
+int attribute(const std::string& path, const char* name, std::vector<char>* value) {
+  for (;;) {
     ssize_t size = lgetxattr(path.c_str(), name, nullptr, 0);
-    if (size < 0) return false;
+    if (size < 0) return errno;
     value->resize(static_cast<std::size_t>(size));
     size = lgetxattr(path.c_str(), name, value->data(), value->size());
     if (size >= 0) {
       value->resize(static_cast<std::size_t>(size));
-      return true;
+      return 0;
     }
-    if (errno != ERANGE) return false;  // grown meanwhile: again
+    if (errno != ERANGE) return errno;  // grown meanwhile: again
   }
-  return false;
+}
+
+// The names of the extended attributes of `path` into `*names`, again if
+// the list grew meanwhile. Returns 0, or the error number.
+int attributeNames(const std::string& path, std::vector<char>* names) {
+  for (;;) {
+    ssize_t size = llistxattr(path.c_str(), nullptr, 0);
+    if (size < 0) return errno == ENOTSUP ? 0 : errno;  // none to keep
+    names->resize(static_cast<std::size_t>(size));
+    if (size == 0) return 0;
+    size = llistxattr(path.c_str(), names->data(), names->size());
+    if (size >= 0) {
+      names->resize(static_cast<std::size_t>(size));
+      return 0;
+    }
+    if (errno != ERANGE) return errno;
+  }
 }
 
 // Gives the new file `fd` the old file's extended attributes, its ACL among
 // them, as far as the process may set them; an ACL inherited from a default
 // ACL of the folder goes, as the old file's permissions are what counts.
+// What cannot be read is an error (false, `*err` set), as the new file
+// would then be more open than the old one, or lose an ACL in silence.
 // Where the old ACL cannot be set, the owning group keeps only what the ACL
-// really gave it, so that nobody gains access.
-void keepAttributes(const std::string& old, int fd, mode_t mode) {
-  if (fremovexattr(fd, kAccessAcl) != 0 && errno != ENODATA && errno != ENOTSUP) return;
-  ssize_t size = llistxattr(old.c_str(), nullptr, 0);
-  std::vector<char> names(size > 0 ? static_cast<std::size_t>(size) : 0);
-  if (size <= 0 || (size = llistxattr(old.c_str(), names.data(), names.size())) <= 0) return;
-  names.resize(static_cast<std::size_t>(size));
+// really gave it, so that nobody gains access, and `*warning` says that
+// those it named lost theirs.
+bool keepAttributes(const std::string& old, int fd, mode_t mode, std::string* err,
+                    std::string* warning) {
+  if (fremovexattr(fd, kAccessAcl) != 0 && errno != ENODATA && errno != ENOTSUP) {
+    *err = failure("cannot give the new file the old one's access control list", errno);
+    return false;
+  }
+  std::vector<char> names;
+  if (int error = attributeNames(old, &names); error != 0) {
+    *err =
+        failure("cannot read its extended attributes, its access control list among them", error);
+    return false;
+  }
   std::vector<char> value;
   for (std::size_t at = 0; at < names.size(); at += std::strlen(names.data() + at) + 1) {
     const char* name = names.data() + at;
-    if (!attribute(old, name, &value)) continue;
+    if (int error = attribute(old, name, &value); error != 0) {
+      if (error == ENODATA) continue;  // removed meanwhile
+      *err = failure(("cannot read its extended attribute " + shownText(name)).c_str(), error);
+      return false;
+    }
     if (fsetxattr(fd, name, value.data(), value.size(), 0) == 0) continue;
     if (std::strcmp(name, kAccessAcl) == 0) {
-      int ignored = fchmod(fd, (mode & ~static_cast<mode_t>(070)) | aclGroupBits(value));
-      (void)ignored;
+      const int error = errno;
+      if (fchmod(fd, (mode & ~static_cast<mode_t>(070)) | aclGroupBits(value)) != 0) {
+        *err = failure("cannot give the new file the old one's permissions", errno);
+        return false;
+      }
+      *warning = "its access control list could not be given to the new results (" +
+                 systemErrorText(error) +
+                 "): the users and groups it named have lost their access, and nobody gained "
+                 "any; set it again (setfacl)";
     }
   }
+  return true;
 }
 
 // Makes a rename durable: it lives in the directory, not in the file. The
@@ -502,7 +540,12 @@ bool ReplacementFile::create(const std::string& path, const std::string& interru
     discard();
     return false;
   }
-  keepAttributes(target_, fd, mode);
+  std::string why;
+  if (!keepAttributes(target_, fd, mode, &why, &warning_)) {
+    *err = "cannot replace it: " + why;
+    discard();
+    return false;
+  }
   return true;
 }
 

@@ -1204,6 +1204,12 @@ TEST(EndToEnd, AReplacedResultsFileKeepsItsAccessControl) {
   for (bool aclCannotBeSet : {false, true}) {
     SCOPED_TRACE(aclCannotBeSet ? "the ACL cannot be set" : "as it is");
     if (aclCannotBeSet && !haveStrace) continue;
+    const std::string said =
+        aclCannotBeSet
+            ? "warning: results.dat: its access control list could not be given to the new "
+              "results (Operation not supported): the users and groups it named have lost their "
+              "access, and nobody gained any; set it again (setfacl)\n"
+            : "";
     ScratchDirectory dir;
     writeFile(dir / "corvanta.dat", kSample);
     const std::string results = dir / "results.dat";
@@ -1219,6 +1225,7 @@ TEST(EndToEnd, AReplacedResultsFileKeepsItsAccessControl) {
     }
     RunResult run = runScorer(dir.path(), options);
     EXPECT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_EQ(run.err, said);
     EXPECT_EQ(readFile(results), kSampleResults);
     struct stat info {};
     ASSERT_EQ(stat(results.c_str(), &info), 0);
@@ -1230,6 +1237,48 @@ TEST(EndToEnd, AReplacedResultsFileKeepsItsAccessControl) {
       EXPECT_EQ(attribute(results, "system.posix_acl_access"), access);
       EXPECT_EQ(attribute(results, "user.note"), "judged");
     }
+  }
+
+  // The attributes that cannot be read, or whose list grows as it is read:
+  // an error before anything is replaced, or read again; never an ACL lost
+  // in silence.
+  const struct {
+    const char* injected;
+    const char* error;  // nullptr: read again, and kept
+  } reads[] = {
+      {"llistxattr:error=EIO:when=1",
+       "contest-scorer: results.dat: cannot replace it: cannot read its extended attributes, its "
+       "access control list among them: Input/output error\n"},
+      {"lgetxattr:error=EIO:when=1",
+       "contest-scorer: results.dat: cannot replace it: cannot read its extended attribute "
+       "user.note: Input/output error\n"},
+      {"fremovexattr:error=EIO",
+       "contest-scorer: results.dat: cannot replace it: cannot give the new file the old one's "
+       "access control list: Input/output error\n"},
+      {"llistxattr:error=ERANGE:when=2", nullptr},
+      {"lgetxattr:error=ERANGE:when=2", nullptr},
+  };
+  for (const auto& read : reads) {
+    SCOPED_TRACE(read.injected);
+    if (!haveStrace) break;
+    ScratchDirectory dir;
+    writeFile(dir / "corvanta.dat", kSample);
+    const std::string results = dir / "results.dat";
+    writeFile(results, kOldResults);
+    ASSERT_EQ(lsetxattr(results.c_str(), "user.note", "judged", 6, 0), 0);
+    ASSERT_EQ(
+        lsetxattr(results.c_str(), "system.posix_acl_access", access.data(), access.size(), 0), 0);
+    RunOptions options;
+    options.wrapper = {
+        "strace", "-f", "-qq", "-o", "/dev/null", "-e", std::string("inject=") + read.injected};
+    options.environment = {kNoLeakCheckUnderPtrace};
+    RunResult run = runScorer(dir.path(), options);
+    EXPECT_EQ(run.exitStatus, read.error ? 1 : 0) << run.err;
+    EXPECT_EQ(run.err, read.error ? read.error : "");
+    EXPECT_EQ(readFile(results), read.error ? kOldResults : kSampleResults);
+    EXPECT_EQ(attribute(results, "system.posix_acl_access"), access);
+    EXPECT_EQ(attribute(results, "user.note"), "judged");
+    EXPECT_EQ(dir.names(), (Names{"corvanta.dat", "results.dat"}));
   }
 
   // Under a default ACL: user::rw-, user:nobody:rw-, group::r--, mask::rw-,

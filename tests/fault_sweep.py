@@ -48,6 +48,11 @@ TEXT = {"EIO": "Input/output error", "ENOSPC": "No space left on device"}
 NOT_SWEPT = {"exit_group", "umask", "getpid", "gettid", "rt_sigreturn", "brk"}
 
 
+# user::rw-, user:nobody:rw-, group::---, mask::rw-, other::---, as Linux
+# keeps it in system.posix_acl_access.
+ACL = bytes([2, 0, 0, 0, 1, 0, 6, 0, 255, 255, 255, 255, 2, 0, 6, 0, 0xFE, 0xFF, 0, 0,
+             4, 0, 0, 0, 255, 255, 255, 255, 0x10, 0, 6, 0, 255, 255, 255, 255,
+             0x20, 0, 0, 0, 255, 255, 255, 255])
 LEFTOVER = "results.dat.KillEZ.tmp"  # of the temporary name, check letters and all
 
 
@@ -80,6 +85,7 @@ def run(scorer, directory, strace_args, scenario):
         old.write(OLD)
     if scenario == "attributes":
         os.setxattr(results, "user.note", b"judged")
+        os.setxattr(results, "system.posix_acl_access", ACL)
         with open(os.path.join(directory, LEFTOVER), "wb") as left:
             left.write(b"partial")
     if scenario == "device":
@@ -184,6 +190,27 @@ def problems_of(done, names, results, error, scenario, new):
     return problems
 
 
+def attribute_problems(done, results):
+    """The ACL and the attribute kept, whatever failed: or, where the ACL
+    could not be set, nobody given more and the loss said."""
+    def attribute(name):
+        try:
+            return os.getxattr(results, name)
+        except OSError:
+            return None
+    problems = []
+    if attribute("system.posix_acl_access") != ACL:
+        if done.returncode != 0:
+            problems.append("the old file lost its ACL")
+        elif b"its access control list could not be given" not in done.stderr:
+            problems.append("the ACL lost in silence")
+        elif os.stat(results).st_mode & 0o077:
+            problems.append("more open than the ACL: %o" % os.stat(results).st_mode)
+    if done.returncode != 0 and attribute("user.note") != b"judged":
+        problems.append("the old file lost its attribute")
+    return problems
+
+
 def sweep(scorer, scenario):
     """Returns how many runs were made and what went wrong in them."""
     contents = contest(mistake=scenario == "mistake")
@@ -207,6 +234,8 @@ def sweep(scorer, scenario):
         names = sorted(os.listdir(directory))
         results = read_results(directory, scenario)
         problems = problems_of(done, names, results, error, scenario, new)
+        if scenario == "attributes":
+            problems += attribute_problems(done, os.path.join(directory, "results.dat"))
         what = "%s: %s #%d failing with %s" % (scenario, name, when, error)
         return "%s: %s" % (what, "; ".join(problems)) if problems else None
 

@@ -6,6 +6,7 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <climits>
@@ -394,6 +395,100 @@ bool keepAttributes(const std::string& old, int fd, mode_t mode, std::string* er
   return true;
 }
 
+// An ACL's entries, as Linux keeps them (see aclGroupBits).
+struct AclEntry {
+  unsigned tag, permissions;
+  std::uint32_t id;
+};
+constexpr unsigned kUserObject = 0x01, kUser = 0x02, kGroupObject = 0x04, kGroup = 0x08,
+                   kMask = 0x10, kOther = 0x20;
+
+std::vector<AclEntry> aclEntries(const std::vector<char>& acl) {
+  std::vector<AclEntry> entries;
+  auto byte = [&](std::size_t i) {
+    return static_cast<std::uint32_t>(static_cast<unsigned char>(acl[i]));
+  };
+  for (std::size_t at = 4; at + 8 <= acl.size(); at += 8) {
+    entries.push_back({byte(at) | byte(at + 1) << 8, (byte(at + 2) | byte(at + 3) << 8) & 07,
+                       byte(at + 4) | byte(at + 5) << 8 | byte(at + 6) << 16 | byte(at + 7) << 24});
+  }
+  return entries;
+}
+
+std::vector<char> aclBytes(std::vector<AclEntry> entries) {
+  std::sort(entries.begin(), entries.end(), [](const AclEntry& a, const AclEntry& b) {
+    return a.tag != b.tag ? a.tag < b.tag : a.id < b.id;
+  });
+  std::vector<char> acl = {2, 0, 0, 0};
+  for (const AclEntry& entry : entries) {
+    for (unsigned half : {entry.tag, entry.permissions}) {
+      acl.push_back(static_cast<char>(half & 0xFF));
+      acl.push_back(static_cast<char>(half >> 8));
+    }
+    for (int shift = 0; shift < 32; shift += 8) acl.push_back(static_cast<char>(entry.id >> shift));
+  }
+  return acl;
+}
+
+// The new file `fd` belongs to this process's user (and perhaps group), not
+// to those of the old file `old`, which only root could keep: gives them,
+// by named entries in its ACL, the access they had, and the new owner and
+// group no more than the old ones had. False with errno set where it cannot.
+bool keepOwnersAccess(int fd, const struct stat& old, bool ownerKept, bool groupKept) {
+  std::vector<char> current(1024);
+  ssize_t size = fgetxattr(fd, kAccessAcl, current.data(), current.size());
+  std::vector<AclEntry> entries;
+  if (size >= 0) {
+    current.resize(static_cast<std::size_t>(size));
+    entries = aclEntries(current);
+  } else if (errno == ENODATA) {
+    const mode_t mode = old.st_mode;
+    entries = {{kUserObject, (mode >> 6) & 07, ~0u},
+               {kGroupObject, (mode >> 3) & 07, ~0u},
+               {kOther, mode & 07, ~0u}};
+  } else {
+    return false;
+  }
+  // Where a mask limits the group's entries, it is folded into them, so that
+  // a mask widened for the new entries widens no one's access.
+  unsigned mask = 07;
+  for (const AclEntry& entry : entries) {
+    if (entry.tag == kMask) mask = entry.permissions;
+  }
+  std::vector<AclEntry> kept;
+  for (AclEntry entry : entries) {
+    if (entry.tag == kMask) continue;
+    if (entry.tag == kGroupObject || entry.tag == kUser || entry.tag == kGroup) {
+      entry.permissions &= mask;
+    }
+    if (!ownerKept && entry.tag == kUser && entry.id == old.st_uid) continue;
+    if (!groupKept && entry.tag == kGroup && entry.id == old.st_gid) continue;
+    kept.push_back(entry);
+  }
+  for (AclEntry& entry : kept) {
+    if (!ownerKept && entry.tag == kUserObject) {
+      kept.push_back({kUser, entry.permissions, static_cast<std::uint32_t>(old.st_uid)});
+      break;
+    }
+  }
+  for (AclEntry& entry : kept) {
+    if (!groupKept && entry.tag == kGroupObject) {
+      kept.push_back({kGroup, entry.permissions, static_cast<std::uint32_t>(old.st_gid)});
+      entry.permissions = 0;  // the new group had none through the old file
+      break;
+    }
+  }
+  unsigned groupClass = 0;
+  for (const AclEntry& entry : kept) {
+    if (entry.tag == kGroupObject || entry.tag == kUser || entry.tag == kGroup) {
+      groupClass |= entry.permissions;
+    }
+  }
+  kept.push_back({kMask, groupClass, ~0u});
+  const std::vector<char> acl = aclBytes(kept);
+  return fsetxattr(fd, kAccessAcl, acl.data(), acl.size(), 0) == 0;
+}
+
 // Makes a rename durable: it lives in the directory, not in the file. The
 // new file is in place by now whatever happens, so a failure is not reported.
 void syncDirectory(const std::string& path) {
@@ -529,10 +624,19 @@ bool ReplacementFile::create(const std::string& path, const std::string& interru
   if (!exists) return true;
   const int fd = static_cast<int>(handle_);
   // Owner first: changing it may clear the set-user-ID bit that the mode
-  // then puts back. Only root may give a file away, so a failure is normal.
-  if (fchown(fd, old.st_uid, old.st_gid) != 0) {
-    int ignored = fchown(fd, static_cast<uid_t>(-1), old.st_gid);
-    (void)ignored;
+  // then puts back. Only root may give a file away, so a failure is normal:
+  // the old owner and group then keep their access by name.
+  const bool ownerKept =
+      old.st_uid == geteuid() || fchown(fd, old.st_uid, static_cast<gid_t>(-1)) == 0;
+  const int ownerError = ownerKept ? 0 : errno;
+  const bool groupKept = fchown(fd, static_cast<uid_t>(-1), old.st_gid) == 0;
+  const int groupError = groupKept ? 0 : errno;
+  for (int error : {ownerError, groupError}) {
+    if (error != 0 && error != EPERM) {  // not a refusal, a failure
+      *err = cannotCreateTemporary(folderOf(target_), systemErrorText(error));
+      discard();
+      return false;
+    }
   }
   const mode_t mode = old.st_mode & 07777;
   if (fchmod(fd, mode) != 0) {
@@ -543,6 +647,16 @@ bool ReplacementFile::create(const std::string& path, const std::string& interru
   std::string why;
   if (!keepAttributes(target_, fd, mode, &why, &warning_)) {
     *err = "cannot replace it: " + why;
+    discard();
+    return false;
+  }
+  // The new file is this user's: the old owner keeps their access by name.
+  if ((!ownerKept || !groupKept) && !keepOwnersAccess(fd, old, ownerKept, groupKept)) {
+    *err = "cannot replace it: it belongs to " + userName(old.st_uid) +
+           ", and the new file, which would be yours, cannot give " +
+           (ownerKept ? std::string("its group") : userName(old.st_uid)) +
+           " the access they have (" + systemErrorText(errno) +
+           "): have its owner run contest-scorer, or remove results.dat first";
     discard();
     return false;
   }

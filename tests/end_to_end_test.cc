@@ -1307,6 +1307,70 @@ TEST(EndToEnd, AReplacedResultsFileKeepsItsAccessControl) {
             attribute(dir / "any-new-file", "system.posix_acl_access"));
 }
 
+// results.dat of another user, which this one (nobody) may write through
+// its ACL in a folder the two share: the new file is this user's, as only
+// root could give it away, and the old owner keeps, by name in its ACL,
+// the access they had; where no ACL can be set, an error before anything
+// is written.
+TEST(EndToEnd, TheOwnerOfAReplacedResultsFileKeepsTheirAccess) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs two users: run as root";
+  constexpr uid_t kOwner = 65533;
+  // user::rw-, user:nobody:rw-, group::---, mask::rw-, other::---
+  const std::string access = acl({{kUserObject, 6, kNoId},
+                                  {kUser, 6, kNobody},
+                                  {kGroupObject, 0, kNoId},
+                                  {kMask, 6, kNoId},
+                                  {kOther, 0, kNoId}});
+  const bool haveStrace = system("strace -V > /dev/null 2>&1") == 0;
+  for (bool aclCannotBeSet : {false, true}) {
+    SCOPED_TRACE(aclCannotBeSet ? "no ACL can be set" : "as it is");
+    if (aclCannotBeSet && !haveStrace) continue;
+    ScratchDirectory dir;
+    chmod(dir.path().c_str(), 0777);
+    writeFile(dir / "corvanta.dat", kSample);
+    const std::string results = dir / "results.dat";
+    writeFile(results, kOldResults);
+    ASSERT_EQ(chown(results.c_str(), kOwner, kOwner), 0);
+    ASSERT_EQ(chmod(results.c_str(), 0600), 0);
+    if (lsetxattr(results.c_str(), "system.posix_acl_access", access.data(), access.size(), 0) !=
+        0) {
+      GTEST_SKIP() << "the scratch file system keeps no ACLs";
+    }
+    RunOptions options;
+    options.unprivileged = true;
+    if (aclCannotBeSet) {
+      options.wrapper = {
+          "strace", "-f", "-qq", "-o", "/dev/null", "-e", "inject=fsetxattr:error=EOPNOTSUPP"};
+      options.environment = {kNoLeakCheckUnderPtrace};
+    }
+    RunResult run = runScorer(dir.path(), options);
+    struct stat info {};
+    ASSERT_EQ(stat(results.c_str(), &info), 0);
+    // What the old owner may do with it, tried as they would.
+    const std::string asOwner =
+        "setpriv --reuid=65533 --regid=65533 --clear-groups sh -c 'test "
+        "-r " +
+        results + " && test -w " + results + "'";
+    EXPECT_EQ(system(asOwner.c_str()), 0);
+    if (aclCannotBeSet) {
+      EXPECT_EQ(run.exitStatus, 1);
+      EXPECT_EQ(run.err,
+                "contest-scorer: results.dat: cannot replace it: it belongs to 65533, and the new "
+                "file, which would be yours, cannot give 65533 the access they have (Operation "
+                "not supported): have its owner run contest-scorer, or remove results.dat "
+                "first\n");
+      EXPECT_EQ(readFile(results), kOldResults);
+      EXPECT_EQ(info.st_uid, kOwner);
+    } else {
+      EXPECT_EQ(run.exitStatus, 0) << run.err;
+      EXPECT_EQ(run.err, "");
+      EXPECT_EQ(readFile(results), kSampleResults);
+      EXPECT_EQ(info.st_uid, kNobody);
+    }
+    EXPECT_EQ(dir.names(), (Names{"corvanta.dat", "results.dat"}));
+  }
+}
+
 // The completion message is part of the result: a run whose message cannot
 // be written fails, though results.dat is saved.
 TEST(EndToEnd, AMessageThatCannotBeWrittenIsAnError) {

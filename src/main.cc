@@ -119,8 +119,8 @@ int scoreContestFile() {
   if (!outFile.flush(&err) || !results.commit(&err)) {
     return fail(errorPrefix(kResultsFile) + err + "\n");
   }
-  if (!results.warning().empty()) {
-    writeStandardError("warning: " + std::string(kResultsFile) + ": " + results.warning() + "\n");
+  for (const std::string& warning : results.warnings()) {
+    writeStandardError("warning: " + std::string(kResultsFile) + ": " + warning + "\n");
   }
   writeStandardError(describeLeftover(inFile.leftover(), inFile.numContestants(), kContestFile) +
                      describeInvisible(inFile.invisible(), kContestFile) +

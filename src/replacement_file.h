@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "byte_stream.h"
 
@@ -53,9 +54,9 @@ class ReplacementFile final : public ByteSink {
   // (abandon() tells whether it could be). REQUIRES: created; called once.
   [[nodiscard]] bool commit(std::string* err);
 
-  // After create(): what the new file could not keep of the old one, for a
-  // warning (as "its access control list could not be given ..."), or "".
-  const std::string& warning() const { return warning_; }
+  // After create(): what a warning should tell of it, as "its access
+  // control list could not be given ...", each without its line end.
+  const std::vector<std::string>& warnings() const { return warnings_; }
 
   // Closes and removes the temporary file, if it is still there. Returns
   // false if it could not be removed, with `*err` as "cannot remove the
@@ -76,7 +77,7 @@ class ReplacementFile final : public ByteSink {
   std::uint64_t checkedDevice_ = 0, checkedInode_ = 0;
   unsigned checkedType_ = 0;
   std::string removalError_;  // why the temporary file could not be removed
-  std::string warning_;
+  std::vector<std::string> warnings_;
 };
 
 // The name of a temporary file beside `target`: "results.dat.Ab12Xy.tmp",

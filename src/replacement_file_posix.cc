@@ -116,6 +116,12 @@ bool plantedByAnother(const std::string& path, const struct stat& file) {
          file.st_uid != folder.st_uid;
 }
 
+// The error for a results.dat that another program or user replaced while
+// the run went on, which the run does not write through.
+const char kChanged[] =
+    "it changed while the run replaced it (something else was put in its place), and is not "
+    "written: run again";
+
 // Follows symbolic links from `path` to the file they lead to, which need not
 // exist when `path` itself does not; a link that leads nowhere, or that
 // another user may have planted, is an error.
@@ -143,6 +149,10 @@ bool followLinks(const std::string& path, std::string* target, std::string* err)
     }
     std::string link(PATH_MAX, '\0');
     ssize_t size = readlink(current.c_str(), link.data(), link.size());
+    if (size < 0 && (errno == EINVAL || errno == ENOENT)) {  // no link any more
+      *err = kChanged;
+      return false;
+    }
     if (size < 0 || static_cast<std::size_t>(size) == link.size()) {
       *err = failure("cannot replace it", size < 0 ? errno : ENAMETOOLONG);
       return false;
@@ -180,12 +190,6 @@ bool operator==(const Identity& a, const Identity& b) {
   return a.exists == b.exists &&
          (!a.exists || (a.device == b.device && a.inode == b.inode && a.type == b.type));
 }
-
-// The error for a results.dat that another program or user replaced while
-// the run went on, which the run does not write through.
-const char kChanged[] =
-    "it changed while the run replaced it (something else was put in its place), and is not "
-    "written: run again";
 
 // An unnamed file to hold the results for a device or a FIFO until they are
 // complete: in the temporary folder, gone however the run ends. -1 with
@@ -265,16 +269,20 @@ bool stickyAndNotOurs(const std::string& target, const struct stat& old) {
 // of this program's (check letters and all), regular, and not locked,
 // whoever owns them (a root run's is given to results.dat's owner), as far
 // as this process may remove them. A live run holds the lock on its own
-// until it is done.
-void removeLeftovers(const std::string& target) {
+// until it is done. Returns 0, or the error number where the process has
+// no descriptor left to look (EMFILE, ENFILE), which is worth a word: the
+// files then stay.
+int removeLeftovers(const std::string& target) {
   const std::string folder = directoryOf(target);
   const std::string base = baseNameOf(target);
   DIR* entries = opendir(folder.c_str());
-  if (entries == nullptr) return;
+  if (entries == nullptr) return errno == EMFILE || errno == ENFILE ? errno : 0;
   const int folderFd = dirfd(entries);
+  int shortOf = 0;
   while (const dirent* entry = readdir(entries)) {
     if (!isTemporaryNameOf(entry->d_name, base)) continue;
     int fd = openat(folderFd, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0 && (errno == EMFILE || errno == ENFILE)) shortOf = errno;
     if (fd < 0) continue;
     struct stat open {};
     struct stat named {};
@@ -286,6 +294,7 @@ void removeLeftovers(const std::string& target) {
     close(fd);
   }
   closedir(entries);
+  return shortOf;
 }
 
 // Locks the temporary file `fd` just made as `path`, so that another run's
@@ -357,10 +366,10 @@ int attributeNames(const std::string& path, std::vector<char>* names) {
 // What cannot be read is an error (false, `*err` set), as the new file
 // would then be more open than the old one, or lose an ACL in silence.
 // Where the old ACL cannot be set, the owning group keeps only what the ACL
-// really gave it, so that nobody gains access, and `*warning` says that
+// really gave it, so that nobody gains access, and a warning says that
 // those it named lost theirs.
 bool keepAttributes(const std::string& old, int fd, mode_t mode, std::string* err,
-                    std::string* warning) {
+                    std::vector<std::string>* warnings) {
   if (fremovexattr(fd, kAccessAcl) != 0 && errno != ENODATA && errno != ENOTSUP) {
     *err = failure("cannot give the new file the old one's access control list", errno);
     return false;
@@ -386,10 +395,10 @@ bool keepAttributes(const std::string& old, int fd, mode_t mode, std::string* er
         *err = failure("cannot give the new file the old one's permissions", errno);
         return false;
       }
-      *warning = "its access control list could not be given to the new results (" +
-                 systemErrorText(error) +
-                 "): the users and groups it named have lost their access, and nobody gained "
-                 "any; set it again (setfacl)";
+      warnings->push_back("its access control list could not be given to the new results (" +
+                          systemErrorText(error) +
+                          "): the users and groups it named have lost their access, and nobody "
+                          "gained any; set it again (setfacl)");
     }
   }
   return true;
@@ -489,13 +498,16 @@ bool keepOwnersAccess(int fd, const struct stat& old, bool ownerKept, bool group
   return fsetxattr(fd, kAccessAcl, acl.data(), acl.size(), 0) == 0;
 }
 
-// Makes a rename durable: it lives in the directory, not in the file. The
-// new file is in place by now whatever happens, so a failure is not reported.
-void syncDirectory(const std::string& path) {
+// Makes a rename durable: it lives in the directory, not in the file.
+// Returns 0, or the error number, as LevelDB's env_posix.cc reports a
+// directory it cannot sync: the new file is in place, but a crash could
+// still lose it.
+int syncDirectory(const std::string& path) {
   int fd = open(directoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  fsync(fd);
+  if (fd < 0) return errno;
+  const int error = fsync(fd) == 0 || errno == EINVAL ? 0 : errno;  // (EINVAL: cannot be synced)
   close(fd);
+  return error;
 }
 
 }  // namespace
@@ -574,7 +586,11 @@ bool ReplacementFile::create(const std::string& path, const std::string& interru
     *err = cannotCreateTemporary(folderOf(target_), systemErrorText(ENAMETOOLONG));
     return false;
   }
-  removeLeftovers(target_);
+  if (int error = removeLeftovers(target_); error != 0) {
+    warnings_.push_back(
+        "the temporary files that runs killed before left beside it could not be looked for (" +
+        systemErrorText(error) + "); a later run removes them");
+  }
   // Past a file-size limit a write should fail with an error we report, not
   // kill the run with the temporary file left behind.
   std::signal(SIGXFSZ, SIG_IGN);
@@ -645,7 +661,7 @@ bool ReplacementFile::create(const std::string& path, const std::string& interru
     return false;
   }
   std::string why;
-  if (!keepAttributes(target_, fd, mode, &why, &warning_)) {
+  if (!keepAttributes(target_, fd, mode, &why, &warnings_)) {
     *err = "cannot replace it: " + why;
     discard();
     return false;
@@ -784,7 +800,13 @@ bool ReplacementFile::commit(std::string* err) {
     discard();
     return false;
   }
-  syncDirectory(target_);
   close(static_cast<int>(std::exchange(handle_, -1)));
+  if (int error = syncDirectory(target_); error != 0) {
+    *err = "the new results are in place, but the folder " + shownText(folderOf(target_)) +
+           " that records them cannot be synced to disk (" + systemErrorText(error) +
+           "), so that a crash now could lose them";
+    discard();
+    return false;
+  }
   return true;
 }

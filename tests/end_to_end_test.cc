@@ -1371,6 +1371,22 @@ TEST(EndToEnd, TheOwnerOfAReplacedResultsFileKeepsTheirAccess) {
   }
 }
 
+// With standard input closed, the files the run opens get the lowest
+// descriptors, 0 among them: each is a file like any other.
+TEST(EndToEnd, AFileOnDescriptorZeroIsAFileLikeAnyOther) {
+  for (const bool mistake : {false, true}) {
+    ScratchDirectory dir;
+    writeFile(dir / "corvanta.dat", mistake ? "1\nDana 9 x 7 6 5\n" : kSample);
+    writeFile(dir / "results.dat", kOldResults);
+    RunOptions options;
+    options.inChild = [] { close(0); };
+    RunResult run = runScorer(dir.path(), options);
+    EXPECT_EQ(run.exitStatus, mistake ? 1 : 0) << run.err;
+    EXPECT_EQ(readFile(dir / "results.dat"), mistake ? kOldResults : kSampleResults);
+    EXPECT_EQ(dir.names(), (Names{"corvanta.dat", "results.dat"}));
+  }
+}
+
 // The completion message is part of the result: a run whose message cannot
 // be written fails, though results.dat is saved.
 TEST(EndToEnd, AMessageThatCannotBeWrittenIsAnError) {
@@ -1552,6 +1568,46 @@ TEST(EndToEnd, TheNextRunRemovesWhatAKilledRunLeft) {
             (Names{"corvanta.dat", "results.dat", "results.dat.LiveOL.tmp", "results.dat.backup",
                    "results.dat.backup.tmp", "results.dat.bak.tmp", "results.dat.monday.tmp",
                    "results.dat.old"}));
+}
+
+// Too few descriptors left to look at what a killed run left: said, and the
+// run goes on; a folder that cannot be synced once results.dat is replaced:
+// an error that says the results are in place, but not yet safe.
+TEST(EndToEnd, WhatTheCleanupAndTheSyncCannotDoIsSaid) {
+  ScratchDirectory dir;
+  writeFile(dir / "corvanta.dat", kSample);
+  writeFile(dir / "results.dat", kOldResults);
+  writeFile(dir / "results.dat.KillEZ.tmp", "partial");
+  RunOptions fewDescriptors;
+  fewDescriptors.inChild = [] {
+    rlimit five{5, 5};  // the three streams, the contest file, one more
+    setrlimit(RLIMIT_NOFILE, &five);
+  };
+  RunResult run = runScorer(dir.path(), fewDescriptors);
+  EXPECT_EQ(run.exitStatus, 0) << run.err;
+  EXPECT_EQ(run.err,
+            "warning: results.dat: the temporary files that runs killed before left beside it "
+            "could not be looked for (Too many open files); a later run removes them\n");
+  EXPECT_EQ(readFile(dir / "results.dat"), kSampleResults);
+  run = runScorer(dir.path());
+  EXPECT_EQ(dir.names(), (Names{"corvanta.dat", "results.dat"}));
+
+  if (system("strace -V > /dev/null 2>&1") != 0) return;
+  writeFile(dir / "results.dat", kOldResults);
+  RunOptions noSync;
+  // The second fsync is the folder's, after the file's own.
+  noSync.wrapper = {
+      "strace", "-f", "-qq", "-o", "/dev/null", "-e", "inject=fsync:error=EIO:when=2"};
+  noSync.environment = {kNoLeakCheckUnderPtrace};
+  run = runScorer(dir.path(), noSync);
+  EXPECT_EQ(run.exitStatus, 1);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, errorLine("contest-scorer: results.dat: the new results are in place, but "
+                               "the folder DIR that records them cannot be synced to disk "
+                               "(Input/output error), so that a crash now could lose them",
+                               dir));
+  EXPECT_EQ(readFile(dir / "results.dat"), kSampleResults);
+  EXPECT_EQ(dir.names(), (Names{"corvanta.dat", "results.dat"}));
 }
 
 // A temporary file that cannot be removed is named, so that the user can.

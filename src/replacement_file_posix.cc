@@ -474,19 +474,17 @@ bool keepOwnersAccess(int fd, const struct stat& old, bool ownerKept, bool group
     if (!groupKept && entry.tag == kGroup && entry.id == old.st_gid) continue;
     kept.push_back(entry);
   }
+  std::vector<AclEntry> named;
   for (AclEntry& entry : kept) {
     if (!ownerKept && entry.tag == kUserObject) {
-      kept.push_back({kUser, entry.permissions, static_cast<std::uint32_t>(old.st_uid)});
-      break;
+      named.push_back({kUser, entry.permissions, static_cast<std::uint32_t>(old.st_uid)});
     }
-  }
-  for (AclEntry& entry : kept) {
     if (!groupKept && entry.tag == kGroupObject) {
-      kept.push_back({kGroup, entry.permissions, static_cast<std::uint32_t>(old.st_gid)});
+      named.push_back({kGroup, entry.permissions, static_cast<std::uint32_t>(old.st_gid)});
       entry.permissions = 0;  // the new group had none through the old file
-      break;
     }
   }
+  kept.insert(kept.end(), named.begin(), named.end());
   unsigned groupClass = 0;
   for (const AclEntry& entry : kept) {
     if (entry.tag == kGroupObject || entry.tag == kUser || entry.tag == kGroup) {

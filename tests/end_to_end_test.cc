@@ -1578,19 +1578,23 @@ TEST(EndToEnd, WhatTheCleanupAndTheSyncCannotDoIsSaid) {
   writeFile(dir / "corvanta.dat", kSample);
   writeFile(dir / "results.dat", kOldResults);
   writeFile(dir / "results.dat.KillEZ.tmp", "partial");
-  RunOptions fewDescriptors;
-  fewDescriptors.inChild = [] {
-    rlimit five{5, 5};  // the three streams, the contest file, one more
-    setrlimit(RLIMIT_NOFILE, &five);
-  };
-  RunResult run = runScorer(dir.path(), fewDescriptors);
-  EXPECT_EQ(run.exitStatus, 0) << run.err;
-  EXPECT_EQ(run.err,
-            "warning: results.dat: the temporary files that runs killed before left beside it "
-            "could not be looked for (Too many open files); a later run removes them\n");
-  EXPECT_EQ(readFile(dir / "results.dat"), kSampleResults);
-  run = runScorer(dir.path());
-  EXPECT_EQ(dir.names(), (Names{"corvanta.dat", "results.dat"}));
+  // (Not under the sanitizers, whose checks need descriptors of their own.)
+  if (!CONTEST_SCORER_SANITIZED) {
+    RunOptions fewDescriptors;
+    fewDescriptors.inChild = [] {
+      rlimit five{5, 5};  // the three streams, the contest file, one more
+      setrlimit(RLIMIT_NOFILE, &five);
+    };
+    RunResult run = runScorer(dir.path(), fewDescriptors);
+    EXPECT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_EQ(run.err,
+              "warning: results.dat: the temporary files that runs killed before left beside it "
+              "could not be looked for (Too many open files); a later run removes them\n");
+    EXPECT_EQ(readFile(dir / "results.dat"), kSampleResults);
+    runScorer(dir.path());  // with descriptors enough, the leftover goes
+    EXPECT_EQ(dir.names(), (Names{"corvanta.dat", "results.dat"}));
+  }
+  std::filesystem::remove(dir / "results.dat.KillEZ.tmp");
 
   if (system("strace -V > /dev/null 2>&1") != 0) return;
   writeFile(dir / "results.dat", kOldResults);
@@ -1599,7 +1603,7 @@ TEST(EndToEnd, WhatTheCleanupAndTheSyncCannotDoIsSaid) {
   noSync.wrapper = {
       "strace", "-f", "-qq", "-o", "/dev/null", "-e", "inject=fsync:error=EIO:when=2"};
   noSync.environment = {kNoLeakCheckUnderPtrace};
-  run = runScorer(dir.path(), noSync);
+  RunResult run = runScorer(dir.path(), noSync);
   EXPECT_EQ(run.exitStatus, 1);
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(run.err, errorLine("contest-scorer: results.dat: the new results are in place, but "

@@ -1347,10 +1347,8 @@ TEST(EndToEnd, TheOwnerOfAReplacedResultsFileKeepsTheirAccess) {
     struct stat info {};
     ASSERT_EQ(stat(results.c_str(), &info), 0);
     // What the old owner may do with it, tried as they would.
-    const std::string asOwner =
-        "setpriv --reuid=65533 --regid=65533 --clear-groups sh -c 'test "
-        "-r " +
-        results + " && test -w " + results + "'";
+    std::string asOwner = "setpriv --reuid=65533 --regid=65533 --clear-groups sh -c 'test -r ";
+    asOwner.append(results).append(" && test -w ").append(results).append("'");
     EXPECT_EQ(system(asOwner.c_str()), 0);
     if (aclCannotBeSet) {
       EXPECT_EQ(run.exitStatus, 1);

@@ -68,17 +68,20 @@ TEST(WhitespaceMap, EveryMapperSeesAByteBeyondAscii) {
   for (const NamedWhitespaceMapper& mapper : whitespaceMappers()) {
     SCOPED_TRACE(mapper.name);
     for (const char* line : {"Dana 9 8 7 6 5\n", "Dana 9 8 7 6 5\r\n"}) {
+      constexpr std::size_t kChunks = 600;
       std::string text;
-      while (text.size() < 600 * 64) text += line;
-      text.resize(600 * 64);
+      while (text.size() < kChunks * 64) text += line;
+      text.resize(kChunks * 64);
       text += '\n';
-      std::vector<std::uint64_t> bits(601);
-      EXPECT_FALSE(mapper.map(text.data(), 600, bits.data()).beyondAscii);
-      for (std::size_t at : {0, 31, 32, 63, 64, 8191, 8192, 600 * 64 - 1}) {
+      std::vector<std::uint64_t> bits(kChunks + 1);
+      EXPECT_FALSE(mapper.map(text.data(), kChunks, bits.data()).beyondAscii);
+      for (std::size_t at :
+           {std::size_t{0}, std::size_t{31}, std::size_t{32}, std::size_t{63}, std::size_t{64},
+            std::size_t{8191}, std::size_t{8192}, kChunks * 64 - 1}) {
         SCOPED_TRACE(at);
         for (char high : {'\x80', '\xEF', '\xFF'}) {
           std::swap(text[at], high);
-          EXPECT_TRUE(mapper.map(text.data(), 600, bits.data()).beyondAscii);
+          EXPECT_TRUE(mapper.map(text.data(), kChunks, bits.data()).beyondAscii);
           std::swap(text[at], high);
         }
       }

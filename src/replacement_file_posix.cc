@@ -666,10 +666,11 @@ bool ReplacementFile::create(const std::string& path, const std::string& interru
   }
   // The new file is this user's: the old owner keeps their access by name.
   if ((!ownerKept || !groupKept) && !keepOwnersAccess(fd, old, ownerKept, groupKept)) {
+    const int error = errno;  // before the user's name is looked up
     *err = "cannot replace it: it belongs to " + userName(old.st_uid) +
            ", and the new file, which would be yours, cannot give " +
            (ownerKept ? std::string("its group") : userName(old.st_uid)) +
-           " the access they have (" + systemErrorText(errno) +
+           " the access they have (" + systemErrorText(error) +
            "): have its owner run contest-scorer, or remove results.dat first";
     discard();
     return false;

@@ -262,6 +262,7 @@ TEST(EndToEnd, AContestFileLinkingToNothingIsNamedSo) {
 // A contest file beside the program, where the run looked elsewhere: the
 // hint's command, pasted into a shell, scores it, whatever the folder's name.
 TEST(EndToEnd, TheContestBesideTheProgramIsScoredByTheHintsCommand) {
+  if (underEmulator()) GTEST_SKIP() << "the hint's command starts the program by its path";
   ScratchDirectory dir;
   const std::string folder = dir / "Ann's contest $1";
   std::filesystem::create_directories(folder);
@@ -1454,6 +1455,7 @@ void signalMidWrite(const ScratchDirectory& dir, pid_t pid, int signal) {
 // temporary file goes and the old results stay; a signal the caller ignores
 // (nohup, trap '' INT) stays ignored.
 TEST(EndToEnd, AnInterruptedRunLosesNothing) {
+  if (underEmulator()) GTEST_SKIP() << "the emulator keeps some signals for itself";
   ScratchDirectory dir;
   writeFile(dir / "corvanta.dat", largeContest(1000000));
   struct Case {
@@ -1614,6 +1616,7 @@ TEST(EndToEnd, WhatTheCleanupAndTheSyncCannotDoIsSaid) {
 
 // A temporary file that cannot be removed is named, so that the user can.
 TEST(EndToEnd, ATemporaryFileThatCannotBeRemovedIsNamed) {
+  if (underEmulator()) GTEST_SKIP() << "strace would trace the emulator's calls too";
   if (system("strace -V > /dev/null 2>&1") != 0)
     GTEST_SKIP() << "strace is not installed: sudo apt-get install strace";
   ScratchDirectory dir;
@@ -1633,6 +1636,7 @@ TEST(EndToEnd, ATemporaryFileThatCannotBeRemovedIsNamed) {
 
 // Out of memory, wherever it strikes, is one line and loses nothing.
 TEST(EndToEnd, OutOfMemoryIsOneLine) {
+  if (underEmulator()) GTEST_SKIP() << "the emulator needs more memory than the limit";
   // AddressSanitizer reserves terabytes of address space at the start.
   if (CONTEST_SCORER_SANITIZED) GTEST_SKIP() << "not under the sanitizers";
   ScratchDirectory dir;

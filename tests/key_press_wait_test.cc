@@ -11,6 +11,8 @@
 #include <chrono>
 #include <cstring>
 #include <functional>
+#include <sstream>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -37,6 +39,20 @@ struct Start {
 };
 
 // The scorer on a pseudo-terminal in `directory`.
+// Runs the scorer in place of this process, under its emulator in a cross
+// build (CONTEST_SCORER_EMULATOR, as run_program.cc takes it).
+[[noreturn]] void execScorer() {
+  std::vector<std::string> words;
+  std::istringstream emulator(CONTEST_SCORER_EMULATOR);
+  for (std::string word; emulator >> word;) words.push_back(word);
+  words.push_back(CONTEST_SCORER);
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  execv(argv[0], argv.data());
+  _exit(127);
+}
+
 class TerminalRun {
  public:
   explicit TerminalRun(const std::string& directory, const Start& start = {}) {
@@ -53,11 +69,11 @@ class TerminalRun {
           dup2(out, 1);
         }
         if (!start.thenShell.empty()) {
-          execl("/bin/sh", "sh", "-c", ("\"$0\"; " + start.thenShell).c_str(), CONTEST_SCORER,
-                nullptr);
+          const std::string command =
+              std::string(CONTEST_SCORER_EMULATOR) + " \"$0\"; " + start.thenShell;
+          execl("/bin/sh", "sh", "-c", command.c_str(), CONTEST_SCORER, nullptr);
         }
-        execl(CONTEST_SCORER, CONTEST_SCORER, nullptr);
-        _exit(127);
+        execScorer();
       }
       // The session leader stays as the job's parent, as a shell does, so
       // that the job's process group is not orphaned and can be stopped.
@@ -69,8 +85,7 @@ class TerminalRun {
           tcsetpgrp(0, getpgrp());
           ::signal(SIGTTOU, SIG_DFL);
         }
-        execl(CONTEST_SCORER, CONTEST_SCORER, nullptr);
-        _exit(127);
+        execScorer();
       }
       setpgid(job, job);
       ssize_t ignored = write(pidPipe[1], &job, sizeof job);

@@ -36,6 +36,23 @@ class ScorerForAnyone {
   ScratchDirectory folder_;
 };
 
+// The words of CONTEST_SCORER_EMULATOR ("qemu-aarch64 -L /usr/aarch64-linux-gnu"),
+// which a cross build's tests run the scorer under; none for a native one.
+std::vector<std::string> emulatorWords() {
+  std::vector<std::string> words;
+  std::string word;
+  for (const char* c = CONTEST_SCORER_EMULATOR;; ++c) {
+    if (*c == ' ' || *c == '\0') {
+      if (!word.empty()) words.push_back(word);
+      word.clear();
+      if (*c == '\0') break;
+    } else {
+      word += *c;
+    }
+  }
+  return words;
+}
+
 }  // namespace
 
 RunResult runScorer(const std::string& directory, const RunOptions& options) {
@@ -75,6 +92,9 @@ RunResult runScorer(const std::string& directory, const RunOptions& options) {
     }
     std::vector<char*> argv;
     for (const std::string& word : options.wrapper) argv.push_back(const_cast<char*>(word.c_str()));
+    // A scorer built for another processor runs under its emulator.
+    static std::vector<std::string> emulator = emulatorWords();
+    for (const std::string& word : emulator) argv.push_back(const_cast<char*>(word.c_str()));
     argv.push_back(const_cast<char*>(scorer.c_str()));
     for (const std::string& argument : options.arguments) {
       argv.push_back(const_cast<char*>(argument.c_str()));

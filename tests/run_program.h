@@ -37,6 +37,11 @@ struct RunResult {
 constexpr uid_t kNobody = 65534;
 constexpr gid_t kNoGroup = 65534;
 
+// True in a cross build, whose tests run the scorer under an emulator
+// (qemu-user): what the emulator does of its own (signals it keeps, the
+// memory it needs, a program started by its path alone) is not tested there.
+inline bool underEmulator() { return CONTEST_SCORER_EMULATOR[0] != '\0'; }
+
 // Runs the scorer in `directory` with standard input from /dev/null.
 RunResult runScorer(const std::string& directory, const RunOptions& options = {});
 

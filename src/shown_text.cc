@@ -197,6 +197,12 @@ std::string shellQuoted(std::string_view text) {
 
 std::string commandPromptQuoted(std::string_view folder) { return "\"" + shownText(folder) + "\""; }
 
+std::string powerShellQuoted(std::string_view folder) {
+  std::string quoted = "'";
+  for (char c : shownText(folder)) quoted += c == '\'' ? std::string("''") : std::string(1, c);
+  return quoted + "'";
+}
+
 bool holdsNoBreakSpace(std::string_view text) { return noBreakSpaceIn(text) != nullptr; }
 
 const char* noBreakSpaceIn(std::string_view text) {

@@ -47,6 +47,10 @@ std::string shellQuoted(std::string_view text);
 // quotes, which no Windows name holds.
 std::string commandPromptQuoted(std::string_view folder);
 
+// A folder as PowerShell takes it, literally: in single quotes, each quote
+// in it doubled.
+std::string powerShellQuoted(std::string_view folder);
+
 // True if `text` holds a character that appendShown escapes as invisible:
 // a no-break space (U+00A0, U+2007, U+202F, U+3000) or a byte order mark.
 bool holdsNoBreakSpace(std::string_view text);

@@ -141,6 +141,12 @@ TEST(ShellQuoted, GivesTheShellTheTextAsItIs) {
   }
 }
 
+// PowerShell's and the Command Prompt's quotes, for a folder of Windows.
+TEST(WindowsQuoted, TakesTheFolderLiterally) {
+  EXPECT_EQ(powerShellQuoted("C:\\Users\\Ann's $HOME `x`"), "'C:\\Users\\Ann''s $HOME `x`'");
+  EXPECT_EQ(commandPromptQuoted("C:\\My Contest"), "\"C:\\My Contest\"");
+}
+
 TEST(HoldsInvisibleMarks, FindsThemAnywhere) {
   EXPECT_TRUE(
       holdsNoBreakSpace("Dana\xC2\xA0"

@@ -280,9 +280,10 @@ class WindowsEndToEnd(unittest.TestCase):
         self.assertEqual(done.returncode, 1)
         self.assertIn(b"\r\nhint: corvanta.dat is in the program's folder, Z:" +
                       program.replace("/", "\\").encode() +
-                      b": start contest-scorer.exe there (double-click it in that folder, or in "
+                      b": start contest-scorer.exe there (double-click it in that folder; or in "
                       b"a Command Prompt: cd /d \"Z:" + program.replace("/", "\\").encode() +
-                      b"\" && contest-scorer)",
+                      b"\" && contest-scorer; or in PowerShell: Set-Location -LiteralPath 'Z:" +
+                      program.replace("/", "\\").encode() + b"'; .\\contest-scorer)",
                       done.stderr)
 
     def test_a_name_in_the_ansi_code_page_is_shown_in_its_letters(self):

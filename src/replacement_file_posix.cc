@@ -127,7 +127,8 @@ const char kChanged[] =
 // another user may have planted, is an error.
 bool followLinks(const std::string& path, std::string* target, std::string* err) {
   std::string current = path;
-  for (int hops = 0; hops < 40; ++hops) {
+  int hops = 0;
+  for (; hops < 40; ++hops) {
     struct stat info {};
     if (lstat(current.c_str(), &info) != 0) {
       if (errno == ENOENT && hops == 0) break;
@@ -166,7 +167,9 @@ bool followLinks(const std::string& path, std::string* target, std::string* err)
   }
   struct stat info {};
   if (lstat(current.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
-    *err = failure("cannot replace it", ELOOP);
+    // Forty links in a row are a loop; a link where the last look saw a
+    // file was put there meanwhile.
+    *err = hops == 40 ? failure("cannot replace it", ELOOP) : kChanged;
     return false;
   }
   *target = current;

@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -876,6 +877,76 @@ TEST(EndToEnd, WhatAnotherUserPlantsInASharedFolderIsNotFollowed) {
     EXPECT_EQ(readFile(dir / "private/secret"), "the victim's own\n");
     EXPECT_EQ(dir.names(), (Names{"corvanta.dat", "private", "results.dat"}));
   }
+}
+
+// Another user swaps a fresh FIFO and a fresh link to the victim's file onto
+// results.dat as fast as they can while the victim runs the scorer there,
+// a thousand times: no run writes through the link or hangs on a FIFO; each
+// replaces what is there, or refuses what it found, or says that it changed.
+TEST(EndToEnd, ASwapLoopOfAnotherUserWritesNothingElsewhereAndHangsNothing) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root, to swap as another user";
+  ScratchDirectory dir;
+  writeFile(dir / "corvanta.dat", kSample);
+  ASSERT_EQ(chmod(dir.path().c_str(), 01777), 0);
+  std::filesystem::create_directory(dir / "private");
+  writeFile(dir / "private/secret", "the victim's own\n");
+  ASSERT_EQ(chmod((dir / "private/secret").c_str(), 0600), 0);
+  // The attacker, as nobody, with the system's python3.
+  const std::string loop =
+      "import os, time\n"
+      "end = time.time() + 60\n"
+      "while time.time() < end:\n"
+      "    for make in (lambda p: os.mkfifo(p), lambda p: os.symlink('" +
+      dir / "private/secret" +
+      "', p)):\n"
+      "        try: os.unlink('results.dat')\n"
+      "        except OSError: pass\n"
+      "        try: make('results.dat')\n"
+      "        except OSError: pass\n";
+  writeFile(dir / "swap.py", loop);
+  const pid_t attacker = fork();
+  if (attacker == 0) {
+    if (chdir(dir.path().c_str()) != 0) _exit(127);
+    execl("/usr/bin/setpriv", "setpriv", "--reuid=65534", "--regid=65534", "--clear-groups",
+          "/usr/bin/python3", "swap.py", nullptr);
+    _exit(127);
+  }
+  int replaced = 0, refused = 0, wrong = 0;
+  for (int run = 0; run < 1000; ++run) {
+    // The victim's own results.dat of the run before goes, so that the
+    // attacker, who cannot remove it in a sticky folder, gets in again.
+    struct stat info {};
+    if (lstat((dir / "results.dat").c_str(), &info) == 0 && info.st_uid == 0) {
+      unlink((dir / "results.dat").c_str());
+    }
+    RunOptions options;
+    options.whileRunning = [](pid_t pid) {  // as killIfHung, looking more often
+      for (int waited = 0; waited < 10000 && !hasEnded(pid); ++waited) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+      if (!hasEnded(pid)) kill(pid, SIGKILL);
+    };
+    const RunResult result = runScorer(dir.path(), options);
+    if (result.exitStatus == 0) {
+      ++replaced;
+    } else if (result.exitStatus == 1 &&
+               (result.err.find("another user (nobody)") != std::string::npos ||
+                result.err.find("it changed while the run replaced it") != std::string::npos)) {
+      ++refused;
+    } else {
+      ++wrong;
+      ADD_FAILURE() << "status " << result.exitStatus << ", signal " << result.signal << ": "
+                    << result.err;
+    }
+  }
+  kill(attacker, SIGKILL);
+  waitpid(attacker, nullptr, 0);
+  EXPECT_EQ(wrong, 0);
+  EXPECT_EQ(replaced + refused, 1000);
+  EXPECT_GT(refused, 0) << "the attacker never got in the way";
+  std::printf("%d runs replaced results.dat, %d refused what another user put there or swapped\n",
+              replaced, refused);
+  EXPECT_EQ(readFile(dir / "private/secret"), "the victim's own\n");
 }
 
 TEST(EndToEnd, SomeoneElsesResultsInAStickyFolderIsAnErrorAtOnce) {

@@ -38,7 +38,6 @@ struct Start {
   int ignored = 0;
 };
 
-// The scorer on a pseudo-terminal in `directory`.
 // Runs the scorer in place of this process, under its emulator in a cross
 // build (CONTEST_SCORER_EMULATOR, as run_program.cc takes it).
 [[noreturn]] void execScorer() {
@@ -47,12 +46,14 @@ struct Start {
   for (std::string word; emulator >> word;) words.push_back(word);
   words.push_back(CONTEST_SCORER);
   std::vector<char*> argv;
+  argv.reserve(words.size() + 1);
   for (std::string& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
   execv(argv[0], argv.data());
   _exit(127);
 }
 
+// The scorer on a pseudo-terminal in `directory`.
 class TerminalRun {
  public:
   explicit TerminalRun(const std::string& directory, const Start& start = {}) {

@@ -129,6 +129,38 @@ class TrickleSource : public ByteSource {
   std::string_view bytes_;
 };
 
+// A source whose first read gives one byte and each read after it as many as
+// asked, as a pipe may: the reader never asks for more than its block holds.
+class OneByteFirstSource : public ByteSource {
+ public:
+  explicit OneByteFirstSource(std::string_view bytes) : bytes_(bytes) {}
+  bool read(char* data, std::size_t size, std::size_t* got, std::string* /*err*/) override {
+    mostAsked = std::max(mostAsked, size);
+    *got = std::min<std::size_t>(first_ ? 1 : size, bytes_.size());
+    first_ = false;
+    bytes_.copy(data, *got);
+    bytes_.remove_prefix(*got);
+    return true;
+  }
+  std::size_t mostAsked = 0;
+
+ private:
+  std::string_view bytes_;
+  bool first_ = true;
+};
+
+TEST(ContestReader, AsksForNoMoreThanItsBlockHolds) {
+  std::string text = "2";
+  while (text.size() < 3 * 4096) text += " Dana";
+  OneByteFirstSource source(text);
+  ContestReader reader(source, 4096);
+  Word word;
+  std::size_t words = 0;
+  while (reader.readWord(&word) && !word.text.empty()) ++words;
+  EXPECT_EQ(words, 1 + (text.size() - 1) / 5);
+  EXPECT_LE(source.mostAsked, 4096u);
+}
+
 TEST(ContestReader, TakesShortReadsAsTheyCome) {
   std::string text =
       "\xEF\xBB\xBF"

@@ -172,6 +172,7 @@ bool ContestReader::fill() {
   blockLineEnds_ = map.lineEnds;
   size_ = size;
   findInvisibles(map.beyondAscii);
+  beyondAscii_ = (beyondAscii_ << 1 | (map.beyondAscii ? 1 : 0)) & 3;
   // A carriage return that ended the block before is no line end of its
   // own if a line feed starts this one.
   if (last == '\r' && size > 0 && text_[0] == '\n') --linesBeforeBlock_;
@@ -345,7 +346,8 @@ std::string_view ContestReader::readNameAfterAll(std::string_view text) {
   nameLine_ = nullptr;
   ++names_;
   scoreNumber_ = 0;
-  noteName(word.text, word.offset, namesRead());
+  // (A name read here may start in the block before: either may hold it.)
+  if (beyondAscii_ != 0) noteName(word.text, word.offset, namesRead());
   return {nameCopy_.data(), word.text.size()};
 }
 

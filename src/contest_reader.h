@@ -312,7 +312,8 @@ class ContestReader {
   std::size_t invisibleAt_ = SIZE_MAX;
   ContestInvisible invisible_;
   std::int64_t lastNotedName_ = -1;  // where the last name noted starts
-  std::size_t extending_ = 0;        // the first record whose bytes may still grow
+  unsigned beyondAscii_ = 0;   // bit 0: this block has a byte beyond ASCII; bit 1: the one before
+  std::size_t extending_ = 0;  // the first record whose bytes may still grow
   // After a mistake, how far the file is read for more.
   static constexpr std::int64_t kReadPastFirstMistake = std::int64_t{64} << 20;
   std::int64_t firstMistakeAt_ = -1;

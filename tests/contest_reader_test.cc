@@ -150,15 +150,16 @@ class OneByteFirstSource : public ByteSource {
 };
 
 TEST(ContestReader, AsksForNoMoreThanItsBlockHolds) {
+  constexpr std::size_t kBlock = 4096;
   std::string text = "2";
-  while (text.size() < 3 * 4096) text += " Dana";
+  while (text.size() < 3 * kBlock) text += " Dana";
   OneByteFirstSource source(text);
-  ContestReader reader(source, 4096);
+  ContestReader reader(source, kBlock);
   Word word;
   std::size_t words = 0;
   while (reader.readWord(&word) && !word.text.empty()) ++words;
   EXPECT_EQ(words, 1 + (text.size() - 1) / 5);
-  EXPECT_LE(source.mostAsked, 4096u);
+  EXPECT_LE(source.mostAsked, kBlock);
 }
 
 TEST(ContestReader, TakesShortReadsAsTheyCome) {

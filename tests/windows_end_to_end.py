@@ -265,6 +265,24 @@ class WindowsEndToEnd(unittest.TestCase):
                   os.path.join(self.dir, "corvanta.dat"))
         self.assertEqual(run(self.dir).returncode, 0)
 
+    def test_a_download_of_the_contest_beside_it_is_named(self):
+        # A browser's second download of the file, beside the one scored.
+        self.write("corvanta.dat", SAMPLE.replace(b"Ana", b"Ann"))
+        self.write("corvanta (1).dat", b"1\r\nLee 5 5 5 5 5\r\n")
+        done = run(self.dir)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        self.assertEqual(done.stderr.replace(b"\r\n", b"\n"),
+                         b"warning: corvanta.dat was scored, and this folder also holds "
+                         b"\"corvanta (1).dat\": if that is the contest meant, remove this "
+                         b"corvanta.dat, rename that one to corvanta.dat, then run again\n")
+        # Followed.
+        os.remove(os.path.join(self.dir, "corvanta.dat"))
+        os.rename(os.path.join(self.dir, "corvanta (1).dat"),
+                  os.path.join(self.dir, "corvanta.dat"))
+        done = run(self.dir)
+        self.assertEqual(done.stderr, b"")
+        self.assertEqual(self.read("results.dat"), b"Lee 5.00\r\n")
+
     def test_a_contest_file_beside_the_exe_started_elsewhere(self):
         # Started from a shortcut with another working folder.
         program = os.path.join(self.dir, "program")

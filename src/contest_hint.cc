@@ -15,7 +15,8 @@ struct MistakeSurroundings {
   long line = 1;         // of the word the report points at
   std::int64_t lineStart = 0;
   std::vector<std::string> wordsAfter;  // up to five words after the offending one
-  // That line whole, without its end, unless it is longer than
+  // That line whole, without its end (nor a byte order mark at the start
+  // of the file), unless it is longer than
   // kLongestProposedLine or runs past the bytes kept (then `wholeLineKept`
   // is false).
   std::string wholeLine;
@@ -171,11 +172,7 @@ std::string csvAdvice(const MistakeSurroundings& found, bool countLine) {
   if (!found.readAll || !found.wholeLineKept) {
     return std::string(kCsvAdvice) + ": write each line as a name and five scores";
   }
-  std::string_view line = found.wholeLine;
-  if (found.lineStart == 0 && line.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
-    line.remove_prefix(kByteOrderMark.size());
-  }
-  const CsvRow row = splitCsv(line);
+  const CsvRow row = splitCsv(found.wholeLine);
   const std::string where = "line " + std::to_string(found.line);
   if (countLine) {
     if (row.fields.size() == 1 && !row.fields[0].empty() &&
@@ -283,11 +280,7 @@ bool areContestants(const std::vector<std::string>& words) {
 // titles or a heading in its place or before it; "" where it is not clear.
 std::string countLineAdvice(const ContestMistake& error, const MistakeSurroundings& found) {
   if (!found.readAll || !found.wholeLineKept || found.line != found.firstWordLine) return "";
-  std::string_view line = found.wholeLine;
-  if (found.lineStart == 0 && line.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
-    line.remove_prefix(kByteOrderMark.size());
-  }
-  const std::vector<std::string> words = wordsOf(line);
+  const std::vector<std::string> words = wordsOf(found.wholeLine);
   if (words.empty() || isDecimalNumber(words[0])) return "";  // a count, not whole
   const ContestantLines& after = error.linesAfter;
   const std::string where = "line " + std::to_string(found.line);
@@ -452,7 +445,12 @@ MistakeSurroundings surroundingsOf(const ContestMistake& error) {
   found.readAll = found.line > 0 && spanStart >= error.bytesStart;
   if (found.readAll) {
     bool whole = false;
-    found.wholeLine = std::string(lineAround(error, spanStart, &found.lineStart, &whole));
+    std::string_view line = lineAround(error, spanStart, &found.lineStart, &whole);
+    // An editor shows no byte order mark, so neither does a line to write.
+    if (found.lineStart == 0 && line.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
+      line.remove_prefix(kByteOrderMark.size());
+    }
+    found.wholeLine = std::string(line);
     found.wholeLineKept = whole && found.wholeLine.size() <= kLongestProposedLine;
   }
   found.wordsAfter = wordsAfter(error, 5);

@@ -500,7 +500,7 @@ void ContestReader::readLeftover() {
   left.onLastLine = !startsLine(word.offset);
   while (!startsLine(word.offset)) {
     if (!readLeftWord(&word)) {
-      left.after.otherWords = left.after.otherWords || !word.text.empty();
+      left.after.otherWords = !word.text.empty();  // a word too long
       return;
     }
   }

@@ -71,9 +71,8 @@ class ReplacementFile final : public ByteSink {
   std::intptr_t handle_ = -1;  // of the temporary file: a descriptor, or a Windows HANDLE
   bool guarded_ = false;       // the interrupt handlers are in place
   bool inPlace_ = false;       // target_ is a device or a FIFO, written at commit()
-  // target_ as checked, to tell at commit() whether it is still that file
-  // (on Windows unused).
-  bool checkedExists_ = false;
+  // The device or FIFO as checked, to tell at commit() whether target_ is
+  // still that file (on Windows unused).
   std::uint64_t checkedDevice_ = 0, checkedInode_ = 0;
   unsigned checkedType_ = 0;
   std::string removalError_;  // why the temporary file could not be removed

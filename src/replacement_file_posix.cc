@@ -176,22 +176,20 @@ bool followLinks(const std::string& path, std::string* target, std::string* err)
   return true;
 }
 
-// What the run checked of the file it replaces, to tell whether the name
-// still holds that file when the run writes it.
+// The device or FIFO the run checked, to tell whether the name still holds
+// that file when the run writes it.
 struct Identity {
-  bool exists = false;
   dev_t device = 0;
   ino_t inode = 0;
   mode_t type = 0;
 };
 
 Identity identityOf(const struct stat& info) {
-  return {true, info.st_dev, info.st_ino, static_cast<mode_t>(info.st_mode & S_IFMT)};
+  return {info.st_dev, info.st_ino, static_cast<mode_t>(info.st_mode & S_IFMT)};
 }
 
 bool operator==(const Identity& a, const Identity& b) {
-  return a.exists == b.exists &&
-         (!a.exists || (a.device == b.device && a.inode == b.inode && a.type == b.type));
+  return a.device == b.device && a.inode == b.inode && a.type == b.type;
 }
 
 // An unnamed file to hold the results for a device or a FIFO until they are
@@ -214,7 +212,7 @@ int unnamedFile() {
 // file written elsewhere): the name is taken without following a link or
 // opening what it holds (O_PATH), then that very file is opened. Returns
 // the descriptor, or -1 with `*err` set.
-int openChecked(const std::string& path, const Identity& checked, int flags, std::string* err) {
+int openChecked(const std::string& path, const Identity& checked, std::string* err) {
   int named = open(path.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
   struct stat info {};
   if (named < 0 || fstat(named, &info) != 0) {
@@ -229,10 +227,10 @@ int openChecked(const std::string& path, const Identity& checked, int flags, std
   }
   char self[64];
   std::snprintf(self, sizeof self, "/proc/self/fd/%d", named);
-  int fd = open(self, flags | O_CLOEXEC);
+  int fd = open(self, O_WRONLY | O_CLOEXEC);
   if (fd < 0 && errno == ENOENT) {
     // No /proc: by its name again, checked after the open.
-    fd = open(path.c_str(), flags | O_NOFOLLOW | O_CLOEXEC);
+    fd = open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd >= 0 && (fstat(fd, &info) != 0 || !(identityOf(info) == checked))) {
       close(fd);
       fd = -1;
@@ -243,6 +241,22 @@ int openChecked(const std::string& path, const Identity& checked, int flags, std
   close(named);
   if (fd < 0) *err = error == 0 || error == ELOOP ? kChanged : failure("cannot write", error);
   return fd;
+}
+
+// Writes all `size` bytes of `data` to `fd`, again where a signal cut a write
+// short. False with `*err` set on a failure.
+bool writeAll(int fd, const char* data, std::size_t size, std::string* err) {
+  while (size > 0) {
+    const ssize_t written = ::write(fd, data, size);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      *err = failure("cannot write", errno);
+      return false;
+    }
+    data += written;
+    size -= static_cast<std::size_t>(written);
+  }
+  return true;
 }
 
 // Why a file of this kind cannot be replaced, or "" if it can be (a regular
@@ -313,19 +327,34 @@ int lockAsOurs(int fd, const char* path) {
   return mine.st_dev == named.st_dev && mine.st_ino == named.st_ino ? 0 : EAGAIN;
 }
 
-// The group bits that an ACL's owning group really has: its entry as limited
-// by the mask. An ACL is a 4-byte version, then entries of a 2-byte tag, a
-// 2-byte permission set and a 4-byte id, all little-endian.
-mode_t aclGroupBits(const std::vector<char>& acl) {
-  constexpr unsigned kGroupObject = 0x04, kMask = 0x10;
-  unsigned group = 07, mask = 07;
+// An ACL's entries. Linux keeps an ACL as a 4-byte version, then entries of
+// a 2-byte tag, a 2-byte permission set and a 4-byte id, all little-endian.
+struct AclEntry {
+  unsigned tag, permissions;
+  std::uint32_t id;
+};
+constexpr unsigned kUserObject = 0x01, kUser = 0x02, kGroupObject = 0x04, kGroup = 0x08,
+                   kMask = 0x10, kOther = 0x20;
+
+std::vector<AclEntry> aclEntries(const std::vector<char>& acl) {
+  std::vector<AclEntry> entries;
+  auto byte = [&](std::size_t i) {
+    return static_cast<std::uint32_t>(static_cast<unsigned char>(acl[i]));
+  };
   for (std::size_t at = 4; at + 8 <= acl.size(); at += 8) {
-    auto half = [&](std::size_t i) {
-      return static_cast<unsigned>(static_cast<unsigned char>(acl[i])) |
-             static_cast<unsigned>(static_cast<unsigned char>(acl[i + 1])) << 8;
-    };
-    if (half(at) == kGroupObject) group = half(at + 2) & 07;
-    if (half(at) == kMask) mask = half(at + 2) & 07;
+    entries.push_back({byte(at) | byte(at + 1) << 8, (byte(at + 2) | byte(at + 3) << 8) & 07,
+                       byte(at + 4) | byte(at + 5) << 8 | byte(at + 6) << 16 | byte(at + 7) << 24});
+  }
+  return entries;
+}
+
+// The group bits that an ACL's owning group really has: its entry as limited
+// by the mask.
+mode_t aclGroupBits(const std::vector<char>& acl) {
+  unsigned group = 07, mask = 07;
+  for (const AclEntry& entry : aclEntries(acl)) {
+    if (entry.tag == kGroupObject) group = entry.permissions;
+    if (entry.tag == kMask) mask = entry.permissions;
   }
   return static_cast<mode_t>((group & mask) << 3);
 }
@@ -405,26 +434,6 @@ bool keepAttributes(const std::string& old, int fd, mode_t mode, std::string* er
     }
   }
   return true;
-}
-
-// An ACL's entries, as Linux keeps them (see aclGroupBits).
-struct AclEntry {
-  unsigned tag, permissions;
-  std::uint32_t id;
-};
-constexpr unsigned kUserObject = 0x01, kUser = 0x02, kGroupObject = 0x04, kGroup = 0x08,
-                   kMask = 0x10, kOther = 0x20;
-
-std::vector<AclEntry> aclEntries(const std::vector<char>& acl) {
-  std::vector<AclEntry> entries;
-  auto byte = [&](std::size_t i) {
-    return static_cast<std::uint32_t>(static_cast<unsigned char>(acl[i]));
-  };
-  for (std::size_t at = 4; at + 8 <= acl.size(); at += 8) {
-    entries.push_back({byte(at) | byte(at + 1) << 8, (byte(at + 2) | byte(at + 3) << 8) & 07,
-                       byte(at + 4) | byte(at + 5) << 8 | byte(at + 6) << 16 | byte(at + 7) << 24});
-  }
-  return entries;
 }
 
 std::vector<char> aclBytes(std::vector<AclEntry> entries) {
@@ -536,11 +545,6 @@ bool ReplacementFile::create(const std::string& path, const std::string& interru
     *err = unreplaceable(old.st_mode);
     if (!err->empty()) return false;
   }
-  const Identity checked = exists ? identityOf(old) : Identity{};
-  checkedExists_ = checked.exists;
-  checkedDevice_ = checked.device;
-  checkedInode_ = checked.inode;
-  checkedType_ = checked.type;
   // A device or a FIFO is where the results go, not a file to replace: the
   // system would put a regular file in its place (or over /dev/null).
   if (exists && (S_ISCHR(old.st_mode) || S_ISFIFO(old.st_mode))) {
@@ -552,6 +556,10 @@ bool ReplacementFile::create(const std::string& path, const std::string& interru
              "the results or hold the run: remove it, or run in a folder of your own";
       return false;
     }
+    const Identity checked = identityOf(old);
+    checkedDevice_ = checked.device;
+    checkedInode_ = checked.inode;
+    checkedType_ = checked.type;
     // Said now, not once the contest is scored.
     if (faccessat(AT_FDCWD, target_.c_str(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) != 0) {
       *err = failure("cannot write", errno);
@@ -715,16 +723,7 @@ bool ReplacementFile::abandon(std::string* err) {
 }
 
 bool ReplacementFile::write(const char* data, std::size_t size, std::string* err) {
-  while (size > 0) {
-    ssize_t written = ::write(static_cast<int>(handle_), data, size);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      *err = failure("cannot write", errno);
-      return false;
-    }
-    data += written;
-    size -= static_cast<std::size_t>(written);
-  }
+  if (!writeAll(static_cast<int>(handle_), data, size, err)) return false;
   if (inPlace_) return true;  // held until commit(), not to keep
   // Start writing the pages out now, while the run goes on, so that the
   // fsync at the end has little left to wait for. Where the file system
@@ -739,11 +738,11 @@ bool ReplacementFile::write(const char* data, std::size_t size, std::string* err
 
 bool ReplacementFile::commit(std::string* err) {
   if (inPlace_) {
-    const Identity checked{checkedExists_, static_cast<dev_t>(checkedDevice_),
-                           static_cast<ino_t>(checkedInode_), static_cast<mode_t>(checkedType_)};
+    const Identity checked{static_cast<dev_t>(checkedDevice_), static_cast<ino_t>(checkedInode_),
+                           static_cast<mode_t>(checkedType_)};
     // The results complete, to where they go: that very device or FIFO.
     const int held = static_cast<int>(handle_);
-    const int fd = openChecked(target_, checked, O_WRONLY, err);
+    const int fd = openChecked(target_, checked, err);
     if (fd < 0) {
       discard();
       return false;
@@ -758,17 +757,8 @@ bool ReplacementFile::commit(std::string* err) {
       if (got < 0) {
         *err = failure("cannot write", errno);
         copied = false;
-        break;
-      }
-      for (ssize_t at = 0; at < got;) {
-        const ssize_t written = ::write(fd, buffer.data() + at, static_cast<std::size_t>(got - at));
-        if (written < 0 && errno == EINTR) continue;
-        if (written < 0) {
-          *err = failure("cannot write", errno);
-          copied = false;
-          break;
-        }
-        at += written;
+      } else {
+        copied = writeAll(fd, buffer.data(), static_cast<std::size_t>(got), err);
       }
     }
     if (close(fd) != 0 && copied) {
@@ -792,10 +782,11 @@ bool ReplacementFile::commit(std::string* err) {
     // Whatever the name holds by now (another run's results, a link put
     // there), the rename replaces the name, never a file it leads to.
     renamed = rename(temporary_.c_str(), target_.c_str()) == 0;
-    if (!renamed) *err = failure("cannot replace it", errno);
     if (renamed) {
       gTemporaryExists = 0;
       gCommitted = 1;  // until the handlers go, a signal is told the results are saved
+    } else {
+      *err = failure("cannot replace it", errno);
     }
   }
   if (!renamed) {

@@ -113,23 +113,19 @@ __attribute__((target("avx2"))) std::size_t mapWhitespaceAvx2(const char* text, 
   return lineEnds;
 }
 
-BlockMap mapSse2(const char* text, std::size_t chunks, std::uint64_t* bits) {
+// A mapper of the contract: the pass that only sees whether there is a
+// carriage return, and where there is, the one that counts them.
+using Pass = std::size_t (*)(const char*, std::size_t, std::uint64_t*, bool*);
+template <Pass kWithoutReturns, Pass kWithReturns>
+BlockMap mapWith(const char* text, std::size_t chunks, std::uint64_t* bits) {
   BlockMap map;
-  map.lineEnds = mapWhitespaceSse2<false>(text, chunks, bits, &map.beyondAscii);
-  if (map.lineEnds == kSawReturn) {
-    map.lineEnds = mapWhitespaceSse2<true>(text, chunks, bits, &map.beyondAscii);
-  }
+  map.lineEnds = kWithoutReturns(text, chunks, bits, &map.beyondAscii);
+  if (map.lineEnds == kSawReturn) map.lineEnds = kWithReturns(text, chunks, bits, &map.beyondAscii);
   return map;
 }
 
-BlockMap mapAvx2(const char* text, std::size_t chunks, std::uint64_t* bits) {
-  BlockMap map;
-  map.lineEnds = mapWhitespaceAvx2<false>(text, chunks, bits, &map.beyondAscii);
-  if (map.lineEnds == kSawReturn) {
-    map.lineEnds = mapWhitespaceAvx2<true>(text, chunks, bits, &map.beyondAscii);
-  }
-  return map;
-}
+constexpr WhitespaceMapper mapSse2 = mapWith<mapWhitespaceSse2<false>, mapWhitespaceSse2<true>>;
+constexpr WhitespaceMapper mapAvx2 = mapWith<mapWhitespaceAvx2<false>, mapWhitespaceAvx2<true>>;
 
 }  // namespace
 

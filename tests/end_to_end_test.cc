@@ -1272,6 +1272,14 @@ TEST(EndToEnd, AReplacedResultsFileKeepsItsAccessControl) {
       GTEST_SKIP() << "the scratch file system keeps no ACLs or user attributes";
     }
   }
+  // The contest, and the old results.dat with an attribute and that ACL.
+  auto withAttributes = [&access](const std::string& results) {
+    writeFile(std::filesystem::path(results).replace_filename("corvanta.dat"), kSample);
+    writeFile(results, kOldResults);
+    ASSERT_EQ(lsetxattr(results.c_str(), "user.note", "judged", 6, 0), 0);
+    ASSERT_EQ(
+        lsetxattr(results.c_str(), "system.posix_acl_access", access.data(), access.size(), 0), 0);
+  };
   const bool haveStrace = system("strace -V > /dev/null 2>&1") == 0;
   for (bool aclCannotBeSet : {false, true}) {
     SCOPED_TRACE(aclCannotBeSet ? "the ACL cannot be set" : "as it is");
@@ -1283,12 +1291,8 @@ TEST(EndToEnd, AReplacedResultsFileKeepsItsAccessControl) {
               "access, and nobody gained any; set it again (setfacl)\n"
             : "";
     ScratchDirectory dir;
-    writeFile(dir / "corvanta.dat", kSample);
     const std::string results = dir / "results.dat";
-    writeFile(results, kOldResults);
-    ASSERT_EQ(lsetxattr(results.c_str(), "user.note", "judged", 6, 0), 0);
-    ASSERT_EQ(
-        lsetxattr(results.c_str(), "system.posix_acl_access", access.data(), access.size(), 0), 0);
+    ASSERT_NO_FATAL_FAILURE(withAttributes(results));
     RunOptions options;
     if (aclCannotBeSet) {
       options.wrapper = {
@@ -1334,12 +1338,8 @@ TEST(EndToEnd, AReplacedResultsFileKeepsItsAccessControl) {
     SCOPED_TRACE(read.injected);
     if (!haveStrace) break;
     ScratchDirectory dir;
-    writeFile(dir / "corvanta.dat", kSample);
     const std::string results = dir / "results.dat";
-    writeFile(results, kOldResults);
-    ASSERT_EQ(lsetxattr(results.c_str(), "user.note", "judged", 6, 0), 0);
-    ASSERT_EQ(
-        lsetxattr(results.c_str(), "system.posix_acl_access", access.data(), access.size(), 0), 0);
+    ASSERT_NO_FATAL_FAILURE(withAttributes(results));
     RunOptions options;
     options.wrapper = {
         "strace", "-f", "-qq", "-o", "/dev/null", "-e", std::string("inject=") + read.injected};

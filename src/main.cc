@@ -75,6 +75,13 @@ std::string sameFileAdvice() {
          kResultsFile + " (the contest stays in " + kContestFile + "), then run again";
 }
 
+// What to do where results.dat cannot be replaced in its folder at all.
+std::string folderAdvice(const ReplacementFile& results) {
+  if (!results.folderNotWritable()) return "";
+  return std::string("; this folder may not be written: copy it, with ") + kContestFile +
+         ", to a folder of yours (such as Documents) and run " + kProgramName + " there";
+}
+
 // Scores the contest and replaces results.dat; returns the exit status.
 int scoreContestFile() {
   std::string outputProblem;
@@ -96,10 +103,8 @@ int scoreContestFile() {
     return 1;
   }
   ReplacementFile results;
-  if (!results.create(kResultsFile,
-                      errorPrefix("") + "interrupted; " + kResultsFile + " is left as it was",
-                      &err)) {
-    reportError(kResultsFile, err);
+  if (!results.create(kResultsFile, kProgramName, &err)) {
+    reportError(kResultsFile, err + folderAdvice(results));
     return 1;
   }
   // Every failure from here on removes the temporary file, and says so if
@@ -117,7 +122,7 @@ int scoreContestFile() {
     return fail(describeContestMistakes(inFile.mistakes(), kContestFile));
   }
   if (!outFile.flush(&err) || !results.commit(&err)) {
-    return fail(errorPrefix(kResultsFile) + err + "\n");
+    return fail(errorPrefix(kResultsFile) + err + folderAdvice(results) + "\n");
   }
   for (const std::string& warning : results.warnings()) {
     writeStandardError("warning: " + std::string(kResultsFile) + ": " + warning + "\n");

@@ -32,14 +32,12 @@ std::string temporaryNameFor(const std::string& target, std::uint64_t random) {
   return target + "." + letters + checkOf(letters) + std::string(kEnding);
 }
 
-std::string cannotCreateTemporary(const std::string& folder, const std::string& why,
-                                  bool readOnly) {
-  return "cannot create a temporary file in " + shownText(folder) + ": " + why +
-         " (results.dat is never written in place: the new results go to a new file beside it, "
-         "which then takes its place)" +
-         (readOnly ? "; this folder may not be written: copy it, with corvanta.dat, to a folder "
-                     "of yours (such as Documents) and run contest-scorer there"
-                   : "");
+std::string cannotCreateTemporary(const std::string& folder, const std::string& name,
+                                  const std::string& why) {
+  return "cannot create a temporary file in " + shownText(folder) + ": " + why + " (" +
+         shownText(name) +
+         " is never written in place: the new results go to a new file beside it, which then "
+         "takes its place)";
 }
 
 bool isTemporaryNameOf(std::string_view name, std::string_view base) {
@@ -51,4 +49,15 @@ bool isTemporaryNameOf(std::string_view name, std::string_view base) {
   const std::string_view random = name.substr(base.size() + 1, kRandomLength);
   return random.find_first_not_of(kLetters) == std::string_view::npos &&
          name.substr(base.size() + 1 + kRandomLength, 2) == checkOf(random);
+}
+
+ReplacementFile::ReplacementFile() = default;
+
+ReplacementFile::~ReplacementFile() { discard(); }
+
+bool ReplacementFile::abandon(std::string* err) {
+  discard();
+  if (removalError_.empty()) return true;
+  *err = removalError_;
+  return false;
 }

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,12 +15,11 @@
 #include "byte_stream.h"
 
 // The new version of a file, written beside it and committed in one step.
-// At most one may exist at a time: it shares the temporary file's name with
-// the handlers that remove it when the process is interrupted.
+// Any number may exist at once.
 class ReplacementFile final : public ByteSink {
  public:
-  ReplacementFile() = default;
-  ~ReplacementFile() override;  // removes the temporary file unless committed
+  ReplacementFile();
+  ~ReplacementFile() override;  // abandons the temporary file unless committed
   ReplacementFile(const ReplacementFile&) = delete;
   ReplacementFile& operator=(const ReplacementFile&) = delete;
 
@@ -27,22 +27,22 @@ class ReplacementFile final : public ByteSink {
   // when `path` is a symbolic link, and removes those that runs killed before
   // left there (a live run's is locked, and stays). An existing file's
   // permissions, ACL and extended attributes (and owner and group, where the
-  // process may set them) carry over; a new file gets what any new file
-  // there gets. A character device or a FIFO is not replaced but written in
-  // place, as a shell's `>` writes it, at commit(): the results wait in an
-  // unnamed file until then, so that a failed run writes nothing there.
-  // A link or another file that someone puts in the checked file's place
-  // meanwhile is an error at commit(), never written. From now until commit() or
-  // abandon(), an ending signal removes the temporary file, writes
-  // `interruptedNote` and a line end to stderr (or, for a fault of the
-  // program's own, that it failed), and ends the process as the signal
-  // would; from commit() until the file goes, it says that the results were
-  // saved. Returns false with `*err` set, as "cannot create a
-  // temporary file in /home/me: Permission denied (...)", or "cannot replace
-  // it: ..." when the file could not be replaced anyway (read-only, a
-  // dangling link, a socket, someone else's in a sticky folder).
-  // REQUIRES: not created yet.
-  [[nodiscard]] bool create(const std::string& path, const std::string& interruptedNote,
+  // process may set them) carry over, and what cannot is said in
+  // warnings(); a new file gets what any new file there gets. A character
+  // device or a FIFO is not replaced but written in place, as a shell's `>`
+  // writes it, at commit(): the results wait in an unnamed file until then,
+  // so that a failed run writes nothing there. A link or another file that
+  // someone puts in the checked file's place meanwhile is an error at
+  // commit(), never written. From now until the object goes, an ending
+  // signal puts the file right (removes the temporary file, gives a FIFO's
+  // reader its end), says on stderr in a line that starts with `program`
+  // what became of it (left as it was, a fault of the program's own, or
+  // saved), and ends the process as the signal would. Returns false with
+  // `*err` set, as "cannot create a temporary file in /home/me: Permission
+  // denied (...)", or "cannot replace it: ..." when the file could not be
+  // replaced anyway (read-only, a dangling link, a socket, someone else's
+  // in a sticky folder). REQUIRES: not created yet.
+  [[nodiscard]] bool create(const std::string& path, const std::string& program,
                             std::string* err);
 
   // REQUIRES: created, not committed.
@@ -58,25 +58,33 @@ class ReplacementFile final : public ByteSink {
   // control list could not be given ...", each without its line end.
   const std::vector<std::string>& warnings() const { return warnings_; }
 
+  // After a failed create() or commit(): true if the file's folder may not
+  // be written (read-only, or not this user's to write), so that the file
+  // cannot be replaced there at all.
+  bool folderNotWritable() const { return folderNotWritable_; }
+
   // Closes and removes the temporary file, if it is still there. Returns
   // false if it could not be removed, with `*err` as "cannot remove the
   // temporary file /home/me/results.dat.Ab12Cd: Input/output error".
   [[nodiscard]] bool abandon(std::string* err);
 
  private:
-  void discard();  // closes and removes the temporary file, if there is one
+  // What the platform's code keeps: the open files, the temporary file's
+  // name, what a signal does.
+  struct Platform;
+  struct PlatformDeleter {
+    void operator()(Platform* platform) const;
+  };
 
-  std::string target_;         // the file replaced: the path, or where its links lead
-  std::string temporary_;      // beside target_
-  std::intptr_t handle_ = -1;  // of the temporary file: a descriptor, or a Windows HANDLE
-  bool guarded_ = false;       // the interrupt handlers are in place
-  bool inPlace_ = false;       // target_ is a device or a FIFO, written at commit()
-  // The device or FIFO as checked, to tell at commit() whether target_ is
-  // still that file (on Windows unused).
-  std::uint64_t checkedDevice_ = 0, checkedInode_ = 0;
-  unsigned checkedType_ = 0;
+  // Closes and removes the temporary file, if there is one, and drops the
+  // platform's state; the platform's own.
+  void discard();
+
+  std::unique_ptr<Platform, PlatformDeleter> platform_;
+  std::string target_;        // the file replaced: the path, or where its links lead
   std::string removalError_;  // why the temporary file could not be removed
   std::vector<std::string> warnings_;
+  bool folderNotWritable_ = false;
 };
 
 // The name of a temporary file beside `target`: "results.dat.Ab12Xy.tmp",
@@ -89,13 +97,13 @@ std::string temporaryNameFor(const std::string& target, std::uint64_t random);
 bool isTemporaryNameOf(std::string_view name, std::string_view base);
 
 // The error for a temporary file that could not be made in `folder` for the
-// reason `why`, with the reason a new file is needed at all; where the
-// folder may not be written (`readOnly`), what to do.
-std::string cannotCreateTemporary(const std::string& folder, const std::string& why,
-                                  bool readOnly = false);
+// reason `why`, with the reason a new file is needed at all to replace the
+// file `name`.
+std::string cannotCreateTemporary(const std::string& folder, const std::string& name,
+                                  const std::string& why);
 
-// Removes the temporary file of the ReplacementFile in progress, if any: the
-// last thing to do when the run cannot go on (out of memory). Allocates
+// Removes the temporary files of the ReplacementFiles in progress, if any:
+// the last thing to do when the run cannot go on (out of memory). Allocates
 // nothing; safe at any time.
 void removeTemporaryFileNow();
 

@@ -13,6 +13,14 @@
 #include "system_text.h"
 #include "windows_text.h"
 
+struct ReplacementFile::Platform {
+  HANDLE handle = INVALID_HANDLE_VALUE;  // of the temporary file
+  std::string temporary;                 // its name
+  bool guarded = false;                  // the console control handler is in place
+};
+
+void ReplacementFile::PlatformDeleter::operator()(Platform* platform) const { delete platform; }
+
 namespace {
 
 // What the console control handler needs to remove the temporary file: the
@@ -103,16 +111,21 @@ std::string folderOf(const std::string& path) {
   return narrow(whole);
 }
 
+std::string baseNameOf(const std::string& path) {
+  const std::string::size_type slash = path.find_last_of("\\/");
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 std::string failure(const char* what, DWORD error) {
   return std::string(what) + ": " + systemErrorText(static_cast<int>(error));
 }
 
-HANDLE handleOf(std::intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
-
 }  // namespace
 
-bool ReplacementFile::create(const std::string& path, const std::string& interruptedNote,
+bool ReplacementFile::create(const std::string& path, const std::string& program,
                              std::string* err) {
+  platform_.reset(new Platform);
+  Platform& platform = *platform_;
   target_ = path;
   std::wstring target = widen(target_);
   DWORD attributes = GetFileAttributesW(target.c_str());
@@ -127,9 +140,12 @@ bool ReplacementFile::create(const std::string& path, const std::string& interru
     *err = "cannot replace it: it is marked read-only (in its Properties, clear Read-only)";
     return false;
   }
-  std::snprintf(gInterruptedNote, sizeof gInterruptedNote, "%s\r\n", interruptedNote.c_str());
+  // One replacement at a time: the handler's note and name are the
+  // process's.
+  std::snprintf(gInterruptedNote, sizeof gInterruptedNote, "%s: interrupted; %s is left as it was\r\n",
+                program.c_str(), shownText(path).c_str());
   SetConsoleCtrlHandler(removeTemporaryAndDie, TRUE);
-  guarded_ = true;
+  platform.guarded = true;
 
   removeLeftovers(target_);
   // Created only if it is new; opened for this process alone, so that no
@@ -153,43 +169,39 @@ bool ReplacementFile::create(const std::string& path, const std::string& interru
     if (file != INVALID_HANDLE_VALUE) {
       std::wmemcpy(gTemporary, wide.c_str(), wide.size() + 1);
       gTemporaryExists = true;
-      handle_ = reinterpret_cast<std::intptr_t>(file);
-      temporary_ = name;
+      platform.handle = file;
+      platform.temporary = name;
     }
     ReleaseSRWLockExclusive(&gLock);
   }
   if (error != 0) {
-    *err = cannotCreateTemporary(folderOf(target_), systemErrorText(static_cast<int>(error)),
-                                 error == ERROR_ACCESS_DENIED || error == ERROR_WRITE_PROTECT);
+    *err = cannotCreateTemporary(folderOf(target_), baseNameOf(path),
+                                 systemErrorText(static_cast<int>(error)));
+    folderNotWritable_ = error == ERROR_ACCESS_DENIED || error == ERROR_WRITE_PROTECT;
     discard();
     return false;
   }
   return true;
 }
 
-ReplacementFile::~ReplacementFile() { discard(); }
-
 void ReplacementFile::discard() {
+  if (!platform_) return;
+  Platform& platform = *platform_;
   // Windows removes no file that is still open: close first.
-  if (handle_ != -1) CloseHandle(handleOf(handle_));
-  handle_ = -1;
-  if (!guarded_) return;
-  AcquireSRWLockExclusive(&gLock);
-  if (gTemporaryExists && !DeleteFileW(gTemporary) && GetLastError() != ERROR_FILE_NOT_FOUND) {
-    removalError_ = failure(("cannot remove the temporary file " + shownText(temporary_)).c_str(),
-                            GetLastError());
+  if (platform.handle != INVALID_HANDLE_VALUE) CloseHandle(platform.handle);
+  platform.handle = INVALID_HANDLE_VALUE;
+  if (platform.guarded) {
+    AcquireSRWLockExclusive(&gLock);
+    if (gTemporaryExists && !DeleteFileW(gTemporary) && GetLastError() != ERROR_FILE_NOT_FOUND) {
+      removalError_ = failure(
+          ("cannot remove the temporary file " + shownText(platform.temporary)).c_str(),
+          GetLastError());
+    }
+    gTemporaryExists = false;
+    ReleaseSRWLockExclusive(&gLock);
+    SetConsoleCtrlHandler(removeTemporaryAndDie, FALSE);
   }
-  gTemporaryExists = false;
-  ReleaseSRWLockExclusive(&gLock);
-  SetConsoleCtrlHandler(removeTemporaryAndDie, FALSE);
-  guarded_ = false;
-}
-
-bool ReplacementFile::abandon(std::string* err) {
-  discard();
-  if (removalError_.empty()) return true;
-  *err = removalError_;
-  return false;
+  platform_.reset();
 }
 
 void removeTemporaryFileNow() {
@@ -203,7 +215,7 @@ bool ReplacementFile::write(const char* data, std::size_t size, std::string* err
   while (size > 0) {
     DWORD piece = size > (1u << 30) ? (1u << 30) : static_cast<DWORD>(size);
     DWORD written = 0;
-    if (!WriteFile(handleOf(handle_), data, piece, &written, nullptr)) {
+    if (!WriteFile(platform_->handle, data, piece, &written, nullptr)) {
       *err = failure("cannot write", GetLastError());
       return false;
     }
@@ -214,18 +226,19 @@ bool ReplacementFile::write(const char* data, std::size_t size, std::string* err
 }
 
 bool ReplacementFile::commit(std::string* err) {
-  if (!FlushFileBuffers(handleOf(handle_))) {
+  Platform& platform = *platform_;
+  if (!FlushFileBuffers(platform.handle)) {
     *err = failure("cannot write", GetLastError());
     discard();
     return false;
   }
-  if (!CloseHandle(handleOf(std::exchange(handle_, -1)))) {
+  if (!CloseHandle(std::exchange(platform.handle, INVALID_HANDLE_VALUE))) {
     *err = failure("cannot write", GetLastError());
     discard();
     return false;
   }
   std::wstring target = widen(target_);
-  std::wstring temporary = widen(temporary_);
+  std::wstring temporary = widen(platform.temporary);
   DWORD attributes = GetFileAttributesW(target.c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES) keepIdentity(target, temporary, attributes);
   AcquireSRWLockExclusive(&gLock);

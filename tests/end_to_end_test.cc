@@ -14,6 +14,7 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <chrono>
@@ -21,6 +22,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
+#include <sstream>
 #include <thread>
 
 #include "run_program.h"
@@ -1252,6 +1255,28 @@ std::string attribute(const std::string& path, const char* name) {
   return size < 0 ? "<none>" : value.substr(0, static_cast<std::size_t>(size));
 }
 
+// The names of the extended attributes of `path`, in the order the file
+// system lists them.
+std::vector<std::string> attributeNames(const std::string& path) {
+  std::string names(4096, '\0');
+  const ssize_t size = llistxattr(path.c_str(), names.data(), names.size());
+  std::vector<std::string> listed;
+  for (std::size_t at = 0; size > 0 && at < static_cast<std::size_t>(size);
+       at += listed.back().size() + 1) {
+    listed.emplace_back(names.c_str() + at);
+  }
+  return listed;
+}
+
+// The lines of `text`, sorted: for what comes in an order not promised.
+std::vector<std::string> sortedLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  std::sort(lines.begin(), lines.end());
+  return lines;
+}
+
 // A replaced results.dat keeps its ACL and extended attributes; where the
 // ACL cannot be set, nobody gains access; a new one gets what any new file
 // gets in its folder, a default ACL's too.
@@ -1281,38 +1306,64 @@ TEST(EndToEnd, AReplacedResultsFileKeepsItsAccessControl) {
         lsetxattr(results.c_str(), "system.posix_acl_access", access.data(), access.size(), 0), 0);
   };
   const bool haveStrace = system("strace -V > /dev/null 2>&1") == 0;
-  for (bool aclCannotBeSet : {false, true}) {
-    SCOPED_TRACE(aclCannotBeSet ? "the ACL cannot be set" : "as it is");
-    if (aclCannotBeSet && !haveStrace) continue;
-    const std::string said =
-        aclCannotBeSet
-            ? "warning: results.dat: its access control list could not be given to the new "
-              "results (Operation not supported): the users and groups it named have lost their "
-              "access, and nobody gained any; set it again (setfacl)\n"
-            : "";
+  const std::string aclLost =
+      "warning: results.dat: its access control list could not be given to the new results "
+      "(Operation not supported): the users and groups it named have lost their access, and "
+      "nobody gained any; set it again (setfacl)\n";
+  const std::string noteLost =
+      "warning: results.dat: its extended attribute user.note could not be given to the new "
+      "results (Input/output error): the new file is without it; set it again (setfattr)\n";
+  // What cannot be set is said, each in a line of its own, whatever order
+  // the file system lists them in; the rest is kept.
+  const struct {
+    const char* injected;  // nullptr: nothing fails
+    std::function<std::string(const std::string& firstListed)> said;
+  } sets[] = {
+      {nullptr, [](const std::string&) { return std::string(); }},
+      {"fsetxattr:error=EOPNOTSUPP",
+       [&](const std::string&) {
+         std::string note = noteLost;
+         note.replace(note.find("Input/output error"), 18, "Operation not supported");
+         return note + aclLost;
+       }},
+      {"fsetxattr:error=EIO:when=1",
+       [&](const std::string& first) {
+         std::string acl = aclLost;
+         acl.replace(acl.find("Operation not supported"), 23, "Input/output error");
+         return first == "user.note" ? noteLost : acl;
+       }},
+  };
+  for (const auto& set : sets) {
+    SCOPED_TRACE(set.injected ? set.injected : "as it is");
+    if (set.injected && !haveStrace) continue;
     ScratchDirectory dir;
     const std::string results = dir / "results.dat";
     ASSERT_NO_FATAL_FAILURE(withAttributes(results));
+    const std::vector<std::string> listed = attributeNames(results);
+    ASSERT_FALSE(listed.empty());
+    const std::string said = set.said(listed.front());
     RunOptions options;
-    if (aclCannotBeSet) {
+    if (set.injected) {
       options.wrapper = {
-          "strace", "-f", "-qq", "-o", "/dev/null", "-e", "inject=fsetxattr:error=EOPNOTSUPP"};
+          "strace", "-f", "-qq", "-o", "/dev/null", "-e", std::string("inject=") + set.injected};
       options.environment = {kNoLeakCheckUnderPtrace};
     }
     RunResult run = runScorer(dir.path(), options);
     EXPECT_EQ(run.exitStatus, 0) << run.err;
-    EXPECT_EQ(run.err, said);
+    EXPECT_EQ(sortedLines(run.err), sortedLines(said));
     EXPECT_EQ(readFile(results), kSampleResults);
     struct stat info {};
     ASSERT_EQ(stat(results.c_str(), &info), 0);
-    if (aclCannotBeSet) {
+    const bool aclLostHere = said.find("access control list") != std::string::npos;
+    if (aclLostHere) {
       // The owning group had nothing, and gets nothing.
       EXPECT_EQ(info.st_mode & 0777, 0600u);
     } else {
       EXPECT_EQ(info.st_mode & 0777, 0660u);
       EXPECT_EQ(attribute(results, "system.posix_acl_access"), access);
-      EXPECT_EQ(attribute(results, "user.note"), "judged");
     }
+    EXPECT_EQ(attribute(results, "user.note"),
+              said.find("user.note") != std::string::npos ? "<none>" : "judged");
   }
 
   // The attributes that cannot be read, or whose list grows as it is read:
@@ -1327,7 +1378,7 @@ TEST(EndToEnd, AReplacedResultsFileKeepsItsAccessControl) {
        "access control list among them: Input/output error\n"},
       {"lgetxattr:error=EIO:when=1",
        "contest-scorer: results.dat: cannot replace it: cannot read its extended attribute "
-       "user.note: Input/output error\n"},
+       "FIRST: Input/output error\n"},
       {"fremovexattr:error=EIO",
        "contest-scorer: results.dat: cannot replace it: cannot give the new file the old one's "
        "access control list: Input/output error\n"},
@@ -1346,7 +1397,11 @@ TEST(EndToEnd, AReplacedResultsFileKeepsItsAccessControl) {
     options.environment = {kNoLeakCheckUnderPtrace};
     RunResult run = runScorer(dir.path(), options);
     EXPECT_EQ(run.exitStatus, read.error ? 1 : 0) << run.err;
-    EXPECT_EQ(run.err, read.error ? read.error : "");
+    std::string error = read.error ? read.error : "";
+    if (error.find("FIRST") != std::string::npos) {  // the first the file system lists
+      error.replace(error.find("FIRST"), 5, attributeNames(results).front());
+    }
+    EXPECT_EQ(run.err, error);
     EXPECT_EQ(readFile(results), read.error ? kOldResults : kSampleResults);
     EXPECT_EQ(attribute(results, "system.posix_acl_access"), access);
     EXPECT_EQ(attribute(results, "user.note"), "judged");

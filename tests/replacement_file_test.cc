@@ -20,7 +20,7 @@ TEST(ReplacementFile, ReplacesTheFileOnlyOnCommit) {
     std::string err;
     {
       ReplacementFile file;
-      ASSERT_TRUE(file.create(dir / "results.dat", "interrupted", &err)) << err;
+      ASSERT_TRUE(file.create(dir / "results.dat", "contest-scorer", &err)) << err;
       EXPECT_EQ(dir.names().size(), existed ? 2u : 1u);  // the temporary file beside it
       ASSERT_TRUE(file.write("new\n", 4, &err));
       EXPECT_EQ(readFile(dir / "results.dat"), existed ? "old\n" : "<missing>");
@@ -37,7 +37,7 @@ TEST(ReplacementFile, LeavesTheOldFileWhenNotCommitted) {
   std::string err;
   {
     ReplacementFile file;
-    ASSERT_TRUE(file.create(dir / "results.dat", "interrupted", &err));
+    ASSERT_TRUE(file.create(dir / "results.dat", "contest-scorer", &err));
     ASSERT_TRUE(file.write("partial", 7, &err));
   }
   EXPECT_EQ(readFile(dir / "results.dat"), "old\n");
@@ -51,7 +51,7 @@ TEST(ReplacementFile, ADirectoryInTheWayIsAnErrorThatLosesNothing) {
   std::string err;
   {
     ReplacementFile file;
-    bool created = file.create(dir / "results.dat", "interrupted", &err);
+    bool created = file.create(dir / "results.dat", "contest-scorer", &err);
     if (created) {
       ASSERT_TRUE(file.write("new\n", 4, &err));
       EXPECT_FALSE(file.commit(&err));
@@ -66,7 +66,7 @@ TEST(ReplacementFile, AMissingDirectoryIsAnError) {
   ScratchDirectory dir;
   ReplacementFile file;
   std::string err;
-  EXPECT_FALSE(file.create(dir / "no/such/results.dat", "interrupted", &err));
+  EXPECT_FALSE(file.create(dir / "no/such/results.dat", "contest-scorer", &err));
   // The folder named as the system spells it, and why a new file is needed.
   EXPECT_EQ(err.rfind("cannot create a temporary file in ", 0), 0u) << err;
   EXPECT_NE(err.find("such: "), std::string::npos) << err;

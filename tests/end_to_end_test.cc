@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
+#include <sched.h>
 #include <sys/file.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -773,6 +775,53 @@ TEST(EndToEnd, UnusableFilesAreErrors) {
       EXPECT_EQ(again.exitStatus, 0) << again.err;
       EXPECT_EQ(readFile(copy / "results.dat"), kSampleResults);
     }
+  }
+}
+
+// A folder on a file system mounted read-only, results.dat in it or not:
+// the advice to copy it to a folder of one's own, followed.
+TEST(EndToEnd, AFolderOnAReadOnlyFileSystemSaysToCopyIt) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root, to mount the scratch folder read-only";
+  for (const bool present : {true, false}) {
+    SCOPED_TRACE(present ? "results.dat there" : "no results.dat");
+    ScratchDirectory dir;
+    writeFile(dir / "corvanta.dat", kSample);
+    if (present) writeFile(dir / "results.dat", kOldResults);
+    RunOptions options;
+    // In a mount namespace of the run's own, so that nothing else sees it.
+    options.inChild = [&dir] {
+      const std::string path = dir.path();
+      if (unshare(CLONE_NEWNS) != 0 ||
+          mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+          mount(path.c_str(), path.c_str(), nullptr, MS_BIND, nullptr) != 0 ||
+          mount(nullptr, path.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0 ||
+          chdir(path.c_str()) != 0) {  // into the read-only mount, over the folder
+        _exit(77);
+      }
+    };
+    RunResult run = runScorer(dir.path(), options);
+    if (run.exitStatus == 77) GTEST_SKIP() << "cannot mount here";
+    const char* error =
+        present ? "contest-scorer: results.dat: cannot replace it: Read-only file system; this "
+                  "folder may not be written: copy it, with corvanta.dat, to a folder of yours "
+                  "(such as Documents) and run contest-scorer there"
+                : "contest-scorer: results.dat: cannot create a temporary file in DIR: Read-only "
+                  "file system (results.dat is never written in place: the new results go to a "
+                  "new file beside it, which then takes its place); this folder may not be "
+                  "written: copy it, with corvanta.dat, to a folder of yours (such as Documents) "
+                  "and run contest-scorer there";
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, errorLine(error, dir));
+    EXPECT_EQ(readFile(dir / "results.dat"), present ? kOldResults : "<missing>");
+    // Followed.
+    ScratchDirectory copy;
+    std::filesystem::copy(dir.path(), copy.path(),
+                          std::filesystem::copy_options::recursive |
+                              std::filesystem::copy_options::overwrite_existing);
+    RunResult again = runScorer(copy.path());
+    EXPECT_EQ(again.exitStatus, 0) << again.err;
+    EXPECT_EQ(readFile(copy / "results.dat"), kSampleResults);
   }
 }
 
@@ -1623,6 +1672,86 @@ TEST(EndToEnd, AnInterruptedRunLosesNothing) {
                                : "contest-scorer: interrupted; results.dat is left as it was\n");
       EXPECT_EQ(readFile(dir / "results.dat"), kOldResults);
     }
+    EXPECT_EQ(dir.names(), (Names{"corvanta.dat", "results.dat"}));
+  }
+}
+
+// True once the run holds the unnamed file that keeps the results for a
+// device or FIFO: it is past its checks, in the middle of the run.
+bool holdsUnnamedFile(pid_t pid) {
+  const std::string fds = "/proc/" + std::to_string(pid) + "/fd";
+  std::error_code failed;
+  for (const auto& fd : std::filesystem::directory_iterator(fds, failed)) {
+    const std::string target = std::filesystem::read_symlink(fd.path(), failed).string();
+    if (target.find(" (deleted)") != std::string::npos) return true;
+  }
+  return false;
+}
+
+// A FIFO or a device in place of results.dat under an ending signal: the
+// run says how it ended, as for a file, and a reader waiting on the FIFO
+// gets its end, with nothing written.
+TEST(EndToEnd, AnInterruptedRunIntoAFifoOrDeviceSaysSoAndReleasesTheReader) {
+  if (underEmulator()) GTEST_SKIP() << "the emulator keeps some signals for itself";
+  const struct {
+    bool fifo;
+    int signal;
+  } cases[] = {{true, SIGTERM}, {true, SIGINT}, {true, SIGHUP}, {true, SIGSEGV},
+               {false, SIGTERM}, {false, SIGBUS}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.fifo ? "a FIFO, " : "a device, ") + strsignal(c.signal));
+    if (!c.fifo && geteuid() != 0) continue;  // a device node is root's to make
+    ScratchDirectory dir;
+    writeFile(dir / "corvanta.dat", largeContest(1000000));
+    const std::string results = dir / "results.dat";
+    if (c.fifo) {
+      ASSERT_EQ(mkfifo(results.c_str(), 0600), 0);
+    } else {
+      ASSERT_EQ(mknod(results.c_str(), S_IFCHR | 0666, makedev(1, 3)), 0);
+    }
+    // The reader waits in open() as a shell's `cat results.dat` would.
+    std::atomic<bool> released{false};
+    std::string received;
+    std::thread reader;
+    if (c.fifo) {
+      reader = std::thread([&] {
+        const int fd = open(results.c_str(), O_RDONLY);
+        char block[4096];
+        for (ssize_t got; fd >= 0 && (got = read(fd, block, sizeof block)) > 0;) {
+          received.append(block, static_cast<std::size_t>(got));
+        }
+        if (fd >= 0) close(fd);
+        released = true;
+      });
+    }
+    RunOptions options;
+    options.whileRunning = [&](pid_t pid) {
+      const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+      while (!holdsUnnamedFile(pid) && !hasEnded(pid) &&
+             std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+      }
+      kill(pid, c.signal);
+      killIfHung(pid, 10);
+    };
+    RunResult run = runScorer(dir.path(), options);
+    const bool fault = c.signal == SIGSEGV || c.signal == SIGBUS;
+    EXPECT_EQ(run.signal, c.signal);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, fault ? "contest-scorer: the program failed (a fault of its own); "
+                               "results.dat is left as it was\n"
+                             : "contest-scorer: interrupted; results.dat is left as it was\n");
+    if (c.fifo) {
+      const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+      while (!released && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      }
+      EXPECT_TRUE(released) << "the reader still waits";
+      if (!released) close(open(results.c_str(), O_WRONLY));  // let it go, to end the test
+      reader.join();
+      EXPECT_EQ(received, "");
+    }
+    EXPECT_EQ(kindOf(results), c.fifo ? S_IFIFO : S_IFCHR);
     EXPECT_EQ(dir.names(), (Names{"corvanta.dat", "results.dat"}));
   }
 }

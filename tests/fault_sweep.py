@@ -10,7 +10,8 @@ on, so the sweep follows the program as it changes. Three contests are
 swept: a good one; one whose last contestant has a mistake (the report and
 the removal of the temporary file); and a good one whose
 results.dat has an extended attribute, beside a temporary file that a killed
-run left (the attribute copy, the removal of the leftover); and, as root, a
+run left (the attribute copy, what cannot be set said, the removal of the
+leftover); and, as root, a
 good one whose results.dat is a link to a character device (the write in
 place).
 
@@ -39,9 +40,14 @@ OLD = b"Old 1.00\nresults of an earlier run\n"
 # 3 writes of results.dat.
 CONTESTANTS = 35_000
 # Errors that a call may really meet, beside EIO for every call.
+# A lock another run holds (a lost race), a file gone at the wrong moment,
+# and an attribute that a collaborator may not set (trusted.*, security.*).
 ERRORS = {"write": ["ENOSPC", "EINTR"], "fsync": ["ENOSPC"], "close": ["ENOSPC"],
-          "read": ["EINTR"]}
-TEXT = {"EIO": "Input/output error", "ENOSPC": "No space left on device"}
+          "read": ["EINTR"], "flock": ["EAGAIN"], "newfstatat": ["ENOENT"],
+          "fsetxattr": ["EPERM"]}
+TEXT = {"EIO": "Input/output error", "ENOSPC": "No space left on device",
+        "EAGAIN": "Resource temporarily unavailable", "ENOENT": "No such file or directory",
+        "EPERM": "Operation not permitted"}
 # Calls that cannot fail in a way the run could notice, or that end it. brk
 # never fails: the kernel answers with the old break, which is how malloc
 # learns, and an injected error is a break no kernel gives.
@@ -208,6 +214,9 @@ def attribute_problems(done, results):
             problems.append("more open than the ACL: %o" % os.stat(results).st_mode)
     if done.returncode != 0 and attribute("user.note") != b"judged":
         problems.append("the old file lost its attribute")
+    if done.returncode == 0 and attribute("user.note") != b"judged" and \
+            b"its extended attribute user.note could not be given" not in done.stderr:
+        problems.append("the attribute lost in silence")
     return problems
 
 

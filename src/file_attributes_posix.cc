@@ -92,8 +92,8 @@ int keepOwnersAccess(int fd, const struct stat& old, bool ownerKept, bool groupK
   } else {
     return errno;
   }
-  const std::string acl = encodeAcl(aclKeepingOwnersAccess(
-      entries, static_cast<std::uint32_t>(old.st_uid), static_cast<std::uint32_t>(old.st_gid),
-      ownerKept, groupKept));
+  const std::string acl = encodeAcl(
+      aclKeepingOwnersAccess(entries, static_cast<std::uint32_t>(old.st_uid),
+                             static_cast<std::uint32_t>(old.st_gid), ownerKept, groupKept));
   return fsetxattr(fd, kAccessAclAttribute, acl.data(), acl.size(), 0) == 0 ? 0 : errno;
 }

@@ -37,8 +37,8 @@ class InPlaceSink {
   dev_t device_;
   ino_t inode_;
   mode_t type_;
-  int held_ = -1;         // the unnamed file
-  bool opened_ = false;   // deliver() opened the path: there is no reader to release
+  int held_ = -1;        // the unnamed file
+  bool opened_ = false;  // deliver() opened the path: there is no reader to release
 };
 
 #endif  // CONTEST_SCORER_IN_PLACE_SINK_POSIX_H_

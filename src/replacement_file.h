@@ -42,8 +42,7 @@ class ReplacementFile final : public ByteSink {
   // denied (...)", or "cannot replace it: ..." when the file could not be
   // replaced anyway (read-only, a dangling link, a socket, someone else's
   // in a sticky folder). REQUIRES: not created yet.
-  [[nodiscard]] bool create(const std::string& path, const std::string& program,
-                            std::string* err);
+  [[nodiscard]] bool create(const std::string& path, const std::string& program, std::string* err);
 
   // REQUIRES: created, not committed.
   [[nodiscard]] bool write(const char* data, std::size_t size, std::string* err) override;

@@ -23,8 +23,8 @@
 
 struct ReplacementFile::Platform {
   Platform(const std::string& program, const std::string& shown) : guard(program, shown) {}
-  SignalGuard guard;  // from the first look at the file until the object goes
-  int fd = -1;        // the temporary file
+  SignalGuard guard;                     // from the first look at the file until the object goes
+  int fd = -1;                           // the temporary file
   std::unique_ptr<InPlaceSink> inPlace;  // where the file is a device or a FIFO
 };
 
@@ -64,8 +64,8 @@ std::string linkError(const LinkTarget& link) {
       return "cannot replace it: it is a symbolic link to " + shownText(link.path) +
              ", which does not exist";
     case EPERM:
-      return "cannot replace it: " + shownText(link.path) + " is a symbolic link of another user (" +
-             userName(link.info.st_uid) +
+      return "cannot replace it: " + shownText(link.path) +
+             " is a symbolic link of another user (" + userName(link.info.st_uid) +
              ") in a folder that others may write, and is not followed, so that nobody can aim "
              "the results at a file of yours: remove the link, or run in a folder of your own";
     case ESTALE:
@@ -192,10 +192,10 @@ bool ReplacementFile::create(const std::string& path, const std::string& program
     return fail(failure("cannot replace it", errno));
   }
   if (exists && stickyAndNotOurs(target_, old)) {
-    return fail("cannot replace it: it belongs to another user, and the folder " +
-                shownText(folderOf(target_)) +
-                " lets only a file's owner replace it (as /tmp does); " + shownText(baseNameOf(path)) +
-                " is replaced whole, by a new file written beside it");
+    return fail(
+        "cannot replace it: it belongs to another user, and the folder " +
+        shownText(folderOf(target_)) + " lets only a file's owner replace it (as /tmp does); " +
+        shownText(baseNameOf(path)) + " is replaced whole, by a new file written beside it");
   }
   if (const int error = removeLeftovers(target_); error != 0) {
     warnings_.push_back(
@@ -222,14 +222,13 @@ bool ReplacementFile::create(const std::string& path, const std::string& program
   const int groupError = groupKept ? 0 : errno;
   for (const int error : {ownerError, groupError}) {
     if (error != 0 && error != EPERM) {  // not a refusal, a failure
-      return fail(cannotCreateTemporary(folderOf(target_), baseNameOf(path),
-                                        systemErrorText(error)));
+      return fail(
+          cannotCreateTemporary(folderOf(target_), baseNameOf(path), systemErrorText(error)));
     }
   }
   const mode_t mode = old.st_mode & 07777;
   if (fchmod(fd, mode) != 0) {
-    return fail(
-        cannotCreateTemporary(folderOf(target_), baseNameOf(path), systemErrorText(errno)));
+    return fail(cannotCreateTemporary(folderOf(target_), baseNameOf(path), systemErrorText(errno)));
   }
   const AttributeCopy copy = copyAttributes(target_, fd, mode);
   if (copy.failed != AttributeCopy::Failed::kNothing) {

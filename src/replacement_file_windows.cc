@@ -142,8 +142,9 @@ bool ReplacementFile::create(const std::string& path, const std::string& program
   }
   // One replacement at a time: the handler's note and name are the
   // process's.
-  std::snprintf(gInterruptedNote, sizeof gInterruptedNote, "%s: interrupted; %s is left as it was\r\n",
-                program.c_str(), shownText(path).c_str());
+  std::snprintf(gInterruptedNote, sizeof gInterruptedNote,
+                "%s: interrupted; %s is left as it was\r\n", program.c_str(),
+                shownText(path).c_str());
   SetConsoleCtrlHandler(removeTemporaryAndDie, TRUE);
   platform.guarded = true;
 
@@ -193,9 +194,9 @@ void ReplacementFile::discard() {
   if (platform.guarded) {
     AcquireSRWLockExclusive(&gLock);
     if (gTemporaryExists && !DeleteFileW(gTemporary) && GetLastError() != ERROR_FILE_NOT_FOUND) {
-      removalError_ = failure(
-          ("cannot remove the temporary file " + shownText(platform.temporary)).c_str(),
-          GetLastError());
+      removalError_ =
+          failure(("cannot remove the temporary file " + shownText(platform.temporary)).c_str(),
+                  GetLastError());
     }
     gTemporaryExists = false;
     ReleaseSRWLockExclusive(&gLock);

@@ -108,12 +108,12 @@ SignalBlock::SignalBlock() {
 
 SignalBlock::~SignalBlock() { sigprocmask(SIG_SETMASK, &saved_, nullptr); }
 
-SignalGuard::SignalGuard(const std::string& program, const std::string& shown)
-    : program_(program) {
-  copyNote(interrupted_, sizeof interrupted_, program + ": interrupted; " + shown +
-                                                  " is left as it was\n");
-  copyNote(failed_, sizeof failed_,
-           program + ": the program failed (a fault of its own); " + shown + " is left as it was\n");
+SignalGuard::SignalGuard(const std::string& program, const std::string& shown) : program_(program) {
+  copyNote(interrupted_, sizeof interrupted_,
+           program + ": interrupted; " + shown + " is left as it was\n");
+  copyNote(
+      failed_, sizeof failed_,
+      program + ": the program failed (a fault of its own); " + shown + " is left as it was\n");
   copyNote(saved_, sizeof saved_,
            program + ": interrupted, after the results were saved in " + shown + "\n");
   SignalBlock block;

@@ -3,8 +3,8 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
-#include <signal.h>
 #include <sched.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
@@ -1696,8 +1696,8 @@ TEST(EndToEnd, AnInterruptedRunIntoAFifoOrDeviceSaysSoAndReleasesTheReader) {
   const struct {
     bool fifo;
     int signal;
-  } cases[] = {{true, SIGTERM}, {true, SIGINT}, {true, SIGHUP}, {true, SIGSEGV},
-               {false, SIGTERM}, {false, SIGBUS}};
+  } cases[] = {{true, SIGTERM}, {true, SIGINT},   {true, SIGHUP},
+               {true, SIGSEGV}, {false, SIGTERM}, {false, SIGBUS}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.fifo ? "a FIFO, " : "a device, ") + strsignal(c.signal));
     if (!c.fifo && geteuid() != 0) continue;  // a device node is root's to make

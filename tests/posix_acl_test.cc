@@ -21,13 +21,14 @@ const Entries kNamed = {{kAclUserObject, 6, kAclNoId},
 TEST(PosixAcl, EncodesAsTheKernelKeepsItAndDecodesBack) {
   // user::rw-, user:nobody:rw-, group::---, mask::rw-, other::--- as a file
   // system holds it: the version, then tag, permissions, id, little-endian.
-  const std::string bytes("\x02\0\0\0"
-                          "\x01\0\x06\0\xff\xff\xff\xff"
-                          "\x02\0\x06\0\xfe\xff\0\0"
-                          "\x04\0\0\0\xff\xff\xff\xff"
-                          "\x10\0\x06\0\xff\xff\xff\xff"
-                          "\x20\0\0\0\xff\xff\xff\xff",
-                          44);
+  const std::string bytes(
+      "\x02\0\0\0"
+      "\x01\0\x06\0\xff\xff\xff\xff"
+      "\x02\0\x06\0\xfe\xff\0\0"
+      "\x04\0\0\0\xff\xff\xff\xff"
+      "\x10\0\x06\0\xff\xff\xff\xff"
+      "\x20\0\0\0\xff\xff\xff\xff",
+      44);
   const Entries entries = {{kAclUserObject, 6, kAclNoId},
                            {kAclUser, 6, 65534},
                            {kAclGroupObject, 0, kAclNoId},
@@ -73,20 +74,29 @@ TEST(PosixAcl, TheOldOwnerKeepsTheirAccessByNameAndNobodyGainsAny) {
     bool ownerKept, groupKept;
     Entries expected;
   } cases[] = {
-      {"owner and group given away, from the mode 0640", aclOfMode(0640), false, false,
+      {"owner and group given away, from the mode 0640",
+       aclOfMode(0640),
+       false,
+       false,
        {{kAclUserObject, 6, kAclNoId},
         {kAclGroupObject, 0, kAclNoId},
         {kAclOther, 0, kAclNoId},
         {kAclUser, 6, kOldUid},
         {kAclGroup, 4, kOldGid},
         {kAclMask, 6, kAclNoId}}},
-      {"the group kept", aclOfMode(0640), false, true,
+      {"the group kept",
+       aclOfMode(0640),
+       false,
+       true,
        {{kAclUserObject, 6, kAclNoId},
         {kAclGroupObject, 4, kAclNoId},
         {kAclOther, 0, kAclNoId},
         {kAclUser, 6, kOldUid},
         {kAclMask, 6, kAclNoId}}},
-      {"the owner kept", aclOfMode(0664), true, false,
+      {"the owner kept",
+       aclOfMode(0664),
+       true,
+       false,
        {{kAclUserObject, 6, kAclNoId},
         {kAclGroupObject, 0, kAclNoId},
         {kAclOther, 4, kAclNoId},
@@ -94,7 +104,10 @@ TEST(PosixAcl, TheOldOwnerKeepsTheirAccessByNameAndNobodyGainsAny) {
         {kAclMask, 6, kAclNoId}}},
       // The mask's limits folded into the entries, so that the new mask,
       // wide enough for the owner's entry, widens nobody else's access.
-      {"a named user under a mask", kNamed, false, true,
+      {"a named user under a mask",
+       kNamed,
+       false,
+       true,
        {{kAclUserObject, 6, kAclNoId},
         {kAclUser, 4, kOtherUid},
         {kAclGroupObject, 4, kAclNoId},
@@ -107,7 +120,8 @@ TEST(PosixAcl, TheOldOwnerKeepsTheirAccessByNameAndNobodyGainsAny) {
         {kAclGroupObject, 7, kAclNoId},
         {kAclMask, 5, kAclNoId},
         {kAclOther, 1, kAclNoId}},
-       false, true,
+       false,
+       true,
        {{kAclUserObject, 7, kAclNoId},
         {kAclUser, 5, kOtherUid},
         {kAclGroupObject, 5, kAclNoId},
@@ -123,14 +137,18 @@ TEST(PosixAcl, TheOldOwnerKeepsTheirAccessByNameAndNobodyGainsAny) {
         {kAclGroup, 6, kOldGid},
         {kAclMask, 6, kAclNoId},
         {kAclOther, 0, kAclNoId}},
-       false, false,
+       false,
+       false,
        {{kAclUserObject, 6, kAclNoId},
         {kAclGroupObject, 0, kAclNoId},
         {kAclOther, 0, kAclNoId},
         {kAclUser, 6, kOldUid},
         {kAclGroup, 4, kOldGid},
         {kAclMask, 6, kAclNoId}}},
-      {"nothing given away", kNamed, true, true,
+      {"nothing given away",
+       kNamed,
+       true,
+       true,
        {{kAclUserObject, 6, kAclNoId},
         {kAclUser, 4, kOtherUid},
         {kAclGroupObject, 4, kAclNoId},

@@ -122,6 +122,19 @@ TEST(DescribeContestMistake, ShowsTheLineTheWordAndAdviceWhereTheCauseIsClear) {
        "    1 | Contestants: 3\n"
        "      | ^~~~~~~~~~~~\n"
        "hint: the file must start with the number of contestants as a whole number, such as 3\n"},
+      // Titles in the count's place: the count proposed, one contestant or more.
+      {"Name J1 J2 J3 J4 J5\nAnn 9 8 7 6 5\n",
+       "contest-scorer: corvanta.dat:1: the number of contestants must be a whole number, not "
+       "\"Name\"\n"
+       "    1 | Name J1 J2 J3 J4 J5\n"
+       "      | ^~~~\n"
+       "hint: line 1 holds column titles, and 1 contestant follows: write line 1 as \"1\"\n"},
+      {"Name J1 J2 J3 J4 J5\nAnn 9 8 7 6 5\nBob 1 2 3 4 5\n",
+       "contest-scorer: corvanta.dat:1: the number of contestants must be a whole number, not "
+       "\"Name\"\n"
+       "    1 | Name J1 J2 J3 J4 J5\n"
+       "      | ^~~~\n"
+       "hint: line 1 holds column titles, and 2 contestants follow: write line 1 as \"2\"\n"},
       {"-2\n",
        "contest-scorer: corvanta.dat:1: the number of contestants cannot be negative, as in "
        "\"-2\"\n"
@@ -336,10 +349,44 @@ TEST(DescribeContestMistake, ShowsTheLineTheWordAndAdviceWhereTheCauseIsClear) {
        "a number\n"
        "    1 | ...1 2 3 4 5 A 1 2 3 4 5 A 1 2 3 4 5 B 1 2 Z 4 5\n"
        "      |                                            ^\n"},
+      // Shortened at a whole character: 40 bytes before the word is the
+      // middle of an "é".
+      {"1\n" + repeated("\xC3\xA9", 30) + " 1 2 x 4 5\n",
+       "contest-scorer: corvanta.dat:2: contestant 1 (\"" + repeated("\xC3\xA9", 30) +
+           "\"): score 3 of 5 is \"x\", which is not a number\n"
+           "    2 | ..." +
+           repeated("\xC3\xA9", 17) +
+           " 1 2 x 4 5\n"
+           "      |                          ^\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.contest);
     EXPECT_EQ(reportFor(c.contest), c.report);
+  }
+}
+
+// Lines indented, or ended with blanks, are read on after a mistake as
+// their plain twins are: each line's first word is still the first of its line.
+TEST(DescribeContestMistakes, ReadsIndentedLinesOnAsPlainOnes) {
+  const std::vector<std::string> contests = {
+      "3\nDana 9 8 7 6\nLee 5 5 5 5 5\nKai 1 2 x 4 5\n",
+      "2\nDana 9 8 7 6 5 4\nLee 5 5 5 5 5\n",
+      "3\nMary Ann 9 8 7 6 5\nLee 5 5 5 5 5\nKai 1 2 3 4 y\n",
+  };
+  for (const std::string& plain : contests) {
+    for (const char* indent : {"  ", "\t", " \t "}) {
+      SCOPED_TRACE(plain + "indented by \"" + indent + "\"");
+      std::string indented, trailing;
+      for (std::size_t at = 0; at < plain.size();) {
+        const std::size_t end = plain.find('\n', at);
+        const std::string line = plain.substr(at, end - at);
+        indented += indent + line + "\n";
+        trailing += line + indent + "\n";
+        at = end + 1;
+      }
+      EXPECT_EQ(firstLinesFor(indented), firstLinesFor(plain));
+      EXPECT_EQ(firstLinesFor(trailing), firstLinesFor(plain));
+    }
   }
 }
 

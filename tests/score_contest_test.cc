@@ -124,6 +124,48 @@ TEST(ScoreContest, AgreesWithAPlainScorerWhateverTheBlockSize) {
   }
 }
 
+// The plain line scorer, counting the lines it takes.
+std::size_t gLinesTaken = 0;
+std::size_t countingLineScorer(const char* text, const std::uint64_t* bounds, std::size_t* at,
+                               std::size_t size, TakenLine* lines, std::size_t count) {
+  const std::size_t taken = kPlainLineScorer.score(text, bounds, at, size, lines, count);
+  gLinesTaken += taken;
+  return taken;
+}
+
+// The usual lines go through the line scorer, nearly all of them; lines it
+// cannot take are read word by word, and it is asked less and less often.
+TEST(ScoreContest, TakesTheUsualLinesThroughTheLineScorer) {
+  const struct {
+    const char* what;
+    std::string line;  // %d: the contestant's number
+    bool usual;
+  } cases[] = {
+      {"usual", "Name%d 9.5 8 7 6.5 10\n", true},
+      {"names too long to take", "AVeryLongNameOfAContestantOfThisContest%d 9.5 8 7 6.5 10\n",
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    constexpr int kContestants = 5000;
+    std::string contest = std::to_string(kContestants) + "\n";
+    for (int i = 0; i < kContestants; ++i) {
+      char line[128];
+      std::snprintf(line, sizeof line, c.line.c_str(), i);
+      contest += line;
+    }
+    gLinesTaken = 0;
+    const Outcome outcome = score(contest, 1 << 16, fastestWhitespaceMapper(), countingLineScorer);
+    ASSERT_TRUE(outcome.ok);
+    EXPECT_EQ(std::count(outcome.results.begin(), outcome.results.end(), '\n'), kContestants);
+    if (c.usual) {
+      EXPECT_GE(gLinesTaken, kContestants * 99 / 100);
+    } else {
+      EXPECT_EQ(gLinesTaken, 0u);
+    }
+  }
+}
+
 TEST(ScoreContest, FindsTheFirstMistake) {
   using Kind = ContestMistake::Kind;
   struct Case {

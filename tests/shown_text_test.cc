@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <iterator>
+#include <string>
+#include <utility>
 
 #include "scratch_directory.h"
 #include "system_text.h"
@@ -145,6 +148,51 @@ TEST(ShellQuoted, GivesTheShellTheTextAsItIs) {
 TEST(WindowsQuoted, TakesTheFolderLiterally) {
   EXPECT_EQ(powerShellQuoted("C:\\Users\\Ann's $HOME `x`"), "'C:\\Users\\Ann''s $HOME `x`'");
   EXPECT_EQ(commandPromptQuoted("C:\\My Contest"), "\"C:\\My Contest\"");
+}
+
+// UTF-8 for the code point `c`.
+std::string utf8(std::uint32_t c) {
+  std::string bytes;
+  if (c < 0x80) return std::string(1, static_cast<char>(c));
+  if (c < 0x800) {
+    bytes += static_cast<char>(0xC0 | c >> 6);
+  } else if (c < 0x10000) {
+    bytes += static_cast<char>(0xE0 | c >> 12);
+    bytes += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+  } else {
+    bytes += static_cast<char>(0xF0 | c >> 18);
+    bytes += static_cast<char>(0x80 | (c >> 12 & 0x3F));
+    bytes += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+  }
+  return bytes + static_cast<char>(0x80 | (c & 0x3F));
+}
+
+// Every character beyond ASCII, against the list of those that show as
+// nothing: each is found, with a lead byte of kInvisibleLeads, and no other.
+TEST(InvisibleIn, FindsEachCharacterThatShowsAsNothingAndNoOther) {
+  const std::pair<std::uint32_t, std::uint32_t> invisible[] = {
+      {0xAD, 0xAD},       {0x34F, 0x34F},     {0x61C, 0x61C},   {0x115F, 0x1160}, {0x17B4, 0x17B5},
+      {0x180B, 0x180F},   {0x200B, 0x200F},   {0x202A, 0x202E}, {0x2060, 0x2064}, {0x2066, 0x2069},
+      {0x206A, 0x206F},   {0x3164, 0x3164},   {0xFEFF, 0xFEFF}, {0xFFA0, 0xFFA0}, {0xFFF9, 0xFFFB},
+      {0x1D173, 0x1D17A}, {0xE0000, 0xE007F},
+  };
+  auto listed = [&](std::uint32_t c) {
+    for (const auto& [first, last] : invisible) {
+      if (c >= first && c <= last) return true;
+    }
+    return false;
+  };
+  const std::string leads(std::begin(kInvisibleLeads), std::end(kInvisibleLeads));
+  for (std::uint32_t c = 0x80; c <= 0xE0100; ++c) {
+    if (c >= 0xD800 && c <= 0xDFFF) continue;  // no characters
+    const std::string text = "a" + utf8(c) + "b";
+    if (listed(c)) {
+      ASSERT_EQ(invisibleIn(text), c) << std::hex << c;
+      ASSERT_NE(leads.find(utf8(c)[0]), std::string::npos) << std::hex << c;
+    } else {
+      ASSERT_EQ(invisibleIn(text), 0u) << std::hex << c;
+    }
+  }
 }
 
 TEST(HoldsInvisibleMarks, FindsThemAnywhere) {

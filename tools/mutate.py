@@ -6,13 +6,16 @@ swapped, a constant 0 or 1 changed, a negation dropped. Each is built and
 tested in a copy of the tree, several at once; the tree itself is never
 touched. Prints the mutants that survive (every test still passes).
 
-Usage: tools/mutate.py [--jobs N] [--only REGEX] [FILE ...]   (default: src/*)
+Usage: tools/mutate.py [--jobs N] [--only REGEX] [--sample N [--seed S]] [FILE ...]
+(default: src/*). --sample tries N mutants drawn at random (seeded by S) from
+all of them, for a share that stands for the whole; it prints the share killed.
 A tool for developers, not a CI step: a full run takes a while.
 """
 import argparse
 import concurrent.futures
 import glob
 import os
+import random
 import re
 import shutil
 import subprocess
@@ -30,9 +33,6 @@ SWAPS = [
     (" += ", " -= "), (" -= ", " += "),
     (" && ", " || "), (" || ", " && "),
 ]
-# The fault sweep takes a minute a run: it is a search of its own, not a
-# test to run for every mutant.
-SLOW_TESTS = "^FaultSweep$"
 CONSTANT = re.compile(r"(?<![\w.'])([01])(?![\w.'])")
 NEGATION = re.compile(r"(?<![\w)\]])!(?!=)")
 
@@ -84,8 +84,8 @@ class Worker:
 
     def passes(self):
         """True if every test passes on the tree as it is."""
-        return subprocess.run(["ctest", "--test-dir", self.build, "-j8", "--timeout", "30",
-                               "-E", SLOW_TESTS], capture_output=True).returncode == 0
+        return subprocess.run(["ctest", "--test-dir", self.build, "-j8", "--timeout", "60"],
+                              capture_output=True).returncode == 0
 
     def verdict(self, relative, mutated):
         path = os.path.join(self.tree, relative)
@@ -97,8 +97,8 @@ class Worker:
             if subprocess.run(["cmake", "--build", self.build, "-j4"],
                               capture_output=True).returncode != 0:
                 return "stillborn"
-            tests = subprocess.run(["ctest", "--test-dir", self.build, "-j8", "--timeout", "30",
-                                    "-E", SLOW_TESTS, "--stop-on-failure"], capture_output=True)
+            tests = subprocess.run(["ctest", "--test-dir", self.build, "-j8", "--timeout", "60",
+                                    "--stop-on-failure"], capture_output=True)
             return "killed" if tests.returncode != 0 else "survived"
         finally:
             with open(path, "w") as f:
@@ -109,6 +109,8 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--jobs", type=int, default=4)
     parser.add_argument("--only", help="only mutants whose line matches this regex")
+    parser.add_argument("--sample", type=int, help="try this many, drawn at random")
+    parser.add_argument("--seed", type=int, default=1)
     parser.add_argument("files", nargs="*")
     args = parser.parse_args()
     # The other platform's files are not built here: their mutants would all
@@ -128,6 +130,9 @@ def main():
             work.append((relative, number, column, old, new,
                          apply(text, number, column, old, new), lines[number - 1]))
     print("%d mutants in %d files" % (len(work), len(files)), flush=True)
+    if args.sample and args.sample < len(work):
+        work = random.Random(args.seed).sample(work, args.sample)
+        print("a sample of %d (seed %d)" % (len(work), args.seed), flush=True)
     with tempfile.TemporaryDirectory() as scratch:
         # Some tests run the scorer as another user, who must reach it.
         os.chmod(scratch, 0o755)
@@ -157,6 +162,9 @@ def main():
                         relative, number, column + 1, old.strip(), new.strip(), line.strip()))
                     print("SURVIVED " + survivors[-1], flush=True)
     print("%(killed)d killed, %(survived)d survived, %(stillborn)d did not build" % counts)
+    built = counts["killed"] + counts["survived"]
+    if built:
+        print("%.0f%% of those that built killed" % (100.0 * counts["killed"] / built))
     return 1 if survivors else 0
 
 

@@ -17,7 +17,8 @@ std::vector<AclEntry> decodeAcl(std::string_view bytes) {
     return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i]));
   };
   for (std::size_t at = 4; at + 8 <= bytes.size(); at += 8) {
-    entries.push_back({byte(at) | byte(at + 1) << 8, (byte(at + 2) | byte(at + 3) << 8) & 07,
+    // Of the permissions' two bytes, only the low one's three bits count.
+    entries.push_back({byte(at) | byte(at + 1) << 8, byte(at + 2) & 07,
                        byte(at + 4) | byte(at + 5) << 8 | byte(at + 6) << 16 | byte(at + 7) << 24});
   }
   return entries;

@@ -129,10 +129,11 @@ TEST(PosixAcl, TheOldOwnerKeepsTheirAccessByNameAndNobodyGainsAny) {
         {kAclUser, 7, kOldUid},
         {kAclMask, 7, kAclNoId}}},
       // The old owner's and group's own named entries give way to the ones
-      // that stand for them.
+      // that stand for them; a user whose number is the old group's stays.
       {"entries of the old owner and group already there",
        {{kAclUserObject, 6, kAclNoId},
         {kAclUser, 4, kOldUid},
+        {kAclUser, 2, kOldGid},
         {kAclGroupObject, 4, kAclNoId},
         {kAclGroup, 6, kOldGid},
         {kAclMask, 6, kAclNoId},
@@ -140,6 +141,7 @@ TEST(PosixAcl, TheOldOwnerKeepsTheirAccessByNameAndNobodyGainsAny) {
        false,
        false,
        {{kAclUserObject, 6, kAclNoId},
+        {kAclUser, 2, kOldGid},
         {kAclGroupObject, 0, kAclNoId},
         {kAclOther, 0, kAclNoId},
         {kAclUser, 6, kOldUid},

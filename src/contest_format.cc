@@ -1,8 +1,8 @@
 #include "contest_format.h"
 
-#include <charconv>
 #include <cstdint>
-#include <system_error>
+
+#include "decimal_text.h"
 
 namespace {
 
@@ -39,13 +39,11 @@ bool parseOtherDecimal(std::string_view word, double& value) {
     return true;
   }
 
-  // Anything else (an exponent, many digits) goes to from_chars, which takes
-  // what strtod takes but for the sign, so it needs only to be kept from
-  // "inf", "nan" and a second sign; hexadecimal it rejects in this format.
+  // Anything else (an exponent, many digits) goes to the general parser,
+  // which takes what strtod takes but for the sign, so it needs only to be
+  // kept from "inf", "nan" and a second sign.
   if (word.empty() || !(isDigit(word[0]) || word[0] == '.')) return false;
-  auto [parsed, ec] = std::from_chars(word.data(), end, magnitude, std::chars_format::general);
-  if (parsed != end || (ec != std::errc() && ec != std::errc::result_out_of_range)) return false;
-  if (ec == std::errc::result_out_of_range) magnitude = 0.0;
+  if (!parseUnsignedDecimal(word, &magnitude)) return false;
   value = negative ? -magnitude : magnitude;
   return true;
 }

@@ -11,6 +11,7 @@
 #include "contest_file_advice.h"
 #include "contest_reader.h"
 #include "contest_report.h"
+#include "contest_run.h"
 #include "key_press_wait.h"
 #include "replacement_file.h"
 #include "results_writer.h"
@@ -19,12 +20,6 @@
 #include "system_text.h"
 
 namespace {
-
-constexpr char kContestFile[] = "corvanta.dat";
-constexpr char kResultsFile[] = "results.dat";
-constexpr char kCompletionMessage[] =
-    "Calculates scores saved to results.dat, please check by opening it through a text editor "
-    "(eg. Notepad)\n";
 
 void reportError(std::string_view file, const std::string& what) {
   writeStandardError(errorPrefix(file) + what + "\n");

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "decimal_text.h"
+
 namespace {
 
 // Room for a space and any finite double in fixed notation with two decimals.
@@ -32,13 +34,11 @@ ResultsWriter::ResultsWriter(ByteSink& sink, std::string_view lineEnd, std::size
 void ResultsWriter::writeLineAfterAll(std::string_view name, double score) {
   const int index = textsHold_ ? tableIndex(score) : -1;
   if (index < 0) {
-    // to_chars rounds the exact binary value as printf and std::fixed do,
-    // and ignores the locale.
+    // Rounded from the exact binary value, as printf and std::fixed round,
+    // whatever the locale.
     char formatted[kLongestScore];
     formatted[0] = ' ';
-    char* end =
-        std::to_chars(formatted + 1, formatted + kLongestScore, score, std::chars_format::fixed, 2)
-            .ptr;
+    char* end = formatTwoDecimals(score, formatted + 1, kLongestScore - 1);
     writeText(name, std::string_view(formatted, static_cast<std::size_t>(end - formatted)),
               lineEnd_);
     return;

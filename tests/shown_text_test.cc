@@ -133,8 +133,8 @@ TEST(ShellQuoted, GivesTheShellTheTextAsItIs) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(shellQuoted(c.text), c.quoted);
-#ifndef _WIN32
-    // Pasted into bash, as an organiser would.
+#if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
+    // Pasted into bash, as an organiser would (no shell in the page's tests).
     ScratchDirectory dir;
     writeFile(dir / "pasted", "printf %s " + c.quoted + "\n");
     const std::string run = "bash " + (dir / "pasted") + " > " + (dir / "out");

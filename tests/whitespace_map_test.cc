@@ -54,11 +54,11 @@ TEST(WhitespaceMap, EveryMapperMarksExactlyTheWhitespaceAndCountsTheLineEnds) {
       EXPECT_EQ(mapper.map(text.data(), some, bits.data()).lineEnds, lineEnds(some));
     }
     // Without a carriage return, as most files are.
-    std::string unix = text;
-    std::replace(unix.begin(), unix.end(), '\r', 'r');
-    std::swap(text, unix);
+    std::string lineFeeds = text;
+    std::replace(lineFeeds.begin(), lineFeeds.end(), '\r', 'r');
+    std::swap(text, lineFeeds);
     EXPECT_EQ(mapper.map(text.data(), chunks, bits.data()).lineEnds, lineEnds(chunks));
-    std::swap(text, unix);
+    std::swap(text, lineFeeds);
   }
 }
 

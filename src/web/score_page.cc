@@ -1,0 +1,82 @@
+// The page's entry: scores a contest file's bytes as the console run does,
+// in the browser, and hands the page what that run would write: results.dat's
+// bytes, standard output and standard error. No file is replaced, no key
+// waited for, no signal handled: the page does none of that.
+#include <emscripten/emscripten.h>
+
+#include <cstddef>
+#include <string>
+
+#include "byte_stream.h"
+#include "contest_file_advice.h"
+#include "contest_reader.h"
+#include "contest_report.h"
+#include "contest_run.h"
+#include "results_writer.h"
+#include "score_contest.h"
+
+namespace {
+
+// The bytes written, as results.dat would hold them.
+class StringSink final : public ByteSink {
+ public:
+  bool write(const char* data, std::size_t size, std::string*) override {
+    bytes.append(data, size);
+    return true;
+  }
+  std::string bytes;
+};
+
+}  // namespace
+
+// One run, as the page reads it.
+struct PageRun {
+  int status = 0;  // the console run's exit status
+  std::string results;
+  std::string out;  // standard output
+  std::string err;  // standard error
+};
+
+extern "C" {
+
+// Scores the `size` bytes at `data`, a contest file named `name` (as the
+// report calls it), with Windows line ends in the results if
+// `windowsLineEnds`. The run is the caller's, to give back to
+// freePageRun().
+EMSCRIPTEN_KEEPALIVE PageRun* scoreContestPage(const char* data, std::size_t size, const char* name,
+                                               int windowsLineEnds) {
+  auto* run = new PageRun;
+  StringSource source(std::string_view(data, size));
+  ShortSourceKept contest(source, longestSample());
+  ContestReader inFile(contest);
+  StringSink results;
+  ResultsWriter outFile(results, windowsLineEnds ? "\r\n" : "\n");
+  std::string err;
+  if (!scoreContest(inFile, outFile)) {
+    run->status = 1;
+    run->err = describeContestMistakes(inFile.mistakes(), name);
+    return run;
+  }
+  if (!outFile.flush(&err)) {  // a string takes every byte: never, but said if so
+    run->status = 1;
+    run->err = errorPrefix(kResultsFile) + err + "\n";
+    return run;
+  }
+  run->results = std::move(results.bytes);
+  run->err = describeLeftover(inFile.leftover(), inFile.numContestants(), name) +
+             describeInvisible(inFile.invisible(), name) +
+             (contest.kept() ? shippedSampleWarning(name, *contest.kept()) : "");
+  run->out = kCompletionMessage;
+  return run;
+}
+
+EMSCRIPTEN_KEEPALIVE int pageRunStatus(const PageRun* run) { return run->status; }
+EMSCRIPTEN_KEEPALIVE const char* pageRunResults(const PageRun* run) { return run->results.data(); }
+EMSCRIPTEN_KEEPALIVE std::size_t pageRunResultsSize(const PageRun* run) {
+  return run->results.size();
+}
+EMSCRIPTEN_KEEPALIVE const char* pageRunOut(const PageRun* run) { return run->out.c_str(); }
+EMSCRIPTEN_KEEPALIVE const char* pageRunErr(const PageRun* run) { return run->err.c_str(); }
+EMSCRIPTEN_KEEPALIVE void freePageRun(PageRun* run) { delete run; }
+
+}  // extern "C"

@@ -196,6 +196,25 @@ class WebPageTest(unittest.TestCase):
         self.assertEqual({u for u in page.requests() if not u.startswith(("data:", "blob:"))},
                          {"file://" + PAGE}, "a request but the page's own")
 
+    def test_the_benchmarks_contests_give_the_linux_builds_bytes(self):
+        # bench.py's usual contest and every shape: the portable conversions
+        # and the plain loops give what the Linux build's SIMD paths give.
+        sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..",
+                                        "bench"))
+        import bench
+        page = Page(self.driver, self.downloads)
+        contests = [("1,000,000 contestants", lambda path: bench.generate(path, 1_000_000))]
+        for number, (shape, line) in enumerate(bench.SHAPES):
+            contests.append((shape, lambda path, n=number, l=line: bench.shaped(path, 200_000, n, l)))
+        for what, make in contests:
+            with self.subTest(what):
+                path = os.path.join(tempfile.mkdtemp(dir=self.scratch), "corvanta.dat")
+                make(path)
+                with open(path, "rb") as f:
+                    _, results, _, _, _ = console_run(self.scorer, f.read())
+                page.choose(path)
+                self.assertTrue(page.save() == results, "results.dat differs")
+
     def test_windows_line_ends_for_notepad(self):
         page = Page(self.driver, self.downloads)
         contest = CONTESTS["UTF-8 names"]

@@ -1756,6 +1756,58 @@ TEST(EndToEnd, AnInterruptedRunIntoAFifoOrDeviceSaysSoAndReleasesTheReader) {
   }
 }
 
+// Where there is no /proc (a chroot, a container without it), a FIFO or a
+// device is opened by its name again and checked after the open.
+TEST(EndToEnd, AFifoOrDeviceIsWrittenWhereThereIsNoProc) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root, to hide /proc from the run";
+  for (const bool fifo : {true, false}) {
+    SCOPED_TRACE(fifo ? "a FIFO" : "a device");
+    ScratchDirectory dir;
+    writeFile(dir / "corvanta.dat", kSample);
+    const std::string results = dir / "results.dat";
+    if (fifo) {
+      ASSERT_EQ(mkfifo(results.c_str(), 0600), 0);
+    } else {
+      ASSERT_EQ(mknod(results.c_str(), S_IFCHR | 0666, makedev(1, 3)), 0);
+    }
+    std::string received;
+    std::thread reader;
+    if (fifo) {
+      reader = std::thread([&] {
+        const int fd = open(results.c_str(), O_RDONLY);
+        char block[4096];
+        for (ssize_t got; fd >= 0 && (got = read(fd, block, sizeof block)) > 0;) {
+          received.append(block, static_cast<std::size_t>(got));
+        }
+        if (fd >= 0) close(fd);
+      });
+    }
+    RunOptions options;
+    options.inChild = [] {
+      if (unshare(CLONE_NEWNS) != 0 ||
+          mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+          mount("none", "/proc", "tmpfs", 0, nullptr) != 0) {
+        _exit(77);
+      }
+    };
+    options.whileRunning = [](pid_t pid) { killIfHung(pid, 20); };
+    RunResult run = runScorer(dir.path(), options);
+    if (run.exitStatus == 77) {
+      close(open(results.c_str(), O_WRONLY | O_NONBLOCK));
+      if (reader.joinable()) reader.join();
+      GTEST_SKIP() << "cannot mount here";
+    }
+    if (fifo && run.exitStatus != 0) close(open(results.c_str(), O_WRONLY | O_NONBLOCK));
+    if (reader.joinable()) reader.join();
+    EXPECT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    if (fifo) {
+      EXPECT_EQ(received, kSampleResults);
+    }
+    EXPECT_EQ(kindOf(results), fifo ? S_IFIFO : S_IFCHR);
+  }
+}
+
 // A run killed outright (SIGKILL) leaves its temporary file; the next run in
 // that folder removes it, but never one that a live run holds, nor a file
 // of the user's that only looks alike.

@@ -30,8 +30,21 @@ inline constexpr std::size_t kShortName = 32;
 // this.
 inline constexpr std::size_t kReadPastWord = kShortName;
 
-// Each contestant has one name and this many scores, the judges'.
-inline constexpr std::size_t kScoresPerContestant = 5;
+// Each contestant has one name and this many scores, the judges'. (A build
+// for another number of judges defines CONTEST_SCORER_SCORES.)
+#ifndef CONTEST_SCORER_SCORES
+#define CONTEST_SCORER_SCORES 5
+#endif
+inline constexpr std::size_t kScoresPerContestant = CONTEST_SCORER_SCORES;
+static_assert(kScoresPerContestant <= 10, "the reports say the number in words");
+
+// A number from 0 to 10 in words, as the reports say it.
+constexpr const char* numberInWords(std::size_t n) {
+  const char* const words[] = {"zero", "one",   "two",   "three", "four", "five",
+                               "six",  "seven", "eight", "nine",  "ten"};
+  return words[n];
+}
+inline constexpr const char* kScoresInWords = numberInWords(kScoresPerContestant);  // "five"
 
 // A score as the run takes it: a number outside 0 to 10 counts as 0.
 inline double validScore(double value) { return (value < 0.0 || value > 10.0) ? 0.0 : value; }

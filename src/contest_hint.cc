@@ -14,7 +14,7 @@ struct MistakeSurroundings {
   bool readAll = false;  // false if the line is not known
   long line = 1;         // of the word the report points at
   std::int64_t lineStart = 0;
-  std::vector<std::string> wordsAfter;  // up to five words after the offending one
+  std::vector<std::string> wordsAfter;  // up to a line's scores after the offending one
   // That line whole, without its end (nor a byte order mark at the start
   // of the file), unless it is longer than
   // kLongestProposedLine or runs past the bytes kept (then `wholeLineKept`
@@ -62,7 +62,8 @@ std::string missingAdvice(const ContestMistake& error) {
   const std::int32_t missing = error.numContestants - error.contestant;
   if (error.contestant == 0) {
     return "the first number says " + count(error.numContestants, "contestant") +
-           " but the file holds none: add the contestants, a name and five scores each";
+           " but the file holds none: add the contestants, a name and " + kScoresInWords +
+           " scores each";
   }
   return "the first number says " + count(error.numContestants, "contestant") +
          " but the file holds " + std::to_string(error.contestant) + ": write the count as " +
@@ -73,7 +74,8 @@ std::string missingAdvice(const ContestMistake& error) {
 // so the count stays, and the scores are what to add.
 std::string shortAdvice(const ContestMistake& error) {
   const int scores = error.scoreNumber - 1;
-  return "each contestant needs five scores, and " + quotedWord(error.name) + " has " +
+  return std::string("each contestant needs ") + kScoresInWords + " scores, and " +
+         quotedWord(error.name) + " has " +
          (scores == 0 ? std::string("none") : "only " + std::to_string(scores)) +
          ": add the missing " + (scores == 4 ? "one" : "ones");
 }
@@ -170,7 +172,8 @@ const char kCsvAdvice[] =
 // this program reads it, where what it means is certain, else what is wrong.
 std::string csvAdvice(const MistakeSurroundings& found, bool countLine) {
   if (!found.readAll || !found.wholeLineKept) {
-    return std::string(kCsvAdvice) + ": write each line as a name and five scores";
+    return std::string(kCsvAdvice) + ": write each line as a name and " + kScoresInWords +
+           " scores";
   }
   const CsvRow row = splitCsv(found.wholeLine);
   const std::string where = "line " + std::to_string(found.line);
@@ -188,8 +191,9 @@ std::string csvAdvice(const MistakeSurroundings& found, bool countLine) {
     return std::string(kCsvAdvice) + "; " + where + " has " +
            (emptyField ? std::string("an empty field")
                        : std::to_string(row.fields.size()) + " fields") +
-           ", so which are the name and the five scores cannot be told: write it as a name and "
-           "five scores, separated by spaces";
+           ", so which are the name and the " + kScoresInWords +
+           " scores cannot be told: write it as a name and " + kScoresInWords +
+           " scores, separated by spaces";
   }
   std::string proposed = row.fields[0];
   for (char& c : proposed) {
@@ -205,7 +209,8 @@ std::string csvAdvice(const MistakeSurroundings& found, bool countLine) {
     }
     if (!isDecimalNumber(score)) {
       return std::string(kCsvAdvice) + "; in " + where + ", " + quotedWord(row.fields[i]) +
-             " is no score: write it as a name and five scores, separated by spaces";
+             " is no score: write it as a name and " + kScoresInWords +
+             " scores, separated by spaces";
     }
     proposed += " " + score;
   }
@@ -269,7 +274,7 @@ bool looksLikeHeader(const MistakeSurroundings& found) {
   return fields.count >= 3 && !fields.anyNumber;
 }
 
-// True if `words` are a contestant's: a name and five numbers.
+// True if `words` are a contestant's: a name and its numbers.
 bool areContestants(const std::vector<std::string>& words) {
   return words.size() == kScoresPerContestant + 1 && !isDecimalNumber(words[0]) &&
          std::all_of(words.begin() + 1, words.end(), isDecimalNumber);
@@ -310,20 +315,22 @@ bool isUtf32(std::string_view word) {
          word.find("\0\0\0"sv) != std::string_view::npos;
 }
 
-// True if five numbers follow the offending word: it is surely part of a name.
-bool fiveNumbersAfter(const MistakeSurroundings& found) {
-  return found.wordsAfter.size() >= 5 &&
-         std::all_of(found.wordsAfter.begin(), found.wordsAfter.begin() + 5, isDecimalNumber);
+// True if a line's scores follow the offending word: it is surely part of a
+// name.
+bool scoresAfter(const MistakeSurroundings& found) {
+  return found.wordsAfter.size() >= kScoresPerContestant &&
+         std::all_of(found.wordsAfter.begin(), found.wordsAfter.begin() + kScoresPerContestant,
+                     isDecimalNumber);
 }
 
 // True if words after the count on its line were taken for the first
 // contestant, as in "3 contestants": the first "score" is no number, and is
-// on a later line or, on the count's, not followed by five numbers (that is
+// on a later line or, on the count's, not followed by a line's scores (that is
 // a contestant, of a name of two words).
 bool nameOnCountLine(const ContestMistake& error, const MistakeSurroundings& found) {
   return error.contestant == 0 && error.scoreNumber == 1 && found.readAll && found.nameLine != 0 &&
          found.nameLine == found.firstWordLine &&
-         (error.line > found.firstWordLine || !fiveNumbersAfter(found));
+         (error.line > found.firstWordLine || !scoresAfter(found));
 }
 
 // `word` with its decimal comma written as a point, where that makes it a
@@ -344,7 +351,7 @@ std::string withDecimalPoint(const std::string& word) {
 // name, holds more than one mistake of the kinds that are sure to mend (a
 // name of several words, decimal commas): the advice to write the line
 // whole in the form that mends them all, where it then holds a name and
-// five numbers and nothing else; else "".
+// its numbers and nothing else; else "".
 std::string mendedLineAdvice(const ContestMistake& error, const MistakeSurroundings& found) {
   if (!found.readAll || !found.wholeLineKept || error.nameLine != error.line ||
       found.line != error.line) {
@@ -411,7 +418,7 @@ std::string scoreAdvice(const ContestMistake& error, const MistakeSurroundings& 
     return "the contestant before may have six scores: " + quotedWord(error.name) +
            ", taken as the next contestant's name, is a number";
   }
-  // Five numbers after the word make it surely a name.
+  // A line's scores after the word make it surely a name.
   if (!isPlainWord(error.word) || wordsAfter.size() < 5 ||
       !std::all_of(wordsAfter.begin(), wordsAfter.end(), isDecimalNumber)) {
     return "";
@@ -422,13 +429,15 @@ std::string scoreAdvice(const ContestMistake& error, const MistakeSurroundings& 
            " is one name, write it without the space, as " +
            (showsAsWritten(joined) ? quotedWord(joined) : "one word joined by \"_\"");
   }
-  return "each contestant needs five scores, and " + quotedWord(error.name) + " has only " +
-         std::to_string(error.scoreNumber - 1) + " before " + quotedWord(error.word);
+  return std::string("each contestant needs ") + kScoresInWords + " scores, and " +
+         quotedWord(error.name) + " has only " + std::to_string(error.scoreNumber - 1) +
+         " before " + quotedWord(error.word);
 }
 
 std::string scoreInQuestion(const ContestMistake& error) {
   return "contestant " + std::to_string(error.contestant + 1) + " (" + quotedWord(error.name) +
-         "): score " + std::to_string(error.scoreNumber) + " of 5";
+         "): score " + std::to_string(error.scoreNumber) + " of " +
+         std::to_string(kScoresPerContestant);
 }
 
 MistakeSurroundings surroundingsOf(const ContestMistake& error);
@@ -453,7 +462,7 @@ MistakeSurroundings surroundingsOf(const ContestMistake& error) {
     found.wholeLine = std::string(line);
     found.wholeLineKept = whole && found.wholeLine.size() <= kLongestProposedLine;
   }
-  found.wordsAfter = wordsAfter(error, 5);
+  found.wordsAfter = wordsAfter(error, kScoresPerContestant);
   found.firstWordLine = error.countLine;
   found.firstWord = error.countWord;
   found.nameLine = error.nameLine;

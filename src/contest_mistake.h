@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-// Lines of one contestant each, a name and five numbers, one after another.
+// Lines of one contestant each, a name and its numbers, one after another.
 struct ContestantLines {
   std::int32_t count = 0;
   std::string firstName;    // of the first of them
@@ -42,7 +42,7 @@ struct ContestMistake {
   std::int32_t contestant = 0;      // how many contestants came before the mistake's
   std::string name;                 // of the contestant with the mistake, if any
   std::int64_t nameOffset = 0;      // where that name starts
-  int scoreNumber = 0;              // 1 to 5, for a score that is missing or no number
+  int scoreNumber = 0;              // from 1, for a score that is missing or no number
 
   // Where it is, counting lines from 1: a line ends at a line feed, or at a
   // carriage return not followed by one. 0 where it is not known.

@@ -1,6 +1,7 @@
 // Reading the contest file: the number of contestants, then for each a
-// one-word name and five scores, all separated by any whitespace; and each
-// mistake recorded where it is found, with what its report shows.
+// one-word name and kScoresPerContestant scores, all separated by any
+// whitespace; and each mistake recorded where it is found, with what its
+// report shows.
 #ifndef CONTEST_SCORER_CONTEST_READER_H_
 #define CONTEST_SCORER_CONTEST_READER_H_
 

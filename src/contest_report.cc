@@ -141,8 +141,9 @@ std::string describeLeftover(const ContestLeftover& leftover, std::int32_t numCo
   const std::string announced = std::to_string(numContestants) + " that the count announces";
   std::string text;
   if (leftover.onLastLine) {
-    text += where(leftover.line) + "the last contestant's line holds more than its five scores: " +
-            quotedWord(leftover.word) + " and what follows on the line was not scored\n";
+    text += where(leftover.line) + "the last contestant's line holds more than its " +
+            kScoresInWords + " scores: " + quotedWord(leftover.word) +
+            " and what follows on the line was not scored\n";
   }
   const ContestantLines& after = leftover.after;
   if (after.count > 0) {
@@ -161,7 +162,7 @@ std::string describeLeftover(const ContestLeftover& leftover, std::int32_t numCo
     text += where(leftover.line) + "what follows the " + std::to_string(numContestants) +
             " contestant" + (numContestants == 1 ? "" : "s") +
             " that the count announces was not scored: " + quotedWord(leftover.word) +
-            " is no contestant's name and five scores\n";
+            " is no contestant's name and " + kScoresInWords + " scores\n";
   }
   return text;
 }

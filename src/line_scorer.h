@@ -15,8 +15,8 @@
 #include "contest_format.h"
 #include "word_bounds.h"
 
-// A contestant's line: a name and five scores, each word two bounds.
-inline constexpr std::size_t kWordsInLine = 6;
+// A contestant's line: a name and its scores, each word two bounds.
+inline constexpr std::size_t kWordsInLine = 1 + kScoresPerContestant;
 inline constexpr std::size_t kBoundsInLine = 2 * kWordsInLine;
 
 // How far a line's words may reach, in bytes, to be taken: the bits of a
@@ -24,9 +24,9 @@ inline constexpr std::size_t kBoundsInLine = 2 * kWordsInLine;
 // that each is found, if only as a guard bit. All six from where the line's
 // search starts in one look (kLineReach), or else the name from there
 // (kNameReach) and the five scores from the name's end (kScoresReach).
-inline constexpr std::size_t kLineReach = 52;
+inline constexpr std::size_t kLineReach = 64 - kBoundsInLine;  // 52 for five scores
 inline constexpr std::size_t kNameReach = kWindowReach;
-inline constexpr std::size_t kScoresReach = 54;
+inline constexpr std::size_t kScoresReach = 64 - (kBoundsInLine - 2);  // 54 for five
 static_assert(64 - kLineReach >= kBoundsInLine, "a guard bit for each of a line's bounds");
 static_assert(64 - kNameReach >= 2, "a guard bit for each of a name's bounds");
 static_assert(64 - kScoresReach >= kBoundsInLine - 2, "a guard bit for each of the scores' bounds");

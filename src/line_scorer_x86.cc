@@ -293,8 +293,10 @@ CONTEST_SCORER_AVX2 std::size_t scoreLinesAvx2(const char* text, const std::uint
 }  // namespace
 
 std::vector<NamedLineScorer> lineScorers() {
-  if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
-      __builtin_cpu_supports("bmi2")) {
+  // Its lanes hold five scores: for another number of judges the plain
+  // scorer serves alone.
+  if (kScoresPerContestant == 5 && __builtin_cpu_supports("avx2") &&
+      __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2")) {
     return {{"avx2", scoreLinesAvx2}, kPlainLineScorer};
   }
   return {kPlainLineScorer};

@@ -143,9 +143,8 @@ class ResultsWriter {
 // Writes the line "name final-score" to outFile: the final score (see
 // final_score.h) in fixed notation with two decimals (see writeLine).
 // REQUIRES: the scores are finite (readScore's are 0 to 10).
-inline void writeFinalScore(ResultsWriter& outFile, std::string_view name, double score1,
-                            double score2, double score3, double score4, double score5) {
-  outFile.writeLine(name, finalScore(score1, score2, score3, score4, score5));
+inline void writeFinalScore(ResultsWriter& outFile, std::string_view name, const Scores& scores) {
+  outFile.writeLine(name, finalScore(scores));
 }
 
 #endif  // CONTEST_SCORER_RESULTS_WRITER_H_

@@ -2,16 +2,32 @@
 
 #include <cstdint>
 #include <string_view>
+#include <utility>
+
+namespace {
+
+// readScore for each of a contestant's scores in turn, as far as they read:
+// one call after another, each index a constant, so that the scores can
+// stay in registers.
+template <std::size_t... kScore>
+bool readScoresInTurn(ContestReader& inFile, Scores& scores, std::index_sequence<kScore...>) {
+  return (readScore(inFile, scores[kScore]) && ...);
+}
+
+bool readScores(ContestReader& inFile, Scores& scores) {
+  return readScoresInTurn(inFile, scores, std::make_index_sequence<kScoresPerContestant>());
+}
+
+}  // namespace
 
 bool scoreContest(ContestReader& inFile, ResultsWriter& outFile) {
   std::int32_t numContestants = 0;
   if (readContestantCount(inFile, numContestants)) {
     for (std::int32_t contestant = 0; contestant < numContestants; ++contestant) {
       const std::string_view name = readContestantName(inFile);
-      double score1 = 0, score2 = 0, score3 = 0, score4 = 0, score5 = 0;
-      if (!name.empty() && readScore(inFile, score1) && readScore(inFile, score2) &&
-          readScore(inFile, score3) && readScore(inFile, score4) && readScore(inFile, score5)) {
-        writeFinalScore(outFile, name, score1, score2, score3, score4, score5);
+      Scores scores{};
+      if (!name.empty() && readScores(inFile, scores)) {
+        writeFinalScore(outFile, name, scores);
       } else {
         // The results are not kept; the reading goes on, for the mistakes after.
         outFile.discard();

@@ -64,7 +64,10 @@ TEST(ParseUnsignedDecimal, TheTwinsGiveTheSameBits) {
     if (i % 3 == 0) text += "e" + std::to_string(static_cast<int>(random() % 700) - 350);
     double a = -1, b = -2;
     ASSERT_EQ(parseUnsignedDecimal(text, &a), parseUnsignedDecimalPortably(text, &b)) << text;
-    ASSERT_EQ(std::memcmp(&a, &b, sizeof a), 0) << text;
+    std::uint64_t bitsA = 0, bitsB = 1;
+    std::memcpy(&bitsA, &a, sizeof a);
+    std::memcpy(&bitsB, &b, sizeof b);
+    ASSERT_EQ(bitsA, bitsB) << text;
   }
 }
 

@@ -790,7 +790,7 @@ TEST(EndToEnd, AFolderOnAReadOnlyFileSystemSaysToCopyIt) {
     RunOptions options;
     // In a mount namespace of the run's own, so that nothing else sees it.
     options.inChild = [&dir] {
-      const std::string path = dir.path();
+      const std::string& path = dir.path();
       if (unshare(CLONE_NEWNS) != 0 ||
           mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
           mount(path.c_str(), path.c_str(), nullptr, MS_BIND, nullptr) != 0 ||

@@ -7,22 +7,22 @@
 
 namespace {
 
-TEST(LowestAndHighestOfFive, FindTheExtremesWherever) {
-  EXPECT_EQ(lowestOfFive(3, 1, 4, 1, 5), 1);
-  EXPECT_EQ(highestOfFive(3, 1, 4, 1, 5), 5);
-  EXPECT_EQ(lowestOfFive(0, 9, 9, 9, 9), 0);
-  EXPECT_EQ(highestOfFive(9, 9, 9, 9, 10), 10);
-  EXPECT_EQ(highestOfFive(10, 1, 2, 3, 4), 10);
-  EXPECT_EQ(lowestOfFive(1, 10, 9, 8, 7), 1);
-  EXPECT_EQ(lowestOfFive(7, 7, 7, 7, 7), 7);
-  EXPECT_EQ(highestOfFive(7, 7, 7, 7, 7), 7);
+TEST(LowestAndHighestScore, FindTheExtremesWherever) {
+  EXPECT_EQ(lowestScore({3, 1, 4, 1, 5}), 1);
+  EXPECT_EQ(highestScore({3, 1, 4, 1, 5}), 5);
+  EXPECT_EQ(lowestScore({0, 9, 9, 9, 9}), 0);
+  EXPECT_EQ(highestScore({9, 9, 9, 9, 10}), 10);
+  EXPECT_EQ(highestScore({10, 1, 2, 3, 4}), 10);
+  EXPECT_EQ(lowestScore({1, 10, 9, 8, 7}), 1);
+  EXPECT_EQ(lowestScore({7, 7, 7, 7, 7}), 7);
+  EXPECT_EQ(highestScore({7, 7, 7, 7, 7}), 7);
 }
 
 std::string lineFor(const std::string& name, double s1, double s2, double s3, double s4,
                     double s5) {
   StringSink sink;
   ResultsWriter out(sink);
-  writeFinalScore(out, name, s1, s2, s3, s4, s5);
+  writeFinalScore(out, name, {s1, s2, s3, s4, s5});
   std::string err;
   EXPECT_TRUE(out.flush(&err));
   return sink.bytes;

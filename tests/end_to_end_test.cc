@@ -1696,13 +1696,16 @@ TEST(EndToEnd, AnInterruptedRunIntoAFifoOrDeviceSaysSoAndReleasesTheReader) {
   const struct {
     bool fifo;
     int signal;
-  } cases[] = {{true, SIGTERM}, {true, SIGINT},   {true, SIGHUP},
-               {true, SIGSEGV}, {false, SIGTERM}, {false, SIGBUS}};
+  } cases[] = {{true, SIGTERM},  {true, SIGINT},  {true, SIGHUP}, {true, SIGSEGV},
+               {false, SIGTERM}, {false, SIGBUS}, {true, 0}};  // 0: a mistake ends the run
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.fifo ? "a FIFO, " : "a device, ") + strsignal(c.signal));
+    SCOPED_TRACE(std::string(c.fifo ? "a FIFO, " : "a device, ") +
+                 (c.signal != 0 ? strsignal(c.signal) : "a mistake"));
     if (!c.fifo && geteuid() != 0) continue;  // a device node is root's to make
     ScratchDirectory dir;
-    writeFile(dir / "corvanta.dat", largeContest(1000000));
+    std::string contest = largeContest(1000000);
+    if (c.signal == 0) contest.insert(contest.rfind(' ') + 1, "x");
+    writeFile(dir / "corvanta.dat", contest);
     const std::string results = dir / "results.dat";
     if (c.fifo) {
       ASSERT_EQ(mkfifo(results.c_str(), 0600), 0);
@@ -1731,16 +1734,22 @@ TEST(EndToEnd, AnInterruptedRunIntoAFifoOrDeviceSaysSoAndReleasesTheReader) {
              std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::microseconds(200));
       }
-      kill(pid, c.signal);
+      if (c.signal != 0) kill(pid, c.signal);
       killIfHung(pid, 10);
     };
     RunResult run = runScorer(dir.path(), options);
     const bool fault = c.signal == SIGSEGV || c.signal == SIGBUS;
     EXPECT_EQ(run.signal, c.signal);
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, fault ? "contest-scorer: the program failed (a fault of its own); "
-                               "results.dat is left as it was\n"
-                             : "contest-scorer: interrupted; results.dat is left as it was\n");
+    if (c.signal == 0) {
+      EXPECT_EQ(run.exitStatus, 1);
+      EXPECT_EQ(firstLine(run.err).rfind("contest-scorer: corvanta.dat:1000001: ", 0), 0u)
+          << run.err;
+    } else {
+      EXPECT_EQ(run.err, fault ? "contest-scorer: the program failed (a fault of its own); "
+                                 "results.dat is left as it was\n"
+                               : "contest-scorer: interrupted; results.dat is left as it was\n");
+    }
     if (c.fifo) {
       const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
       while (!released && std::chrono::steady_clock::now() < deadline) {

@@ -1,0 +1,99 @@
+#include "temporary_files_posix.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <string>
+
+#include "replacement_file.h"
+#include "scratch_directory.h"
+
+namespace {
+
+bool handled(int signal) {
+  struct sigaction action {};
+  sigaction(signal, nullptr, &action);
+  return action.sa_handler != SIG_DFL;
+}
+
+// The handlers are in place while any guard lives, and only then.
+TEST(SignalGuard, HandlesTheEndingSignalsWhileAnyGuardLives) {
+  ASSERT_FALSE(handled(SIGTERM));
+  {
+    SignalGuard first("contest-scorer", "a.dat");
+    EXPECT_TRUE(handled(SIGTERM));
+    EXPECT_TRUE(handled(SIGHUP));
+    {
+      SignalGuard second("contest-scorer", "b.dat");
+      EXPECT_TRUE(handled(SIGINT));
+    }
+    EXPECT_TRUE(handled(SIGTERM));
+  }
+  EXPECT_FALSE(handled(SIGTERM));
+  EXPECT_FALSE(handled(SIGINT));
+}
+
+// Two files at once: a signal removes both temporary files, says so for
+// each, and ends the process as the signal would.
+TEST(SignalGuard, PutsRightEveryFileAtOnce) {
+  ScratchDirectory dir;
+  int said[2];
+  ASSERT_EQ(pipe(said), 0);
+  const pid_t child = fork();
+  if (child == 0) {
+    dup2(said[1], STDERR_FILENO);
+    SignalGuard a("contest-scorer", "a.dat"), b("contest-scorer", "b.dat"), c("contest-scorer",
+                                                                            "c.dat");
+    int fd = -1;
+    if (createTemporaryFile(dir / "a.dat", 0600, &a, &fd) != 0 ||
+        createTemporaryFile(dir / "b.dat", 0600, &b, &fd) != 0) {
+      _exit(2);
+    }
+    c.set(SignalGuard::State::kSaved);
+    raise(SIGTERM);
+    _exit(3);
+  }
+  close(said[1]);
+  std::string text;
+  char block[512];
+  for (ssize_t n; (n = read(said[0], block, sizeof block)) > 0;) {
+    text.append(block, static_cast<std::size_t>(n));
+  }
+  close(said[0]);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status)) << status;
+  EXPECT_EQ(WTERMSIG(status), SIGTERM);
+  EXPECT_EQ(dir.names(), std::vector<std::string>{});
+  // The newest guard first.
+  EXPECT_EQ(text,
+            "contest-scorer: interrupted, after the results were saved in c.dat\n"
+            "contest-scorer: interrupted; b.dat is left as it was\n"
+            "contest-scorer: interrupted; a.dat is left as it was\n");
+}
+
+// The temporary file is locked as this run's, so that no other run removes
+// it, and goes when asked.
+TEST(CreateTemporaryFile, MakesALockedFileOfTheRunsNamesAndRemovesIt) {
+  ScratchDirectory dir;
+  SignalGuard guard("contest-scorer", "results.dat");
+  int fd = -1;
+  ASSERT_EQ(createTemporaryFile(dir / "results.dat", 0600, &guard, &fd), 0);
+  ASSERT_EQ(guard.state(), SignalGuard::State::kTemporary);
+  const std::string path = guard.path();
+  EXPECT_TRUE(isTemporaryNameOf(path.substr(path.rfind('/') + 1), "results.dat")) << path;
+  const int other = open(path.c_str(), O_RDONLY);
+  ASSERT_GE(other, 0);
+  EXPECT_NE(flock(other, LOCK_EX | LOCK_NB), 0);
+  close(other);
+  close(fd);
+  EXPECT_EQ(removeTemporaryFile(&guard), 0);
+  EXPECT_EQ(guard.state(), SignalGuard::State::kUntouched);
+  EXPECT_EQ(dir.names(), std::vector<std::string>{});
+}
+
+}  // namespace

@@ -1886,6 +1886,21 @@ TEST(EndToEnd, TheNextRunRemovesWhatAKilledRunLeft) {
                    "results.dat.old"}));
 }
 
+// Where results.dat is a link into another folder, the leftovers are looked
+// for beside the file it leads to.
+TEST(EndToEnd, WhatAKilledRunLeftBesideALinkedResultsFileIsRemoved) {
+  ScratchDirectory dir;
+  writeFile(dir / "corvanta.dat", kSample);
+  std::filesystem::create_directory(dir / "kept");
+  writeFile(dir / "kept/results.dat", kOldResults);
+  writeFile(dir / "kept/results.dat.KillEZ.tmp", "partial");
+  std::filesystem::create_symlink("kept/results.dat", dir / "results.dat");
+  RunResult run = runScorer(dir.path());
+  EXPECT_EQ(run.exitStatus, 0) << run.err;
+  EXPECT_EQ(readFile(dir / "kept/results.dat"), kSampleResults);
+  EXPECT_FALSE(std::filesystem::exists(dir / "kept/results.dat.KillEZ.tmp"));
+}
+
 // Too few descriptors left to look at what a killed run left: said, and the
 // run goes on; a folder that cannot be synced once results.dat is replaced:
 // an error that says the results are in place, but not yet safe.

@@ -9,10 +9,7 @@
 #include <string_view>
 
 #include "short_decimal.h"
-
-// True for the bytes that separate words: space, tab, line feed, vertical
-// tab, form feed, carriage return.
-inline bool isWhitespace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+#include "text_chars.h"
 
 // A UTF-8 byte order mark, which some editors write at the start of a file.
 inline constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";

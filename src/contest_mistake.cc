@@ -2,12 +2,6 @@
 
 #include "contest_format.h"
 
-namespace {
-
-bool isLineEnd(char c) { return c == '\n' || c == '\r'; }
-
-}  // namespace
-
 std::string_view lineAround(const ContestMistake& mistake, std::int64_t offset, std::int64_t* start,
                             bool* whole) {
   const std::string_view bytes = mistake.bytes;

@@ -8,9 +8,6 @@
 
 namespace {
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-bool isLineEnd(char c) { return c == '\n' || c == '\r'; }
-
 // The lines that end in the `size` bytes at `text`, as the map counts them.
 // REQUIRES: text[size] can be read.
 long lineEndsIn(const char* text, std::size_t size) {

@@ -15,8 +15,6 @@ namespace {
 constexpr std::int64_t kContext = 40;
 constexpr std::int64_t kLongestShownWord = 40;
 
-bool isContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
-
 // The excerpt: the line of the span, shortened around it, and a caret line
 // under the span, each with the line number's gutter. `shown` holds the
 // line's bytes from `shownStart`; the line itself starts at `lineStart`

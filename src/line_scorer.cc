@@ -5,7 +5,7 @@
 
 namespace {
 
-// The bounds of a line's six words from text[from] on, into at[] (counted
+// The bounds of a line's words (a name, its scores) from text[from] on, into at[] (counted
 // from there): in one look if they lie within kLineReach, else the name in
 // one look and the scores in a second from its end. False if they do not
 // lie within reach.
@@ -30,8 +30,6 @@ bool lineBounds(const std::uint64_t* bounds, std::size_t from, std::size_t* at) 
   for (std::size_t i = 2; i < kBoundsInLine; ++i) at[i] = at[1] + take(&window);
   return at[kBoundsInLine - 1] - at[1] < kScoresReach;
 }
-
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // A usual score (see LineScorer) as readScore takes it, into `*score`: the
 // short parse checks the digits and the point as it goes.

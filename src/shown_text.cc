@@ -71,12 +71,16 @@ bool isInvisible(std::uint32_t c) {
          (c >= 0xE0000 && c <= 0xE007F);
 }
 
+// The embeddings, overrides and isolates, which turn text around.
+bool isBidirectionalControl(std::uint32_t c) {
+  return (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+}
+
 // Characters that a terminal would act on (controls, line and paragraph
 // separators, bidirectional controls) or that show as nothing.
 bool mustEscape(std::uint32_t c) {
   return c < 0x20 || c == 0x7F || (c >= 0x80 && c <= 0x9F) || c == 0x2028 || c == 0x2029 ||
-         (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069) || c == 0xFEFF ||
-         isNoBreakSpace(c) || isInvisible(c);
+         isBidirectionalControl(c) || c == 0xFEFF || isNoBreakSpace(c) || isInvisible(c);
 }
 
 // East Asian wide and full-width characters, and emoji, which take two columns.
@@ -237,8 +241,7 @@ std::uint32_t invisibleIn(std::string_view text) {
   for (std::size_t at = 0; at < text.size();) {
     std::uint32_t c = 0;
     const std::size_t length = decode(text, at, &c);
-    if (length > 1 && (c == 0xFEFF || isInvisible(c) || (c >= 0x202A && c <= 0x202E) ||
-                       (c >= 0x2066 && c <= 0x2069))) {
+    if (length > 1 && (c == 0xFEFF || isInvisible(c) || isBidirectionalControl(c))) {
       return c;
     }
     at += length > 0 ? length : 1;

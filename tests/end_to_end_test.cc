@@ -1703,9 +1703,13 @@ TEST(EndToEnd, AnInterruptedRunIntoAFifoOrDeviceSaysSoAndReleasesTheReader) {
                  (c.signal != 0 ? strsignal(c.signal) : "a mistake"));
     if (!c.fifo && geteuid() != 0) continue;  // a device node is root's to make
     ScratchDirectory dir;
-    std::string contest = largeContest(1000000);
+    // The contest comes through a pipe, a part now and the rest never, so
+    // that the signal comes while the run reads it, however busy the
+    // machine; or whole, with a mistake on its last line.
+    std::string contest = largeContest(1000);
     if (c.signal == 0) contest.insert(contest.rfind(' ') + 1, "x");
-    writeFile(dir / "corvanta.dat", contest);
+    if (c.signal != 0) contest.resize(contest.size() / 2);
+    ASSERT_EQ(mkfifo((dir / "corvanta.dat").c_str(), 0600), 0);
     const std::string results = dir / "results.dat";
     if (c.fifo) {
       ASSERT_EQ(mkfifo(results.c_str(), 0600), 0);
@@ -1729,12 +1733,16 @@ TEST(EndToEnd, AnInterruptedRunIntoAFifoOrDeviceSaysSoAndReleasesTheReader) {
     }
     RunOptions options;
     options.whileRunning = [&](pid_t pid) {
+      const int feed = open((dir / "corvanta.dat").c_str(), O_WRONLY);  // once the run opens it
+      ASSERT_GE(feed, 0);
+      ASSERT_EQ(write(feed, contest.data(), contest.size()), static_cast<ssize_t>(contest.size()));
       const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-      while (!holdsUnnamedFile(pid) && !hasEnded(pid) &&
+      while (c.signal != 0 && !holdsUnnamedFile(pid) && !hasEnded(pid) &&
              std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::microseconds(200));
       }
       if (c.signal != 0) kill(pid, c.signal);
+      close(feed);
       killIfHung(pid, 10);
     };
     RunResult run = runScorer(dir.path(), options);
@@ -1743,8 +1751,7 @@ TEST(EndToEnd, AnInterruptedRunIntoAFifoOrDeviceSaysSoAndReleasesTheReader) {
     EXPECT_EQ(run.out, "");
     if (c.signal == 0) {
       EXPECT_EQ(run.exitStatus, 1);
-      EXPECT_EQ(firstLine(run.err).rfind("contest-scorer: corvanta.dat:1000001: ", 0), 0u)
-          << run.err;
+      EXPECT_EQ(firstLine(run.err).rfind("contest-scorer: corvanta.dat:1001: ", 0), 0u) << run.err;
     } else {
       EXPECT_EQ(run.err, fault ? "contest-scorer: the program failed (a fault of its own); "
                                  "results.dat is left as it was\n"

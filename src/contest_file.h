@@ -27,7 +27,7 @@ class ContestFile final : public ByteSource {
 
   // True if `path` names this very file (through any link): the same device
   // and file number, or on Windows the same volume and file ID.
-  bool isFile(const std::string& path) const;
+  bool isSameFileAs(const std::string& path) const;
 
  private:
   std::intptr_t handle_ = -1;  // a file descriptor, or a Windows HANDLE

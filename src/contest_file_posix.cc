@@ -44,7 +44,7 @@ bool ContestFile::read(char* data, std::size_t size, std::size_t* got, std::stri
   }
 }
 
-bool ContestFile::isFile(const std::string& path) const {
+bool ContestFile::isSameFileAs(const std::string& path) const {
   struct stat mine {};
   struct stat other {};
   return fstat(static_cast<int>(handle_), &mine) == 0 && stat(path.c_str(), &other) == 0 &&

@@ -57,7 +57,7 @@ bool ContestFile::read(char* data, std::size_t size, std::size_t* got, std::stri
   return true;
 }
 
-bool ContestFile::isFile(const std::string& path) const {
+bool ContestFile::isSameFileAs(const std::string& path) const {
   HANDLE other = CreateFileW(widen(path).c_str(), FILE_READ_ATTRIBUTES,
                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);

@@ -79,7 +79,7 @@ struct ContestMistakes {
   std::size_t more = 0;                  // found beyond those
   // Where a long file was read no further, the first line left unread
   // (64 MiB past the first mistake), or 0.
-  long readTo = 0;
+  long firstUnreadLine = 0;
   bool empty() const { return recorded.empty(); }
 };
 

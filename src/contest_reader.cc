@@ -33,26 +33,26 @@ ContestReader::ContestReader(ByteSource& source, std::size_t blockSize, Whitespa
       text_(buffer_.data() + kHeld),
       bounds_(blockSize_ / 64 + 3, 0),
       spill_(kLongestWord + 1 + kReadPastWord, ' '),
-      turns_(lines != nullptr) {}
+      backoff_(lines != nullptr) {}
 
 std::int64_t ContestReader::offset() const {
   std::size_t search = search_;
   std::size_t next = next_;
-  if (takingLines()) resumePoint(&search, &next);
+  if (inBatch()) resumePoint(&search, &next);
   return blockStart_ + static_cast<std::int64_t>(next);
 }
 
-void ContestReader::takeLines() {
-  const std::size_t taken = lines_(text_, bounds_.data(), &search_, size_, taken_, kLinesAtOnce);
-  nextLine_ = taken_;
-  linesEnd_ = taken_ + taken;
-  takenNames_ += static_cast<std::int64_t>(taken);
+void ContestReader::scoreBatch() {
+  const std::size_t taken = lines_(text_, bounds_.data(), &search_, size_, batch_, kLinesAtOnce);
+  nextLine_ = batch_;
+  linesEnd_ = batch_ + taken;
+  batchedNames_ += static_cast<std::int64_t>(taken);
   if (taken != 0) next_ = search_ - 1;
-  turns_.took(taken, kLinesAtOnce);
+  backoff_.record(taken, kLinesAtOnce);
   if (__builtin_expect(search_ > invisibleAt_, 0)) {
     const std::int32_t before = namesRead();
     for (std::size_t i = 0; i < taken; ++i) {
-      noteInvisibles({text_ + taken_[i].nameAt, taken_[i].nameSize},
+      noteInvisibles({text_ + batch_[i].nameAt, batch_[i].nameSize},
                      before + static_cast<std::int32_t>(i) + 1);
     }
   }
@@ -108,7 +108,7 @@ void ContestReader::noteName(std::string_view name, std::int64_t offset, std::in
 void ContestReader::resumePoint(std::size_t* search, std::size_t* next) const {
   // Past the line handed out last (lines are taken when a name is read, and
   // the first handed out at once): as many of its words as were.
-  const TakenLine& line = nextLine_[-1];
+  const BatchLine& line = nextLine_[-1];
   std::size_t words = kWordsInLine - static_cast<std::size_t>(scoresEnd_ - nextScore_);
   std::size_t at = line.nameAt;
   std::size_t end = at;
@@ -120,7 +120,7 @@ void ContestReader::resumePoint(std::size_t* search, std::size_t* next) const {
   *next = end;
 }
 
-void ContestReader::giveUpTakenLines() {
+void ContestReader::abandonBatch() {
   nameOffset_ = nameOffset();  // while the block is the one its line is in
   if (nameLine_ != nullptr) {
     const std::string_view name = nameLine_->name();
@@ -130,10 +130,10 @@ void ContestReader::giveUpTakenLines() {
   }
   scoreNumber_ = static_cast<int>(kWordsInLine - 1) - static_cast<int>(scoresEnd_ - nextScore_);
   resumePoint(&search_, &next_);
-  takenNames_ -= linesEnd_ - nextLine_;
-  nextLine_ = linesEnd_ = taken_;
+  batchedNames_ -= linesEnd_ - nextLine_;
+  nextLine_ = linesEnd_ = batch_;
   nextScore_ = scoresEnd_ = nullptr;
-  turns_.again();  // (there were lines taken, so there is a line scorer)
+  backoff_.tryNext();  // (there were lines taken, so there is a line scorer)
 }
 
 bool ContestReader::fill() {
@@ -150,13 +150,13 @@ bool ContestReader::fill() {
   // So far past the first mistake, the rest is left unread: the report
   // comes at once, however long the file.
   if (firstMistakeAt_ >= 0 && blockStart_ - firstMistakeAt_ > kReadPastFirstMistake &&
-      mistakes_.readTo == 0) {
-    mistakes_.readTo = 1 + linesBeforeBlock_;
+      mistakes_.firstUnreadLine == 0) {
+    mistakes_.firstUnreadLine = 1 + linesBeforeBlock_;
     stopped_ = true;
   }
   // The first block is read until it can show whether a byte order mark
   // starts it, however short the reads.
-  while (mistakes_.readTo == 0) {
+  while (mistakes_.firstUnreadLine == 0) {
     std::size_t got = 0;
     if (!source_.read(text_ + size, blockSize_ - size, &got, &error_)) return false;
     if (got == 0) break;
@@ -204,20 +204,20 @@ std::size_t ContestReader::boundFrom(std::size_t at) const {
   return chunk * 64 + lowestBit(bits);
 }
 
-void ContestReader::holdWord(const Word& word) {
+void ContestReader::pushBackWord(const Word& word) {
   std::copy(word.text.begin(), word.text.end(), spill_.begin());  // (it may be there already)
   std::fill_n(spill_.data() + word.text.size(), kReadPastWord, ' ');
-  heldWord_ = {std::string_view(spill_.data(), word.text.size()), word.offset};
-  heldSearch_ = search_;
+  pushedBackWord_ = {std::string_view(spill_.data(), word.text.size()), word.offset};
+  pushedBackSearch_ = search_;
   search_ = size_;  // past the block's last bound: no word is found in the window
-  holding_ = true;
+  pushedBack_ = true;
 }
 
 bool ContestReader::readWordBeyondWindow(Word* word) {
-  if (holding_) {
-    holding_ = false;
-    search_ = heldSearch_;
-    *word = heldWord_;
+  if (pushedBack_) {
+    pushedBack_ = false;
+    search_ = pushedBackSearch_;
+    *word = pushedBackWord_;
     return true;
   }
   const std::int64_t lastWordEnd = blockStart_ + static_cast<std::int64_t>(next_);
@@ -321,7 +321,7 @@ bool ContestReader::readCount(std::int32_t& numContestants) {
   return true;
 }
 
-bool ContestReader::wordAfterAll(std::string_view text, Part part, Word* word) {
+bool ContestReader::slowPathWord(std::string_view text, Part part, Word* word) {
   if (!text.empty()) {
     *word = wordOf(text);
     return true;
@@ -334,9 +334,9 @@ bool ContestReader::wordAfterAll(std::string_view text, Part part, Word* word) {
   return false;
 }
 
-std::string_view ContestReader::readNameAfterAll(std::string_view text) {
+std::string_view ContestReader::readNameSlowPath(std::string_view text) {
   Word word;
-  if (stopped_ || !wordAfterAll(text, Part::kName, &word)) return {};
+  if (stopped_ || !slowPathWord(text, Part::kName, &word)) return {};
   std::copy(word.text.begin(), word.text.end(), nameCopy_.begin());
   nameSize_ = word.text.size();
   nameOffset_ = word.offset;
@@ -348,12 +348,12 @@ std::string_view ContestReader::readNameAfterAll(std::string_view text) {
   return {nameCopy_.data(), word.text.size()};
 }
 
-std::optional<double> ContestReader::readScoreAfterAll(std::string_view text) {
+std::optional<double> ContestReader::readScoreSlowPath(std::string_view text) {
   Word word;
   if (stopped_) return std::nullopt;
-  if (takingLines()) giveUpTakenLines();  // a score where a name is due: counted from there
+  if (inBatch()) abandonBatch();  // a score where a name is due: counted from there
   ++scoreNumber_;
-  if (!wordAfterAll(text, Part::kScore, &word)) return std::nullopt;
+  if (!slowPathWord(text, Part::kScore, &word)) return std::nullopt;
   double value = 0.0;
   if (!parsePaddedDecimal(word.text, value)) {
     record(ContestMistake::Kind::kScoreNotNumber, word, Part::kScore);
@@ -391,7 +391,8 @@ void ContestReader::record(ContestMistake::Kind kind, const Word& word, Part par
   // The file ending in the scores of a contestant that has one that is no
   // number: that one may have moved the words on, and is the one to mend.
   if (kind == Kind::kScoreMissing && failedScore_ > 0 && failedContestant_ == namesRead()) return;
-  if (mistakes_.readTo != 0) return;  // the file was not read to its end: no mistake of its
+  if (mistakes_.firstUnreadLine != 0)
+    return;  // the file was not read to its end: no mistake of its
   if (firstMistakeAt_ < 0) firstMistakeAt_ = word.offset;
   if (mistakes_.recorded.size() == kMostMistakes) {
     ++mistakes_.more;
@@ -489,7 +490,7 @@ void ContestReader::readContestantLines(Word word, ContestantLines* lines) {
 
 void ContestReader::readLeftover() {
   ContestLeftover& left = leftover_;
-  if (takingLines()) giveUpTakenLines();
+  if (inBatch()) abandonBatch();
   Word word;
   if (!readLeftWord(&word)) return;
   left.line = lineOf(word.offset);
@@ -525,7 +526,7 @@ void ContestReader::readPastCount(ContestMistake* mistake) {
 }
 
 void ContestReader::close() {
-  if (takingLines()) giveUpTakenLines();
+  if (inBatch()) abandonBatch();
   while (extending_ < mistakes_.recorded.size() && !atEnd_ && fill()) {
   }
   extending_ = mistakes_.recorded.size();
@@ -538,7 +539,7 @@ void ContestReader::skipRestOfLine(bool unlessAName) {
   if (!readCheckedWord(Part::kName, &word)) return;
   if (word.text.empty() || startsLine(word.offset) ||
       (unlessAName && !isDecimalNumber(word.text))) {
-    holdWord(word);
+    pushBackWord(word);
     return;
   }
   std::size_t at = next_;
@@ -560,9 +561,19 @@ void ContestReader::skipRestOfLine(bool unlessAName) {
   }
 }
 
+// A word that is no number leaves the words in step: the next word is the
+// next score. Where the contestant's name begins a line, as in a file of one
+// contestant a line, a word that is no number and begins the next line is
+// the next contestant's name (this one is short of scores), and after the
+// contestant's scores what is left of its line is skipped where the words
+// may not be in step: its first score was no number (a name of two words
+// moves them on), or a number follows (a score too many). A number at the
+// end of a line taken for the name, where the next line begins with a word
+// that is no number, was a score too many of the contestant before: it is
+// no contestant (kNameWasAScore).
 AfterMistake ContestReader::resumeAfterMistake() {
   if (stopped_) return AfterMistake::kReadNoFurther;
-  if (takingLines()) giveUpTakenLines();
+  if (inBatch()) abandonBatch();
   // The name begins a line, or the first follows the count on its.
   const bool nameStartsLine =
       startsLine(nameOffset()) || (namesRead() == 1 && lineOf(nameOffset()) == countLine_);
@@ -577,7 +588,7 @@ AfterMistake ContestReader::resumeAfterMistake() {
     // A score that is no number at the start of the next line, in a file of
     // one contestant a line: the next contestant's name.
     if ((nameStartsLine || nameIsAScore) && startsLine(failedWord_.offset)) {
-      holdWord(failedWord_);
+      pushBackWord(failedWord_);
       if (!nameIsAScore) return AfterMistake::kNextContestant;
       --names_;
       return AfterMistake::kNameWasAScore;

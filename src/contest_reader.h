@@ -71,7 +71,7 @@ class ContestReader {
   // The view is valid until the next call; kReadPastWord bytes after it can
   // be read.
   [[nodiscard]] bool readWord(Word* word) {
-    if (__builtin_expect(takingLines(), 0)) giveUpTakenLines();
+    if (__builtin_expect(inBatch(), 0)) abandonBatch();
     std::string_view text;
     if (readWordInWindow(&text)) {
       *word = wordOf(text);
@@ -98,20 +98,9 @@ class ContestReader {
   std::string_view readName();
   [[nodiscard]] bool readScore(double& score);
 
-  // After a contestant whose name or one of whose scores could not be read
-  // (a recorded mistake): reads on to where the next contestant starts, so
-  // that the mistakes after this one are found too; kReadNoFurther where
-  // reading cannot go on (the file ended, a word is too long, it cannot be
-  // read). A word that is no number leaves the words in step: the
-  // next word is the next score. Where the contestant's name begins a line,
-  // as in a file of one contestant a line, a word that is no number and
-  // begins the next line is the next contestant's name (this one is short
-  // of scores), and after the contestant's scores what is left of its line
-  // is skipped where the words may not be in step: its first score was no
-  // number (a name of two words moves them on), or a number follows (a
-  // score too many). A number at the end of a line taken for the name, where
-  // the next line begins with a word that is no number, was a score too
-  // many of the contestant before: it is no contestant (kNameWasAScore).
+  // After a contestant with a recorded mistake: reads on to where the next
+  // contestant starts (the rules are in the .cc), so that later mistakes are
+  // found too; kReadNoFurther where reading cannot go on.
   [[nodiscard]] AfterMistake resumeAfterMistake();
 
   // Reads on as far as the mistakes' records need (kMistakeContext bytes
@@ -142,7 +131,7 @@ class ContestReader {
   // The next word if it lies whole in the next kWindowReach bytes of the
   // block, as nearly all do: sets `*text` and returns true; its start and
   // its end are the next two bounds. Returns false, having read nothing,
-  // otherwise. REQUIRES: !takingLines().
+  // otherwise. REQUIRES: !inBatch().
   bool readWordInWindow(std::string_view* text) {
     const std::size_t at = search_;
     const std::uint64_t window = windowAt(at);
@@ -175,24 +164,24 @@ class ContestReader {
   }
 
   // Whether lines taken ahead, or a part of one, are still to be handed out.
-  bool takingLines() const { return nextScore_ != scoresEnd_ || nextLine_ != linesEnd_; }
+  bool inBatch() const { return nextScore_ != scoresEnd_ || nextLine_ != linesEnd_; }
   // Has the line scorer take the lines that come next, unless it has failed
   // on the lines before so often that it rests.
-  void takeLines();
+  void scoreBatch();
   // Goes back to just past the last word handed out, dropping what is left
-  // of the lines taken ahead. REQUIRES: takingLines().
-  void giveUpTakenLines();
-  // Where giveUpTakenLines() goes back to: search_ and next_ there.
+  // of the lines taken ahead. REQUIRES: inBatch().
+  void abandonBatch();
+  // Where abandonBatch() goes back to: search_ and next_ there.
   void resumePoint(std::size_t* search, std::size_t* next) const;
   // What readContestantName and readScore do when the fast paths cannot,
   // out of the way; `text` is the word readWordInWindow() handed out, or
   // empty if none was. The score comes back as a value, not through a
   // reference, so that the caller's scores can stay in registers.
-  std::string_view readNameAfterAll(std::string_view text);
+  std::string_view readNameSlowPath(std::string_view text);
   // Their word: `text`, or else the next word, into `*word`; false with the
   // mistake recorded if it cannot be read or there is none.
-  bool wordAfterAll(std::string_view text, Part part, Word* word);
-  std::optional<double> readScoreAfterAll(std::string_view text);
+  bool slowPathWord(std::string_view text, Part part, Word* word);
+  std::optional<double> readScoreSlowPath(std::string_view text);
   // The next word, false with the mistake recorded if it cannot be taken (a
   // read error, a word too long).
   bool readCheckedWord(Part part, Word* word);
@@ -217,7 +206,7 @@ class ContestReader {
   // later line.
   void skipRestOfLine(bool unlessAName);
   // Has the next word read be `word` again.
-  void holdWord(const Word& word);
+  void pushBackWord(const Word& word);
   // Finds where in the block a character that shows as nothing may start
   // (invisibles_), if a byte is beyond ASCII.
   void findInvisibles(bool beyondAscii);
@@ -276,20 +265,20 @@ class ContestReader {
   std::array<char, std::max(kLongestWord, kShortName)> nameCopy_;
   std::size_t nameSize_ = 0;
   std::int64_t nameOffset_ = 0;
-  const TakenLine* nameLine_ = nullptr;
+  const BatchLine* nameLine_ = nullptr;
 
-  // The lines the line scorer took ahead: taken_[0] up to linesEnd_, of
+  // The lines the line scorer took ahead: batch_[0] up to linesEnd_, of
   // which those from nextLine_ on are still to come, and the scores of the
   // line handed out last from nextScore_ to scoresEnd_. While any are left,
   // search_ and next_ lie past the last of them. They are taken again only
   // when a name is read, so that a taken name stays until the next.
   static constexpr std::size_t kLinesAtOnce = 64;
-  TakenLine taken_[kLinesAtOnce] = {};
-  const TakenLine* nextLine_ = taken_;
-  const TakenLine* linesEnd_ = taken_;
+  BatchLine batch_[kLinesAtOnce] = {};
+  const BatchLine* nextLine_ = batch_;
+  const BatchLine* linesEnd_ = batch_;
   const double* nextScore_ = nullptr;
   const double* scoresEnd_ = nullptr;
-  LineScorerTurns turns_;
+  LineScorerBackoff backoff_;
   std::string error_;  // why reading failed
 
   // Where the reading stands among the contestants, for the records.
@@ -297,9 +286,9 @@ class ContestReader {
   // The names handed out: those read word by word, and the lines the line
   // scorer took (some of which may be still to come).
   std::int32_t names_ = 0;
-  std::int64_t takenNames_ = 0;
+  std::int64_t batchedNames_ = 0;
   std::int32_t namesRead() const {
-    return static_cast<std::int32_t>(names_ + takenNames_ - (linesEnd_ - nextLine_));
+    return static_cast<std::int32_t>(names_ + batchedNames_ - (linesEnd_ - nextLine_));
   }
   int scoreNumber_ = 0;    // the scores read since the last name, unless it came with a taken line
   std::string countWord_;  // the first word and its line
@@ -326,9 +315,9 @@ class ContestReader {
   std::int32_t failedContestant_ = 0;  // namesRead() then
   // A word to be read again as the next name: the window finds no word
   // while it is held, and the next word read beyond it is this one.
-  bool holding_ = false;
-  Word heldWord_;
-  std::size_t heldSearch_ = 0;
+  bool pushedBack_ = false;
+  Word pushedBackWord_;
+  std::size_t pushedBackSearch_ = 0;
 };
 
 // Reads the number of contestants, the first word, into `numContestants`. The
@@ -356,9 +345,9 @@ inline std::string_view readContestantName(ContestReader& inFile) { return inFil
 // still to come, else of a word in the window, else any other way.
 inline std::string_view ContestReader::readName() {
   if (nextScore_ == scoresEnd_) {  // not in the middle of a taken line
-    if (nextLine_ == linesEnd_ && turns_.due()) takeLines();
+    if (nextLine_ == linesEnd_ && backoff_.shouldTry()) scoreBatch();
     if (nextLine_ != linesEnd_) {
-      const TakenLine& line = *nextLine_++;
+      const BatchLine& line = *nextLine_++;
       nextScore_ = line.scores;
       scoresEnd_ = std::end(line.scores);
       nameLine_ = &line;
@@ -373,10 +362,10 @@ inline std::string_view ContestReader::readName() {
         if (__builtin_expect(endInBlock(text) > invisibleAt_, 0)) noteInvisibles(text, namesRead());
         return keepShortName(text);
       }
-      return readNameAfterAll(text);
+      return readNameSlowPath(text);
     }
   }
-  return readNameAfterAll({});
+  return readNameSlowPath({});
 }
 
 // The next score of a taken line, else of a word in the window, else any
@@ -393,7 +382,7 @@ inline bool ContestReader::readScore(double& score) {
     ++scoreNumber_;
     return true;
   }
-  const std::optional<double> read = readScoreAfterAll(text);
+  const std::optional<double> read = readScoreSlowPath(text);
   if (!read) return false;
   score = *read;
   return true;

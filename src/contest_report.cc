@@ -122,8 +122,8 @@ std::string describeContestMistakes(const ContestMistakes& mistakes, std::string
     report += errorPrefix(fileName) + "and " + std::to_string(mistakes.more) + " more mistake" +
               (mistakes.more == 1 ? "" : "s") + "\n";
   }
-  if (mistakes.readTo != 0) {
-    report += errorPrefix(fileName, mistakes.readTo) +
+  if (mistakes.firstUnreadLine != 0) {
+    report += errorPrefix(fileName, mistakes.firstUnreadLine) +
               "the file was read no further, 64 MiB past the first mistake: mend those above, "
               "then run again for any after\n";
   }

@@ -51,7 +51,7 @@ bool usualScore(const char* p, std::size_t n, double* score) {
 
 // A score at a time: the contract, for any processor.
 std::size_t scoreLinesPlain(const char* text, const std::uint64_t* bounds, std::size_t* at,
-                            std::size_t size, TakenLine* lines, std::size_t count) {
+                            std::size_t size, BatchLine* lines, std::size_t count) {
   std::size_t taken = 0;
   for (; taken < count; ++taken) {
     std::size_t bound[kBoundsInLine];
@@ -60,7 +60,7 @@ std::size_t scoreLinesPlain(const char* text, const std::uint64_t* bounds, std::
         bound[1] - bound[0] > kShortName) {
       break;
     }
-    TakenLine& line = lines[taken];
+    BatchLine& line = lines[taken];
     bool usual = true;
     for (std::size_t i = 0; i < kWordsInLine - 1 && usual; ++i) {
       const std::size_t start = bound[2 * i + 2], end = bound[2 * i + 3];
@@ -79,7 +79,7 @@ std::size_t scoreLinesPlain(const char* text, const std::uint64_t* bounds, std::
 
 const NamedLineScorer kPlainLineScorer = {"plain", scoreLinesPlain};
 
-void LineScorerTurns::took(std::size_t taken, std::size_t asked) {
+void LineScorerBackoff::record(std::size_t taken, std::size_t asked) {
   // The line the scorer stopped at, if it did, is read word by word, and the
   // scorer tried again on the next. A try that takes fewer than
   // kLinesWorthATry lines costs more than it saves; after one, the scorer

@@ -33,7 +33,7 @@ static_assert(64 - kScoresReach >= kBoundsInLine - 2, "a guard bit for each of t
 static_assert(kLineReach <= kWindowReach && kScoresReach <= kWindowReach, "reaches within a look");
 
 // A contestant's line as a line scorer takes it.
-struct TakenLine {
+struct BatchLine {
   std::string_view name() const { return {nameBytes, nameSize}; }
   double scores[kWordsInLine - 1];  // as readScore takes them
   std::size_t nameAt;               // the index in the text of the name's first byte
@@ -55,7 +55,7 @@ struct TakenLine {
 // from each word's start can be read (kReadPastWord allows that), and the 8 bytes of `bounds` from
 // byte i / 8 on for any i up to `size` + kNameReach.
 using LineScorer = std::size_t (*)(const char* text, const std::uint64_t* bounds, std::size_t* at,
-                                   std::size_t size, TakenLine* lines, std::size_t count);
+                                   std::size_t size, BatchLine* lines, std::size_t count);
 
 struct NamedLineScorer {
   const char* name;  // "avx2"
@@ -69,16 +69,16 @@ extern const NamedLineScorer kPlainLineScorer;
 // while it takes many, and less and less often while it takes few, so that
 // a file of lines it seldom takes costs little more than reading word by
 // word.
-class LineScorerTurns {
+class LineScorerBackoff {
  public:
   // Never, without a line scorer.
-  explicit LineScorerTurns(bool scorer) : namesUntilTry_(scorer ? 1 : ~std::uint64_t{0}) {}
+  explicit LineScorerBackoff(bool scorer) : namesUntilTry_(scorer ? 1 : ~std::uint64_t{0}) {}
   // Counts a name that comes with no line taken; true if the scorer is due.
-  bool due() { return --namesUntilTry_ == 0; }
+  bool shouldTry() { return --namesUntilTry_ == 0; }
   // After a turn that took `taken` lines of the `asked`.
-  void took(std::size_t taken, std::size_t asked);
+  void record(std::size_t taken, std::size_t asked);
   // Due at the next name, as after lines taken and given up.
-  void again() { namesUntilTry_ = 1; }
+  void tryNext() { namesUntilTry_ = 1; }
 
  private:
   std::uint64_t namesUntilTry_;

@@ -186,7 +186,7 @@ CONTEST_SCORER_AVX2 inline bool parseScores(const Constants& c, __m256i bytes, _
 template <bool kAny>
 CONTEST_SCORER_AVX2 inline bool readLine(const Constants& c, const char* text,
                                          const std::uint64_t* bounds, std::size_t from,
-                                         std::size_t size, TakenLine* line, Digits* scores,
+                                         std::size_t size, BatchLine* line, Digits* scores,
                                          std::size_t* end) {
   int at[kBoundsInLine];  // from text[from]
   if (!lineBounds<true>(bounds, from, at) && (!kAny || !lineBounds<false>(bounds, from, at))) {
@@ -236,7 +236,7 @@ CONTEST_SCORER_AVX2 inline bool readLine(const Constants& c, const char* text,
 template <bool kAny>
 CONTEST_SCORER_AVX2 inline std::size_t readLines(const Constants& c, const char* text,
                                                  const std::uint64_t* bounds, std::size_t* from,
-                                                 std::size_t size, TakenLine* lines, Digits* scores,
+                                                 std::size_t size, BatchLine* lines, Digits* scores,
                                                  std::size_t count) {
   std::size_t read = 0;
   for (std::size_t end = 0; read < count && readLine<kAny>(c, text, bounds, *from, size,
@@ -248,7 +248,7 @@ CONTEST_SCORER_AVX2 inline std::size_t readLines(const Constants& c, const char*
 }
 
 // The second pass: the line's scores from their digits.
-CONTEST_SCORER_AVX2 inline void finishLine(const Digits& scores, TakenLine* line) {
+CONTEST_SCORER_AVX2 inline void finishLine(const Digits& scores, BatchLine* line) {
   const __m256i digits = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(scores.digits));
   const __m256 powers = _mm256_loadu_ps(scores.powers);
   // Below 10^4 and over an exact power of ten: one division, which IEEE 754
@@ -262,7 +262,7 @@ CONTEST_SCORER_AVX2 inline void finishLine(const Digits& scores, TakenLine* line
 }
 
 CONTEST_SCORER_AVX2 std::size_t scoreLinesAvx2(const char* text, const std::uint64_t* bounds,
-                                               std::size_t* at, std::size_t size, TakenLine* lines,
+                                               std::size_t* at, std::size_t size, BatchLine* lines,
                                                std::size_t count) {
   Constants constants;
   std::size_t from = *at;
@@ -274,7 +274,7 @@ CONTEST_SCORER_AVX2 std::size_t scoreLinesAvx2(const char* text, const std::uint
   Digits scores[kRun];
   while (taken < count) {
     const std::size_t wanted = std::min(kRun, count - taken);
-    TakenLine* const run = lines + taken;
+    BatchLine* const run = lines + taken;
     // The most usual lines, then, from the first that is not, any the
     // scorer takes.
     std::size_t read = readLines<false>(constants, text, bounds, &from, size, run, scores, wanted);

@@ -93,7 +93,7 @@ int scoreContestFile() {
     }
     return 1;
   }
-  if (contestFile.isFile(kResultsFile)) {
+  if (contestFile.isSameFileAs(kResultsFile)) {
     reportError(kResultsFile, sameFileAdvice());
     return 1;
   }

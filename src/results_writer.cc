@@ -31,7 +31,7 @@ ResultsWriter::ResultsWriter(ByteSink& sink, std::string_view lineEnd, std::size
   setTableEnd();
 }
 
-void ResultsWriter::writeLineAfterAll(std::string_view name, double score) {
+void ResultsWriter::writeLineSlowPath(std::string_view name, double score) {
   const int index = textsHold_ ? tableIndex(score) : -1;
   if (index < 0) {
     // Rounded from the exact binary value, as printf and std::fixed round,

@@ -79,7 +79,7 @@ class ResultsWriter {
       used_ += name.size() + static_cast<std::size_t>(entry.back());
       return;
     }
-    writeLineAfterAll(name, score);
+    writeLineSlowPath(name, score);
   }
 
   // Writes out what is buffered. Returns false with `*err` set if any write
@@ -119,7 +119,7 @@ class ResultsWriter {
       p[n - 1] = s[n - 1];
     }
   }
-  void writeLineAfterAll(std::string_view name, double score);
+  void writeLineSlowPath(std::string_view name, double score);
   void writeBuffered();
   void writeText(std::string_view name, std::string_view text, std::string_view end);
 

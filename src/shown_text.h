@@ -51,8 +51,8 @@ std::string commandPromptQuoted(std::string_view folder);
 // in it doubled.
 std::string powerShellQuoted(std::string_view folder);
 
-// True if `text` holds a character that appendShown escapes as invisible:
-// a no-break space (U+00A0, U+2007, U+202F, U+3000) or a byte order mark.
+// True if `text` holds a space that does not separate words, as
+// noBreakSpaceIn() finds them (U+00A0, U+2007, U+202F, U+3000...).
 bool holdsNoBreakSpace(std::string_view text);
 
 // The kind of the first space in `text` that does not separate words, by its
@@ -60,6 +60,8 @@ bool holdsNoBreakSpace(std::string_view text);
 // A lone byte A0, not part of any UTF-8 character, is the no-break space of
 // Windows' ANSI encoding (cp1252), and counts too.
 const char* noBreakSpaceIn(std::string_view text);
+
+// True if `text` holds a byte order mark (U+FEFF) anywhere.
 bool holdsByteOrderMark(std::string_view text);
 
 // The first character of `text` that shows as nothing, where nothing

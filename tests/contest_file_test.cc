@@ -15,15 +15,15 @@ TEST(ContestFile, KnowsItsOwnFileUnderAnyName) {
   ContestFile file;
   std::string err;
   ASSERT_TRUE(file.open((dir / "corvanta.dat").c_str(), &err)) << err;
-  EXPECT_TRUE(file.isFile(dir / "corvanta.dat"));
-  EXPECT_FALSE(file.isFile(dir / "other.dat"));
-  EXPECT_FALSE(file.isFile(dir / "missing.dat"));
+  EXPECT_TRUE(file.isSameFileAs(dir / "corvanta.dat"));
+  EXPECT_FALSE(file.isSameFileAs(dir / "other.dat"));
+  EXPECT_FALSE(file.isSameFileAs(dir / "missing.dat"));
   std::filesystem::create_hard_link(dir / "corvanta.dat", dir / "hard.dat");
-  EXPECT_TRUE(file.isFile(dir / "hard.dat"));
+  EXPECT_TRUE(file.isSameFileAs(dir / "hard.dat"));
   std::error_code noLinksHere;  // Windows may allow no symbolic links
   std::filesystem::create_symlink("corvanta.dat", dir / "link.dat", noLinksHere);
   if (!noLinksHere) {
-    EXPECT_TRUE(file.isFile(dir / "link.dat"));
+    EXPECT_TRUE(file.isSameFileAs(dir / "link.dat"));
   }
 }
 

@@ -590,10 +590,10 @@ TEST(DescribeContestMistakes, ReadsNoFurtherThan64MiBPastTheFirstMistake) {
   ASSERT_EQ(in.mistakes().recorded.size(), 1u);  // not Kai's
   const std::string report = describeContestMistakes(in.mistakes(), "corvanta.dat");
   const std::string last = report.substr(report.rfind("contest-scorer:"));
-  const long readTo = in.mistakes().readTo;
-  EXPECT_GT(readTo, (64L << 20) / static_cast<long>(line.size()));
-  EXPECT_LT(readTo, static_cast<long>(lines));
-  EXPECT_EQ(last, "contest-scorer: corvanta.dat:" + std::to_string(readTo) +
+  const long firstUnreadLine = in.mistakes().firstUnreadLine;
+  EXPECT_GT(firstUnreadLine, (64L << 20) / static_cast<long>(line.size()));
+  EXPECT_LT(firstUnreadLine, static_cast<long>(lines));
+  EXPECT_EQ(last, "contest-scorer: corvanta.dat:" + std::to_string(firstUnreadLine) +
                       ": the file was read no further, 64 MiB past the first mistake: mend "
                       "those above, then run again for any after\n");
   EXPECT_TRUE(results.bytes.empty());  // nothing of a contest with a mistake is written

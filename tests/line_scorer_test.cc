@@ -50,7 +50,7 @@ bool sameBits(const double* a, const double* b) {
 struct Taken {
   std::size_t count = 0;
   std::size_t at = 0;  // where the search stopped
-  std::vector<TakenLine> lines;
+  std::vector<BatchLine> lines;
   std::string text;  // what the names point into
 };
 

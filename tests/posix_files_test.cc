@@ -30,8 +30,8 @@ TEST(PosixFiles, SplitsAPathIntoItsFolderAndName) {
 
 // Every byte, down to a single one, and the error of a write that fails.
 TEST(PosixFiles, WritesEveryByte) {
-  for (const std::string& text :
-       {std::string("x"), std::string("xy"), std::string("Dana 8.17\n"), std::string(100000, 'a')}) {
+  for (const std::string& text : {std::string("x"), std::string("xy"), std::string("Dana 8.17\n"),
+                                  std::string(100000, 'a')}) {
     int ends[2];
     ASSERT_EQ(pipe(ends), 0);
     std::string got;

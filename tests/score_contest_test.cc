@@ -127,7 +127,7 @@ TEST(ScoreContest, AgreesWithAPlainScorerWhateverTheBlockSize) {
 // The plain line scorer, counting the lines it takes.
 std::size_t gLinesTaken = 0;
 std::size_t countingLineScorer(const char* text, const std::uint64_t* bounds, std::size_t* at,
-                               std::size_t size, TakenLine* lines, std::size_t count) {
+                               std::size_t size, BatchLine* lines, std::size_t count) {
   const std::size_t taken = kPlainLineScorer.score(text, bounds, at, size, lines, count);
   gLinesTaken += taken;
   return taken;

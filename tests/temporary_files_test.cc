@@ -1,5 +1,3 @@
-#include "temporary_files_posix.h"
-
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
@@ -11,6 +9,7 @@
 
 #include "replacement_file.h"
 #include "scratch_directory.h"
+#include "temporary_files_posix.h"
 
 namespace {
 
@@ -46,8 +45,8 @@ TEST(SignalGuard, PutsRightEveryFileAtOnce) {
   const pid_t child = fork();
   if (child == 0) {
     dup2(said[1], STDERR_FILENO);
-    SignalGuard a("contest-scorer", "a.dat"), b("contest-scorer", "b.dat"), c("contest-scorer",
-                                                                            "c.dat");
+    SignalGuard a("contest-scorer", "a.dat"), b("contest-scorer", "b.dat"),
+        c("contest-scorer", "c.dat");
     int fd = -1;
     if (createTemporaryFile(dir / "a.dat", 0600, &a, &fd) != 0 ||
         createTemporaryFile(dir / "b.dat", 0600, &b, &fd) != 0) {

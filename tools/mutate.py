@@ -117,7 +117,7 @@ def main():
     # survive.
     other = "_posix.cc" if os.name == "nt" else "_windows.cc"
     files = args.files or sorted(f for f in glob.glob(os.path.join(ROOT, "src", "*"))
-                                 if not f.endswith(other))
+                                 if os.path.isfile(f) and not f.endswith(other))
     work = []
     for path in files:
         relative = os.path.relpath(os.path.abspath(path), ROOT)

@@ -29,6 +29,13 @@ void checkAt(bool condition, int line) {
 }
 #define check(condition) checkAt(condition, __LINE__)
 
+// The report of the mistakes, as the run writes it.
+std::string describeContestMistakes(const ContestMistakes& mistakes, std::string_view file) {
+  Findings findings;
+  reportContestMistakes(mistakes, file, &findings);
+  return findings.text();
+}
+
 // "name score\n", the name one or more bytes without whitespace, the score
 // 0.00 to 10.00 with two decimals.
 void checkLine(const std::string& line) {

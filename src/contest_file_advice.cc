@@ -89,29 +89,32 @@ bool looksMeant(const std::string& name, const std::string& fileName) {
 
 }  // namespace
 
-std::string otherContestFileWarning(const std::string& fileName,
-                                    const std::vector<std::string>& names) {
+void warnOfOtherContestFile(const std::string& fileName, const std::vector<std::string>& names,
+                            Findings* findings) {
   std::vector<std::string> meant;
   for (const std::string& name : names) {
     if (looksMeant(name, fileName)) meant.push_back(name);
   }
-  if (meant.empty()) return "";
+  if (meant.empty()) return;
   std::sort(meant.begin(), meant.end());
   const std::string more =
       meant.size() == 1 ? "" : " (and " + std::to_string(meant.size() - 1) + " more of that kind)";
-  return "warning: " + fileName + " was scored, and this folder also holds \"" +
-         shownText(meant[0]) + "\"" + more + ": if that is the contest meant, remove this " +
-         fileName + ", rename that one to " + fileName + ", then run again\n";
+  findings->warning("", 0,
+                    fileName + " was scored, and this folder also holds \"" + shownText(meant[0]) +
+                        "\"" + more + ": if that is the contest meant, remove this " + fileName +
+                        ", rename that one to " + fileName + ", then run again");
 }
 
 std::size_t longestSample() { return sizeof kShippedSample - 1; }
 
-std::string shippedSampleWarning(const std::string& fileName, const std::string& contents) {
-  if (contents != kShippedSample) return "";
-  return "warning: " + fileName +
-         " is the sample that comes with the program, unchanged: to score your contest, put it "
-         "in " +
-         fileName + " in place of the sample\n";
+void warnOfShippedSample(const std::string& fileName, const std::string& contents,
+                         Findings* findings) {
+  if (contents != kShippedSample) return;
+  findings->warning("", 0,
+                    fileName +
+                        " is the sample that comes with the program, unchanged: to score your "
+                        "contest, put it in " +
+                        fileName + " in place of the sample");
 }
 
 std::string missingFileAdvice(const std::string& fileName, const Surroundings& around) {

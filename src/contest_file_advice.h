@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "findings.h"
+
 // What the run found where it looked (the working directory) and beside
 // the program.
 struct Surroundings {
@@ -22,20 +24,20 @@ struct Surroundings {
 // run looked elsewhere), or, with nothing alike, where the file must be.
 std::string missingFileAdvice(const std::string& fileName, const Surroundings& around);
 
-// After `fileName` was scored: a warning line (with its line end) if
-// `names` holds another that looks like the contest meant, a copy or a
-// download of it ("corvanta (1).dat", "corvanta - Copy.dat"), the name
-// with a hidden .txt, or in other letters; else "".
-std::string otherContestFileWarning(const std::string& fileName,
-                                    const std::vector<std::string>& names);
+// After `fileName` was scored: a warning if `names` holds another that
+// looks like the contest meant, a copy or a download of it ("corvanta
+// (1).dat", "corvanta - Copy.dat"), the name with a hidden .txt, or in other
+// letters.
+void warnOfOtherContestFile(const std::string& fileName, const std::vector<std::string>& names,
+                            Findings* findings);
 
-// The longest contest that shippedSampleWarning() may take for the sample.
+// The longest contest that warnOfShippedSample() may take for the sample.
 std::size_t longestSample();
 
-// After `fileName` was scored: a warning line (with its line end) if it
-// held `contents`, the sample that comes with the program on Windows,
-// unchanged; else "".
-std::string shippedSampleWarning(const std::string& fileName, const std::string& contents);
+// After `fileName` was scored: a warning if it held `contents`, the sample
+// that comes with the program on Windows, unchanged.
+void warnOfShippedSample(const std::string& fileName, const std::string& contents,
+                         Findings* findings);
 
 // The names of the files in `folder`, at most a few thousand; none if it
 // cannot be read.

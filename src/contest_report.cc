@@ -6,6 +6,7 @@
 
 #include "contest_format.h"
 #include "contest_hint.h"
+#include "findings.h"
 #include "shown_text.h"
 
 namespace {
@@ -55,24 +56,10 @@ std::string excerpt(std::string_view shown, std::int64_t shownStart, std::int64_
          caret + "\n";
 }
 
-}  // namespace
-
-std::string errorPrefix(std::string_view file, long line) {
-  std::string prefix = std::string(kProgramName) + ": ";
-  if (file.empty()) return prefix;
-  prefix += file;
-  if (line > 0) prefix += ":" + std::to_string(line);
-  return prefix + ": ";
-}
-
-namespace {
-
-// The report of one mistake; its hint left out where the mistake before
-// had the same on the same line, as for the mistakes that one proposed
-// line mends. `*lastHint` holds that line and hint, and is set to this
-// one's.
-std::string describe(const ContestMistake& mistake, std::string_view fileName,
-                     std::string* lastHint) {
+// The finding for one mistake; its hint left out where the mistake before
+// had the same on the same line, as for the mistakes that one proposed line
+// mends. `*lastHint` holds that line and hint, and is set to this one's.
+Finding findingOf(const ContestMistake& mistake, std::string_view fileName, std::string* lastHint) {
   using Kind = ContestMistake::Kind;
   // Where the caret goes: the offending word, or the name where the name is
   // the cause (see pointsAtName).
@@ -84,101 +71,101 @@ std::string describe(const ContestMistake& mistake, std::string_view fileName,
       spanWord.empty()
           ? 1
           : std::min<std::int64_t>(static_cast<std::int64_t>(spanWord.size()), kLongestShownWord);
-  const long line = mistake.kind == Kind::kSavedAsUtf16 || mistake.kind == Kind::kNotText ? 1
-                    : atName ? mistake.nameLine
-                             : mistake.line;
-  std::string message, advice;
-  describeMistake(mistake, &message, &advice);
-  std::string text = errorPrefix(fileName, line) + message + "\n";
+  Finding finding;
+  finding.file = fileName;
+  finding.line = mistake.kind == Kind::kSavedAsUtf16 || mistake.kind == Kind::kNotText ? 1
+                 : atName ? mistake.nameLine
+                          : mistake.line;
+  std::string advice;
+  describeMistake(mistake, &finding.what, &advice);
   const bool shown = mistake.kind != Kind::kCannotRead && mistake.kind != Kind::kSavedAsUtf16 &&
                      mistake.kind != Kind::kNotText && mistake.kind != Kind::kEmpty;
-  if (line > 0 && shown && spanStart >= mistake.bytesStart) {
+  if (finding.line > 0 && shown && spanStart >= mistake.bytesStart) {
     std::int64_t lineStart = 0;
     bool whole = false;
     const std::string_view bytes = lineAround(mistake, spanStart, &lineStart, &whole);
     const bool startKept = lineStart > mistake.bytesStart || mistake.bytesStart == 0;
-    text += excerpt(bytes, lineStart, startKept ? lineStart : lineStart - 1, line, spanStart,
-                    spanLength);
+    finding.excerpt = excerpt(bytes, lineStart, startKept ? lineStart : lineStart - 1, finding.line,
+                              spanStart, spanLength);
   }
-  const std::string hintHere = std::to_string(line) + ":" + advice;
-  if (!advice.empty() && hintHere != *lastHint) text += "hint: " + advice + "\n";
+  const std::string hintHere = std::to_string(finding.line) + ":" + advice;
+  if (hintHere != *lastHint) finding.hint = advice;
   *lastHint = hintHere;
-  return text;
+  return finding;
 }
 
 }  // namespace
 
 std::string describeContestMistake(const ContestMistake& mistake, std::string_view fileName) {
   std::string lastHint;
-  return describe(mistake, fileName, &lastHint);
+  return formatFinding(findingOf(mistake, fileName, &lastHint));
 }
 
-std::string describeContestMistakes(const ContestMistakes& mistakes, std::string_view fileName) {
-  std::string report, lastHint;
+void reportContestMistakes(const ContestMistakes& mistakes, std::string_view fileName,
+                           Findings* findings) {
+  std::string lastHint;
   for (const ContestMistake& mistake : mistakes.recorded) {
-    report += describe(mistake, fileName, &lastHint);
+    findings->add(findingOf(mistake, fileName, &lastHint));
   }
   if (mistakes.more > 0) {
-    report += errorPrefix(fileName) + "and " + std::to_string(mistakes.more) + " more mistake" +
-              (mistakes.more == 1 ? "" : "s") + "\n";
+    findings->error(std::string(fileName), "and " + std::to_string(mistakes.more) +
+                                               " more mistake" + (mistakes.more == 1 ? "" : "s"));
   }
   if (mistakes.firstUnreadLine != 0) {
-    report += errorPrefix(fileName, mistakes.firstUnreadLine) +
-              "the file was read no further, 64 MiB past the first mistake: mend those above, "
-              "then run again for any after\n";
+    findings->add({Finding::Kind::kError, std::string(fileName), mistakes.firstUnreadLine,
+                   "the file was read no further, 64 MiB past the first mistake: mend those "
+                   "above, then run again for any after",
+                   "", ""});
   }
-  return report;
 }
 
-std::string describeLeftover(const ContestLeftover& leftover, std::int32_t numContestants,
-                             std::string_view fileName) {
-  if (leftover.line == 0) return "";
-  auto where = [&fileName](long line) {
-    return "warning: " + std::string(fileName) + ":" + std::to_string(line) + ": ";
-  };
+void warnOfLeftover(const ContestLeftover& leftover, std::int32_t numContestants,
+                    std::string_view fileName, Findings* findings) {
+  if (leftover.line == 0) return;
+  const std::string file(fileName);
   const std::string announced = std::to_string(numContestants) + " that the count announces";
-  std::string text;
   if (leftover.onLastLine) {
-    text += where(leftover.line) + "the last contestant's line holds more than its " +
-            kScoresInWords + " scores: " + quotedWord(leftover.word) +
-            " and what follows on the line was not scored\n";
+    findings->warning(file, leftover.line,
+                      "the last contestant's line holds more than its " +
+                          std::string(kScoresInWords) + " scores: " + quotedWord(leftover.word) +
+                          " and what follows on the line was not scored");
   }
   const ContestantLines& after = leftover.after;
   if (after.count > 0) {
     const bool one = after.count == 1;
-    text += where(after.firstLine) + std::to_string(after.count) + " more contestant" +
-            (one ? "" : "s") + " after the " + announced + " (" + quotedWord(after.firstName) +
-            (one ? ") was" : " first) were") + " not scored";
+    std::string what = std::to_string(after.count) + " more contestant" + (one ? "" : "s") +
+                       " after the " + announced + " (" + quotedWord(after.firstName) +
+                       (one ? ") was" : " first) were") + " not scored";
     // A count that takes them in, where nothing else follows them.
     if (!after.otherWords) {
-      text += std::string(": to score ") + (one ? "it" : "them") + ", write the count as " +
+      what += std::string(": to score ") + (one ? "it" : "them") + ", write the count as " +
               std::to_string(static_cast<std::int64_t>(numContestants) + after.count);
     }
-    text += "\n";
+    findings->warning(file, after.firstLine, what);
   }
   if (after.otherWords && after.count == 0 && !leftover.onLastLine) {
-    text += where(leftover.line) + "what follows the " + std::to_string(numContestants) +
-            " contestant" + (numContestants == 1 ? "" : "s") +
-            " that the count announces was not scored: " + quotedWord(leftover.word) +
-            " is no contestant's name and " + kScoresInWords + " scores\n";
+    findings->warning(file, leftover.line,
+                      "what follows the " + std::to_string(numContestants) + " contestant" +
+                          (numContestants == 1 ? "" : "s") +
+                          " that the count announces was not scored: " + quotedWord(leftover.word) +
+                          " is no contestant's name and " + kScoresInWords + " scores");
   }
-  return text;
 }
 
-std::string describeInvisible(const ContestInvisible& invisible, std::string_view fileName) {
-  if (invisible.line == 0) return "";
+void warnOfInvisible(const ContestInvisible& invisible, std::string_view fileName,
+                     Findings* findings) {
+  if (invisible.line == 0) return;
   const std::uint32_t c = invisibleIn(invisible.name);
   char codePoint[16];
   std::snprintf(codePoint, sizeof codePoint, "U+%04X", static_cast<unsigned>(c));
   const std::string what = c == 0xFEFF ? std::string("a byte order mark (U+FEFF)")
                                        : std::string("an invisible character (") + codePoint + ")";
-  std::string text = "warning: " + std::string(fileName) + ":" + std::to_string(invisible.line) +
-                     ": the name of contestant " + std::to_string(invisible.contestant) + ", " +
+  std::string text = "the name of contestant " + std::to_string(invisible.contestant) + ", " +
                      quotedWord(invisible.name) + ", holds " + what +
                      ", which results.dat holds unseen too: delete it from the name";
   if (invisible.more > 0) {
     text += " (" + std::to_string(invisible.more) + " more name" +
             (invisible.more == 1 ? " holds" : "s hold") + " one)";
   }
-  return text + "\n";
+  findings->warning(std::string(fileName), invisible.line, text);
 }

@@ -21,10 +21,6 @@
 
 namespace {
 
-void reportError(std::string_view file, const std::string& what) {
-  writeStandardError(errorPrefix(file) + what + "\n");
-}
-
 // Where the contest file was looked for, for an error that it was not found.
 std::string whereLooked() {
   std::string directory = workingDirectory();
@@ -77,59 +73,62 @@ std::string folderAdvice(const ReplacementFile& results) {
          ", to a folder of yours (such as Documents) and run " + kProgramName + " there";
 }
 
-// Scores the contest and replaces results.dat; returns the exit status.
-int scoreContestFile() {
+// Scores the contest and replaces results.dat, with what the run finds told
+// to `findings`; returns the exit status. The findings so far are written
+// before the completion message, while results.dat is still this run's.
+int scoreContestFile(Findings* findings) {
   std::string outputProblem;
   const bool outputOpen = prepareStandardStreams(&outputProblem);
   std::string err;
   ContestFile contestFile;
   if (!contestFile.open(kContestFile, &err)) {
-    reportError(kContestFile, err + brokenLink() + whereLooked());
     std::error_code failed;
-    if (!workingDirectory().empty() &&
-        std::filesystem::symlink_status(kContestFile, failed).type() ==
-            std::filesystem::file_type::not_found) {
-      writeStandardError("hint: " + missingFileAdvice(kContestFile, surroundings()) + "\n");
-    }
+    const bool missing = !workingDirectory().empty() &&
+                         std::filesystem::symlink_status(kContestFile, failed).type() ==
+                             std::filesystem::file_type::not_found;
+    findings->error(kContestFile, err + brokenLink() + whereLooked(),
+                    missing ? missingFileAdvice(kContestFile, surroundings()) : "");
     return 1;
   }
   if (contestFile.isSameFileAs(kResultsFile)) {
-    reportError(kResultsFile, sameFileAdvice());
+    findings->error(kResultsFile, sameFileAdvice());
     return 1;
   }
   ReplacementFile results;
   if (!results.create(kResultsFile, kProgramName, &err)) {
-    reportError(kResultsFile, err + folderAdvice(results));
+    findings->error(kResultsFile, err + folderAdvice(results));
     return 1;
   }
   // Every failure from here on removes the temporary file, and says so if
   // it cannot.
-  auto fail = [&results](std::string_view report) {
-    writeStandardError(report);
+  auto fail = [&results, findings] {
     std::string left;
-    if (!results.abandon(&left)) reportError(kResultsFile, left);
+    if (!results.abandon(&left)) findings->error(kResultsFile, left);
     return 1;
   };
   ShortSourceKept contest(contestFile, longestSample());
   ContestReader inFile(contest);
   ResultsWriter outFile(results, kTextLineEnd);
   if (!scoreContest(inFile, outFile)) {
-    return fail(describeContestMistakes(inFile.mistakes(), kContestFile));
+    reportContestMistakes(inFile.mistakes(), kContestFile, findings);
+    return fail();
   }
   if (!outFile.flush(&err) || !results.commit(&err)) {
-    return fail(errorPrefix(kResultsFile) + err + folderAdvice(results) + "\n");
+    findings->error(kResultsFile, err + folderAdvice(results));
+    return fail();
   }
   for (const std::string& warning : results.warnings()) {
-    writeStandardError("warning: " + std::string(kResultsFile) + ": " + warning + "\n");
+    findings->warning(kResultsFile, 0, warning);
   }
-  writeStandardError(describeLeftover(inFile.leftover(), inFile.numContestants(), kContestFile) +
-                     describeInvisible(inFile.invisible(), kContestFile) +
-                     otherContestFileWarning(kContestFile, namesIn(".")) +
-                     (contest.kept() ? shippedSampleWarning(kContestFile, *contest.kept()) : ""));
+  warnOfLeftover(inFile.leftover(), inFile.numContestants(), kContestFile, findings);
+  warnOfInvisible(inFile.invisible(), kContestFile, findings);
+  warnOfOtherContestFile(kContestFile, namesIn("."), findings);
+  if (contest.kept()) warnOfShippedSample(kContestFile, *contest.kept(), findings);
+  writeStandardError(findings->drain());
   // The results are saved by now; a message that cannot be shown is still
   // a failure, as whoever runs this does not learn where they are.
   if (!outputOpen || !writeStandardOutput(kCompletionMessage, &outputProblem)) {
-    reportError("", outputProblem + " (the results are saved in " + kResultsFile + ")");
+    findings->error("", outputProblem + " (the results are saved in " + kResultsFile + ")");
     return 1;
   }
   return 0;
@@ -148,7 +147,9 @@ int scoreContestFile() {
 
 int main() {
   std::set_new_handler(outOfMemory);
-  const int status = scoreContestFile();
+  Findings findings;
+  const int status = scoreContestFile(&findings);
+  writeStandardError(findings.drain());
   waitForKeyPress();
   return status;
 }

@@ -101,7 +101,9 @@ TEST(OtherContestFileWarning, NamesACopyOrADownloadOfTheContestFile) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.names.back());
-    EXPECT_EQ(otherContestFileWarning("corvanta.dat", c.names),
+    Findings findings;
+    warnOfOtherContestFile("corvanta.dat", c.names, &findings);
+    EXPECT_EQ(findings.text(),
               c.warning.empty()
                   ? ""
                   : "warning: corvanta.dat was scored, and this folder also holds " + c.warning +

@@ -11,6 +11,13 @@
 
 namespace {
 
+// The report of the mistakes, as the run writes it.
+std::string describeContestMistakes(const ContestMistakes& mistakes, std::string_view file) {
+  Findings findings;
+  reportContestMistakes(mistakes, file, &findings);
+  return findings.text();
+}
+
 // `piece` `times` over.
 std::string repeated(const std::string& piece, int times) {
   std::string text;

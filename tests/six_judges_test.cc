@@ -28,7 +28,11 @@ std::string scored(const std::string& contest) {
   ContestReader in(source);
   StringSink results;
   ResultsWriter out(results);
-  if (!scoreContest(in, out)) return describeContestMistakes(in.mistakes(), "corvanta.dat");
+  if (!scoreContest(in, out)) {
+    Findings findings;
+    reportContestMistakes(in.mistakes(), "corvanta.dat", &findings);
+    return findings.text();
+  }
   std::string err;
   EXPECT_TRUE(out.flush(&err));
   return results.bytes;

@@ -12,6 +12,7 @@
 #include "contest_reader.h"
 #include "contest_report.h"
 #include "contest_run.h"
+#include "findings.h"
 #include "results_writer.h"
 #include "score_contest.h"
 
@@ -51,22 +52,22 @@ EMSCRIPTEN_KEEPALIVE PageRun* scoreContestPage(const char* data, std::size_t siz
   ContestReader inFile(contest);
   StringSink results;
   ResultsWriter outFile(results, windowsLineEnds ? "\r\n" : "\n");
+  Findings findings;
   std::string err;
   if (!scoreContest(inFile, outFile)) {
+    reportContestMistakes(inFile.mistakes(), name, &findings);
     run->status = 1;
-    run->err = describeContestMistakes(inFile.mistakes(), name);
-    return run;
-  }
-  if (!outFile.flush(&err)) {  // a string takes every byte: never, but said if so
+  } else if (!outFile.flush(&err)) {  // a string takes every byte: never, but said if so
+    findings.error(kResultsFile, err);
     run->status = 1;
-    run->err = errorPrefix(kResultsFile) + err + "\n";
-    return run;
+  } else {
+    run->results = std::move(results.bytes);
+    warnOfLeftover(inFile.leftover(), inFile.numContestants(), name, &findings);
+    warnOfInvisible(inFile.invisible(), name, &findings);
+    if (contest.kept()) warnOfShippedSample(name, *contest.kept(), &findings);
+    run->out = kCompletionMessage;
   }
-  run->results = std::move(results.bytes);
-  run->err = describeLeftover(inFile.leftover(), inFile.numContestants(), name) +
-             describeInvisible(inFile.invisible(), name) +
-             (contest.kept() ? shippedSampleWarning(name, *contest.kept()) : "");
-  run->out = kCompletionMessage;
+  run->err = findings.drain();
   return run;
 }
 

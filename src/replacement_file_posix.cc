@@ -177,12 +177,12 @@ bool ReplacementFile::create(const std::string& path, const std::string& program
     }
     if (!mayWrite(target_)) return fail(failure("cannot write", errno));  // said now, not later
     platform.inPlace = std::make_unique<InPlaceSink>(target_, old);
-    if (const int error = platform.inPlace->open(); error != 0) {
-      return fail(failure("cannot make a file to hold the results until they are complete", error));
-    }
-    if (platform.inPlace->isFifo()) {
+    if (platform.inPlace->isFifo()) {  // a reader may wait on it from now on
       SignalBlock block;
       platform.guard.set(SignalGuard::State::kFifo, target_);
+    }
+    if (const int error = platform.inPlace->open(); error != 0) {
+      return fail(failure("cannot make a file to hold the results until they are complete", error));
     }
     return true;
   }

@@ -14,7 +14,7 @@ std::vector<std::pair<std::string, std::int64_t>> wordsOf(
     const std::string& text, std::size_t blockSize = 1 << 16,
     WhitespaceMapper map = fastestWhitespaceMapper()) {
   StringSource source(text);
-  ContestReader reader(source, blockSize, map);
+  WordScanner reader(source, blockSize, map);
   std::vector<std::pair<std::string, std::int64_t>> words;
   Word word;
   while (reader.readWord(&word) && !word.text.empty()) {
@@ -230,7 +230,7 @@ class FailingSource : public ByteSource {
 
 TEST(ContestReader, PassesOnAReadError) {
   FailingSource source("2\nDana 9.5 8 7");
-  ContestReader reader(source, 4);
+  WordScanner reader(source, 4, fastestWhitespaceMapper());
   Word word;
   int words = 0;
   while (reader.readWord(&word)) ++words;

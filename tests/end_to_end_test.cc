@@ -10,6 +10,7 @@
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/sysmacros.h>
 #include <sys/un.h>
 #include <sys/wait.h>
@@ -24,6 +25,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <sstream>
 #include <thread>
@@ -1688,6 +1690,14 @@ bool holdsUnnamedFile(pid_t pid) {
   return false;
 }
 
+// True if the thread `tid` of this process waits in openat().
+bool waitsInOpen(pid_t tid) {
+  if (tid == 0) return false;
+  std::ifstream calls("/proc/self/task/" + std::to_string(tid) + "/syscall");
+  long number = -1;
+  return calls >> number && number == SYS_openat;
+}
+
 // A FIFO or a device in place of results.dat under an ending signal: the
 // run says how it ended, as for a file, and a reader waiting on the FIFO
 // gets its end, with nothing written.
@@ -1718,10 +1728,12 @@ TEST(EndToEnd, AnInterruptedRunIntoAFifoOrDeviceSaysSoAndReleasesTheReader) {
     }
     // The reader waits in open() as a shell's `cat results.dat` would.
     std::atomic<bool> released{false};
+    std::atomic<pid_t> readerThread{0};
     std::string received;
     std::thread reader;
     if (c.fifo) {
       reader = std::thread([&] {
+        readerThread = static_cast<pid_t>(syscall(SYS_gettid));
         const int fd = open(results.c_str(), O_RDONLY);
         char block[4096];
         for (ssize_t got; fd >= 0 && (got = read(fd, block, sizeof block)) > 0;) {
@@ -1732,13 +1744,19 @@ TEST(EndToEnd, AnInterruptedRunIntoAFifoOrDeviceSaysSoAndReleasesTheReader) {
       });
     }
     RunOptions options;
+    // Whatever the test's caller ignores (a background job ignores SIGINT).
+    options.inChild = [&c] {
+      if (c.signal != 0) signal(c.signal, SIG_DFL);
+    };
     options.whileRunning = [&](pid_t pid) {
       const int feed = open((dir / "corvanta.dat").c_str(), O_WRONLY);  // once the run opens it
       ASSERT_GE(feed, 0);
       ASSERT_EQ(write(feed, contest.data(), contest.size()), static_cast<ssize_t>(contest.size()));
       const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-      while (c.signal != 0 && !holdsUnnamedFile(pid) && !hasEnded(pid) &&
-             std::chrono::steady_clock::now() < deadline) {
+      // The run past its checks, and the reader waiting in open(): a reader
+      // that comes after the run has ended waits for the next writer.
+      while (c.signal != 0 && !hasEnded(pid) && std::chrono::steady_clock::now() < deadline &&
+             (!holdsUnnamedFile(pid) || (c.fifo && !waitsInOpen(readerThread)))) {
         std::this_thread::sleep_for(std::chrono::microseconds(200));
       }
       if (c.signal != 0) kill(pid, c.signal);

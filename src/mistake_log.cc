@@ -1,0 +1,71 @@
+#include "mistake_log.h"
+
+#include <algorithm>
+
+ContestMistake* MistakeLog::record(ContestMistake::Kind kind, const Word& word,
+                                   const Standing& standing) {
+  if (scanner_.firstUnreadLine() != 0) return nullptr;  // the file was not read to its end
+  scanner_.readNoFurtherThan(word.offset, kReadPastFirstMistake);
+  if (mistakes_.recorded.size() == kMostMistakes) {
+    ++mistakes_.more;
+    return nullptr;
+  }
+  ContestMistake& mistake = mistakes_.recorded.emplace_back();
+  mistake.kind = kind;
+  mistake.offset = word.offset;
+  mistake.word.assign(word.text);
+  mistake.numContestants = standing.numContestants;
+  mistake.contestant = standing.contestant;
+  mistake.countWord.assign(standing.countWord);
+  mistake.countLine = standing.countLine;
+  if (kind == ContestMistake::Kind::kCannotRead) {
+    mistake.detail = scanner_.error();
+    return &mistake;
+  }
+  std::int64_t from = word.offset;
+  if (standing.scoreNumber > 0) {
+    mistake.scoreNumber = standing.scoreNumber;
+    mistake.nameOffset = standing.nameOffset;
+    mistake.name.assign(standing.name);
+    mistake.nameLine = scanner_.lineOf(mistake.nameOffset);
+    from = std::min(from, mistake.nameOffset);
+  }
+  mistake.line = scanner_.lineOf(word.offset);
+  // The bytes held from kMistakeContext before the name or the word on, up
+  // to kMistakeContext past the word, as far as the block goes; the blocks
+  // after it add the rest.
+  from = std::max(scanner_.heldStart(), from - static_cast<std::int64_t>(kMistakeContext));
+  const std::int64_t blockEnd = scanner_.blockStart() + static_cast<std::int64_t>(scanner_.size());
+  const std::int64_t to = std::min(blockEnd, wanted(mistake));
+  const char* text = scanner_.text();
+  const std::int64_t start = scanner_.blockStart();
+  if (to > from) mistake.bytes.assign(text + (from - start), text + (to - start));
+  mistake.bytesStart = from;
+  mistake.bytesToEnd = scanner_.atEnd();
+  return &mistake;
+}
+
+void MistakeLog::blockRead(const WordScanner& scanner) {
+  mistakes_.firstUnreadLine = scanner.firstUnreadLine();
+  const std::int64_t start = scanner.blockStart();
+  const std::int64_t end = start + static_cast<std::int64_t>(scanner.size());
+  for (std::size_t i = extending_; i < mistakes_.recorded.size(); ++i) {
+    ContestMistake& mistake = mistakes_.recorded[i];
+    if (mistake.bytesToEnd || mistake.kind == ContestMistake::Kind::kCannotRead) continue;
+    const std::int64_t have = mistake.bytesStart + static_cast<std::int64_t>(mistake.bytes.size());
+    if (have < wanted(mistake) && have >= start) {
+      const std::int64_t to = std::min(wanted(mistake), end);
+      mistake.bytes.append(scanner.text() + (have - start), scanner.text() + (to - start));
+    }
+    mistake.bytesToEnd = scanner.atEnd();
+  }
+  // Those that have what they need stay as they are.
+  while (extending_ < mistakes_.recorded.size()) {
+    const ContestMistake& mistake = mistakes_.recorded[extending_];
+    if (!mistake.bytesToEnd && mistake.kind != ContestMistake::Kind::kCannotRead &&
+        mistake.bytesStart + static_cast<std::int64_t>(mistake.bytes.size()) < wanted(mistake)) {
+      break;
+    }
+    ++extending_;
+  }
+}

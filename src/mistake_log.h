@@ -1,0 +1,61 @@
+// Each mistake in the contest file as the reading finds it, with its line
+// and the bytes around it, kept from the blocks as they pass (the scanner
+// shows it each block): the report and the hints read nothing else.
+#ifndef CONTEST_SCORER_MISTAKE_LOG_H_
+#define CONTEST_SCORER_MISTAKE_LOG_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "contest_mistake.h"
+#include "word_scanner.h"
+
+// After the first mistake, how far the file is read for more: the report
+// then comes at once, however long the file.
+inline constexpr std::int64_t kReadPastFirstMistake = std::int64_t{64} << 20;
+
+// Where the reading stands when it finds a mistake, as the reader knows it.
+struct Standing {
+  std::int32_t numContestants = 0;  // the count, once read
+  std::int32_t contestant = 0;      // how many came before the one with the mistake
+  int scoreNumber = 0;              // from 1, in a contestant's scores; else 0
+  std::string_view name;            // of that contestant, in its scores
+  std::int64_t nameOffset = 0;
+  std::string_view countWord;  // the first word, and its line
+  long countLine = 0;
+};
+
+class MistakeLog final : public BlockObserver {
+ public:
+  // REQUIRES: `scanner` outlives the log.
+  explicit MistakeLog(WordScanner& scanner) : scanner_(scanner) { scanner.observe(this); }
+
+  // Records a mistake of `kind` in `word`, found where `standing` says, and
+  // returns the record; nullptr where it is only counted (beyond
+  // kMostMistakes) or past what the file was read to. The first mistake
+  // limits the reading to kReadPastFirstMistake past it.
+  ContestMistake* record(ContestMistake::Kind kind, const Word& word, const Standing& standing);
+
+  // Adds to the records the bytes of the block they still need.
+  void blockRead(const WordScanner& scanner) override;
+  // True while a record still needs bytes of a block not read yet.
+  bool wantsMore() const { return extending_ < mistakes_.recorded.size(); }
+  // No more bytes are added: the reading ends.
+  void close() { extending_ = mistakes_.recorded.size(); }
+
+  // The mistakes found so far, in file order.
+  const ContestMistakes& mistakes() const { return mistakes_; }
+
+ private:
+  // The offset up to which a record wants bytes.
+  static std::int64_t wanted(const ContestMistake& mistake) {
+    return mistake.offset + static_cast<std::int64_t>(mistake.word.size() + kMistakeContext);
+  }
+
+  WordScanner& scanner_;
+  ContestMistakes mistakes_;
+  std::size_t extending_ = 0;  // the first record whose bytes may still grow
+};
+
+#endif  // CONTEST_SCORER_MISTAKE_LOG_H_

@@ -1,0 +1,47 @@
+// Observers of the names read: each looks at what the scanner shows it of
+// every block and at the names the reader hands out, and keeps what a
+// warning needs. Today one: a name that holds a character that shows as
+// nothing (a byte order mark, a zero-width space), which results.dat would
+// hold unseen.
+#ifndef CONTEST_SCORER_NAME_CHECKS_H_
+#define CONTEST_SCORER_NAME_CHECKS_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "contest_mistake.h"
+#include "word_scanner.h"
+
+class InvisibleNames final : public BlockObserver {
+ public:
+  // REQUIRES: `scanner` outlives it.
+  explicit InvisibleNames(WordScanner& scanner) : scanner_(scanner) { scanner.observe(this); }
+
+  // Finds where in the block such a character may start, if a byte of it is
+  // beyond ASCII (memchr for each lead byte): nothing to do in most files.
+  void blockRead(const WordScanner& scanner) override;
+  // The index in the block of the next such character still ahead, or
+  // SIZE_MAX: a name that ends past it is to be looked at.
+  std::size_t nextAt() const { return nextAt_; }
+  // Notes `name`, a word of the block, if such a character lies in it;
+  // passes over those before its end.
+  void noteInBlock(std::string_view name, std::int32_t contestant);
+  // Notes `name`, read at `offset` (perhaps across blocks), if it holds one.
+  void note(std::string_view name, std::int64_t offset, std::int32_t contestant);
+
+  // The first such name, and how many more.
+  const ContestInvisible& found() const { return found_; }
+
+ private:
+  WordScanner& scanner_;
+  std::vector<std::size_t> starts_;  // in the block, in order
+  std::size_t nextStart_ = 0;        // the next of them, at nextAt_
+  std::size_t nextAt_ = SIZE_MAX;
+  unsigned beyondAscii_ = 0;     // bit 0: this block has a byte beyond ASCII; bit 1: the one before
+  std::int64_t lastNoted_ = -1;  // where the last name noted starts
+  ContestInvisible found_;
+};
+
+#endif  // CONTEST_SCORER_NAME_CHECKS_H_

@@ -142,6 +142,22 @@ TEST(DescribeContestMistake, ShowsTheLineTheWordAndAdviceWhereTheCauseIsClear) {
        "    1 | Name J1 J2 J3 J4 J5\n"
        "      | ^~~~\n"
        "hint: line 1 holds column titles, and 2 contestants follow: write line 1 as \"2\"\n"},
+      // One title word is no row of titles.
+      {"Name Scores\nAnn 9 8 7 6 5\n",
+       "contest-scorer: corvanta.dat:1: the number of contestants must be a whole number, not "
+       "\"Name\"\n"
+       "    1 | Name Scores\n"
+       "      | ^~~~\n"
+       "hint: line 1 holds no number of contestants, and 1 contestant follows: write line 1 as "
+       "\"1\"\n"},
+      // A number for the first name: no contestant before it had a score too many.
+      {"1\n7 Ann 9 8 7 6 5\n",
+       "contest-scorer: corvanta.dat:2: contestant 1 (\"7\"): score 1 of 5 is \"Ann\", which is "
+       "not a number\n"
+       "    2 | 7 Ann 9 8 7 6 5\n"
+       "      |   ^~~\n"
+       "hint: a name is one word: if \"7 Ann\" is one name, write it without the space, as "
+       "\"7_Ann\"\n"},
       {"-2\n",
        "contest-scorer: corvanta.dat:1: the number of contestants cannot be negative, as in "
        "\"-2\"\n"

@@ -1790,6 +1790,58 @@ TEST(EndToEnd, AnInterruptedRunIntoAFifoOrDeviceSaysSoAndReleasesTheReader) {
   }
 }
 
+// On a file system without unnamed files (O_TMPFILE fails), the results
+// for a FIFO wait in a named file, unlinked at once: they still arrive, and
+// nothing is left in the temporary folder.
+TEST(EndToEnd, AFifoIsWrittenWhereTheTemporaryFolderHasNoUnnamedFiles) {
+  if (system("strace -V > /dev/null 2>&1") != 0) GTEST_SKIP() << "needs strace";
+  auto run = [](const ScratchDirectory& dir, const ScratchDirectory& temporary,
+                const std::string& injected, std::string* received) {
+    writeFile(dir / "corvanta.dat", kSample);
+    const std::string results = dir / "results.dat";
+    std::filesystem::remove(results);
+    if (mkfifo(results.c_str(), 0600) != 0) return RunResult{};
+    std::thread reader([&] {
+      const int fd = open(results.c_str(), O_RDONLY);
+      char block[4096];
+      for (ssize_t got; fd >= 0 && (got = read(fd, block, sizeof block)) > 0;) {
+        received->append(block, static_cast<std::size_t>(got));
+      }
+      if (fd >= 0) close(fd);
+    });
+    RunOptions options;
+    options.wrapper = {"strace", "-f", "-qq", "-o", dir / "trace", "-e", "trace=openat"};
+    if (!injected.empty()) options.wrapper.insert(options.wrapper.end(), {"-e", injected});
+    options.environment = {kNoLeakCheckUnderPtrace, "TMPDIR=" + temporary.path()};
+    options.whileRunning = [](pid_t pid) { killIfHung(pid, 20); };
+    RunResult done = runScorer(dir.path(), options);
+    if (done.exitStatus != 0) close(open(results.c_str(), O_WRONLY | O_NONBLOCK));
+    reader.join();
+    return done;
+  };
+  ScratchDirectory dir, temporary;
+  std::string received;
+  ASSERT_EQ(run(dir, temporary, "", &received).exitStatus, 0);
+  ASSERT_EQ(received, kSampleResults);
+  // The openat that makes the unnamed file, by its number among them.
+  int call = 0, tmpfile = 0;
+  std::istringstream trace(readFile(dir / "trace"));
+  for (std::string line; std::getline(trace, line);) {
+    if (line.find("openat(") == std::string::npos) continue;
+    ++call;
+    if (line.find("O_TMPFILE") != std::string::npos) tmpfile = call;
+  }
+  ASSERT_GT(tmpfile, 0) << "no O_TMPFILE in the trace";
+  received.clear();
+  RunResult done = run(dir, temporary,
+                       "inject=openat:error=EOPNOTSUPP:when=" + std::to_string(tmpfile),
+                       &received);
+  EXPECT_EQ(done.exitStatus, 0) << done.err;
+  EXPECT_EQ(done.err, "");
+  EXPECT_EQ(received, kSampleResults);
+  EXPECT_EQ(temporary.names(), Names{});
+}
+
 // Where there is no /proc (a chroot, a container without it), a FIFO or a
 // device is opened by its name again and checked after the open.
 TEST(EndToEnd, AFifoOrDeviceIsWrittenWhereThereIsNoProc) {

@@ -5,15 +5,15 @@
 #include <vector>
 
 #include "contest_format.h"
+#include "csv_hint.h"
 #include "shown_text.h"
 
 namespace {
 
 // What the record holds around a mistake, as the hints need it.
 struct MistakeSurroundings {
-  bool readAll = false;  // false if the line is not known
-  long line = 1;         // of the word the report points at
-  std::int64_t lineStart = 0;
+  bool readAll = false;                 // false if the line is not known
+  long line = 1;                        // of the word the report points at
   std::vector<std::string> wordsAfter;  // up to a line's scores after the offending one
   // That line whole, without its end (nor a byte order mark at the start
   // of the file), unless it is longer than
@@ -82,146 +82,6 @@ std::string shortAdvice(const ContestMistake& error) {
 
 // The fields of `text` taken loosely, split at commas, semicolons, quotes
 // and whitespace alike: how many there are, and whether one is a number.
-struct LooseFields {
-  int count = 0;
-  bool anyNumber = false;
-};
-LooseFields looseFields(std::string_view text) {
-  auto separates = [](char c) { return c == ',' || c == ';' || c == '"' || isWhitespace(c); };
-  LooseFields found;
-  for (std::size_t at = 0; at < text.size();) {
-    while (at < text.size() && separates(text[at])) ++at;
-    std::size_t end = at;
-    while (end < text.size() && !separates(text[end])) ++end;
-    if (end == at) break;
-    ++found.count;
-    found.anyNumber = found.anyNumber || isDecimalNumber(text.substr(at, end - at));
-    at = end;
-  }
-  return found;
-}
-
-// True if `word` looks like part of a row of a spreadsheet's CSV export:
-// fields with commas or semicolons between them, one of them a number, or
-// the separators alone (spaces around them).
-bool looksLikeCsv(const std::string& word) {
-  if (word.find_first_of(",;") == std::string::npos) return false;
-  if (word.find_first_not_of(",;") == std::string::npos) return true;  // separators alone
-  return looseFields(word).anyNumber;
-}
-
-// A line of a CSV export, split into its fields.
-struct CsvRow {
-  std::vector<std::string> fields;  // without quotes and the blanks around them
-  std::vector<bool> quoted;
-  char separator = ',';
-};
-
-// Splits `line` on its separator (a semicolon where there is one outside
-// double quotes, as spreadsheets with a decimal comma write, else a comma),
-// with quoted fields as spreadsheets write them ("9,5", "Mary Ann", "" for a
-// quote); trailing empty fields (a row shorter than the sheet) are dropped.
-CsvRow splitCsv(std::string_view line) {
-  CsvRow row;
-  bool inQuotes = false;
-  for (char c : line) {
-    if (c == '"') inQuotes = !inQuotes;
-    if (c == ';' && !inQuotes) row.separator = ';';
-  }
-  std::string field;
-  bool quoted = false;
-  inQuotes = false;
-  auto finish = [&] {
-    const std::size_t first = field.find_first_not_of(" \t");
-    const std::size_t last = field.find_last_not_of(" \t");
-    row.fields.push_back(first == std::string::npos ? "" : field.substr(first, last - first + 1));
-    row.quoted.push_back(quoted);
-    field.clear();
-    quoted = false;
-  };
-  for (std::size_t i = 0; i < line.size(); ++i) {
-    const char c = line[i];
-    if (c == '"' && inQuotes && i + 1 < line.size() && line[i + 1] == '"') {
-      field += '"';
-      ++i;
-    } else if (c == '"') {
-      inQuotes = !inQuotes;
-      quoted = true;
-    } else if (c == row.separator && !inQuotes) {
-      finish();
-    } else {
-      field += c;
-    }
-  }
-  finish();
-  while (!row.fields.empty() && row.fields.back().empty() && !row.quoted.back()) {
-    row.fields.pop_back();
-    row.quoted.pop_back();
-  }
-  return row;
-}
-
-// `text` whole in double quotes, shown safely: a line to write, which is
-// never cut short.
-std::string quotedLine(std::string_view text) { return "\"" + shownText(text) + "\""; }
-
-const char kCsvAdvice[] =
-    "fields are separated by spaces, not by commas or semicolons as in a spreadsheet's CSV export";
-
-// Advice for the offending line that looks like a CSV export: the line as
-// this program reads it, where what it means is certain, else what is wrong.
-std::string csvAdvice(const MistakeSurroundings& found, bool countLine) {
-  if (!found.readAll || !found.wholeLineKept) {
-    return std::string(kCsvAdvice) + ": write each line as a name and " + kScoresInWords +
-           " scores";
-  }
-  const CsvRow row = splitCsv(found.wholeLine);
-  const std::string where = "line " + std::to_string(found.line);
-  if (countLine) {
-    if (row.fields.size() == 1 && !row.fields[0].empty() &&
-        row.fields[0].find_first_not_of("0123456789") == std::string::npos) {
-      return std::string(kCsvAdvice) + ": write " + where + " as " + quotedLine(row.fields[0]);
-    }
-    return std::string(kCsvAdvice) + ", and " + where +
-           " must hold the number of contestants alone, such as 3";
-  }
-  const bool emptyField = std::any_of(row.fields.begin(), row.fields.end(),
-                                      [](const std::string& f) { return f.empty(); });
-  if (emptyField || row.fields.size() != 6) {
-    return std::string(kCsvAdvice) + "; " + where + " has " +
-           (emptyField ? std::string("an empty field")
-                       : std::to_string(row.fields.size()) + " fields") +
-           ", so which are the name and the " + kScoresInWords +
-           " scores cannot be told: write it as a name and " + kScoresInWords +
-           " scores, separated by spaces";
-  }
-  std::string proposed = row.fields[0];
-  for (char& c : proposed) {
-    if (isWhitespace(c)) c = '_';  // a name is one word
-  }
-  for (std::size_t i = 1; i < row.fields.size(); ++i) {
-    std::string score = row.fields[i];
-    // A decimal comma, where the comma cannot be the separator.
-    const std::size_t comma = score.find(',');
-    if ((row.separator == ';' || row.quoted[i]) && comma != std::string::npos &&
-        score.find(',', comma + 1) == std::string::npos) {
-      score[comma] = '.';
-    }
-    if (!isDecimalNumber(score)) {
-      return std::string(kCsvAdvice) + "; in " + where + ", " + quotedWord(row.fields[i]) +
-             " is no score: write it as a name and " + kScoresInWords +
-             " scores, separated by spaces";
-    }
-    proposed += " " + score;
-  }
-  if (!showsAsWritten(proposed)) {
-    // A line that could not be typed in as shown: the edit in words.
-    return std::string(kCsvAdvice) + ": on " + where +
-           ", put a space in place of each separator, and write decimal commas as points";
-  }
-  return std::string(kCsvAdvice) + ": write " + where + " as " + quotedLine(proposed);
-}
-
 // Advice that holds for any word with a mistake in it, where the cause is
 // clear; empty otherwise. `countLine`: the word is the count.
 std::string wordAdvice(const std::string& word, const std::string& name,
@@ -237,7 +97,10 @@ std::string wordAdvice(const std::string& word, const std::string& name,
     }
   }
   for (const std::string* text : {&name, &word}) {
-    if (looksLikeCsv(*text)) return csvAdvice(found, countLine);
+    if (looksLikeCsv(*text)) {
+      return csvAdvice(found.readAll && found.wholeLineKept, found.wholeLine, found.line,
+                       countLine);
+    }
   }
   return "";
 }
@@ -448,19 +311,12 @@ namespace {
 
 MistakeSurroundings surroundingsOf(const ContestMistake& error) {
   MistakeSurroundings found;
-  const bool atName = pointsAtName(error);
-  const std::int64_t spanStart = atName ? error.nameOffset : error.offset;
-  found.line = atName ? error.nameLine : error.line;
-  found.readAll = found.line > 0 && spanStart >= error.bytesStart;
+  const MistakePoint point = pointOf(error);
+  found.line = point.line;
+  found.readAll = point.lineHeld;
   if (found.readAll) {
-    bool whole = false;
-    std::string_view line = lineAround(error, spanStart, &found.lineStart, &whole);
-    // An editor shows no byte order mark, so neither does a line to write.
-    if (found.lineStart == 0 && line.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
-      line.remove_prefix(kByteOrderMark.size());
-    }
-    found.wholeLine = std::string(line);
-    found.wholeLineKept = whole && found.wholeLine.size() <= kLongestProposedLine;
+    found.wholeLine = std::string(point.lineText);
+    found.wholeLineKept = point.whole && found.wholeLine.size() <= kLongestProposedLine;
   }
   found.wordsAfter = wordsAfter(error, kScoresPerContestant);
   found.firstWordLine = error.countLine;
@@ -470,6 +326,22 @@ MistakeSurroundings surroundingsOf(const ContestMistake& error) {
 }
 
 }  // namespace
+
+MistakePoint pointOf(const ContestMistake& mistake) {
+  MistakePoint point;
+  point.atName = pointsAtName(mistake);
+  point.offset = point.atName ? mistake.nameOffset : mistake.offset;
+  point.word = point.atName ? mistake.name : mistake.word;
+  point.line = point.atName ? mistake.nameLine : mistake.line;
+  point.lineHeld = point.line > 0 && point.offset >= mistake.bytesStart;
+  if (!point.lineHeld) return point;
+  point.lineText = lineAround(mistake, point.offset, &point.lineStart, &point.whole);
+  if (point.lineStart == 0 && point.lineText.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
+    point.lineText.remove_prefix(kByteOrderMark.size());
+    point.lineStart = static_cast<std::int64_t>(kByteOrderMark.size());
+  }
+  return point;
+}
 
 bool pointsAtName(const ContestMistake& error) {
   using Kind = ContestMistake::Kind;

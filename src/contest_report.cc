@@ -22,10 +22,6 @@ constexpr std::int64_t kLongestShownWord = 40;
 // (before `shownStart` if it starts before the bytes kept).
 std::string excerpt(std::string_view shown, std::int64_t shownStart, std::int64_t lineStart,
                     long line, std::int64_t spanStart, std::int64_t spanLength) {
-  // An editor shows no byte order mark, so neither does the excerpt.
-  if (lineStart == 0 && shown.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
-    lineStart = static_cast<std::int64_t>(kByteOrderMark.size());
-  }
   std::int64_t from = std::max({lineStart, spanStart - kContext, shownStart});
   const std::int64_t to = spanStart + spanLength + kContext;
   const std::int64_t shownEnd = shownStart + static_cast<std::int64_t>(shown.size());
@@ -63,30 +59,25 @@ Finding findingOf(const ContestMistake& mistake, std::string_view fileName, std:
   using Kind = ContestMistake::Kind;
   // Where the caret goes: the offending word, or the name where the name is
   // the cause (see pointsAtName).
-  const bool atName = pointsAtName(mistake);
-  const std::int64_t spanStart = atName ? mistake.nameOffset : mistake.offset;
-  const std::string_view spanWord = atName ? mistake.name : mistake.word;
+  const MistakePoint point = pointOf(mistake);
   // A missing word is shown as one column just past the last word.
   const std::int64_t spanLength =
-      spanWord.empty()
+      point.word.empty()
           ? 1
-          : std::min<std::int64_t>(static_cast<std::int64_t>(spanWord.size()), kLongestShownWord);
+          : std::min<std::int64_t>(static_cast<std::int64_t>(point.word.size()), kLongestShownWord);
   Finding finding;
   finding.file = fileName;
-  finding.line = mistake.kind == Kind::kSavedAsUtf16 || mistake.kind == Kind::kNotText ? 1
-                 : atName ? mistake.nameLine
-                          : mistake.line;
+  finding.line =
+      mistake.kind == Kind::kSavedAsUtf16 || mistake.kind == Kind::kNotText ? 1 : point.line;
   std::string advice;
   describeMistake(mistake, &finding.what, &advice);
   const bool shown = mistake.kind != Kind::kCannotRead && mistake.kind != Kind::kSavedAsUtf16 &&
                      mistake.kind != Kind::kNotText && mistake.kind != Kind::kEmpty;
-  if (finding.line > 0 && shown && spanStart >= mistake.bytesStart) {
-    std::int64_t lineStart = 0;
-    bool whole = false;
-    const std::string_view bytes = lineAround(mistake, spanStart, &lineStart, &whole);
-    const bool startKept = lineStart > mistake.bytesStart || mistake.bytesStart == 0;
-    finding.excerpt = excerpt(bytes, lineStart, startKept ? lineStart : lineStart - 1, finding.line,
-                              spanStart, spanLength);
+  if (finding.line > 0 && shown && point.lineHeld) {
+    const bool startKept = point.lineStart > mistake.bytesStart || mistake.bytesStart == 0;
+    finding.excerpt =
+        excerpt(point.lineText, point.lineStart, startKept ? point.lineStart : point.lineStart - 1,
+                finding.line, point.offset, spanLength);
   }
   const std::string hintHere = std::to_string(finding.line) + ":" + advice;
   if (hintHere != *lastHint) finding.hint = advice;
@@ -168,4 +159,9 @@ void warnOfInvisible(const ContestInvisible& invisible, std::string_view fileNam
             (invisible.more == 1 ? " holds" : "s hold") + " one)";
   }
   findings->warning(std::string(fileName), invisible.line, text);
+}
+
+void warnOfWhatWasRead(const ContestReader& inFile, std::string_view fileName, Findings* findings) {
+  warnOfLeftover(inFile.leftover(), inFile.numContestants(), fileName, findings);
+  warnOfInvisible(inFile.invisible(), fileName, findings);
 }

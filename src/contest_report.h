@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "contest_mistake.h"
+#include "contest_reader.h"
 #include "findings.h"
 
 // Returns the report of one mistake, as formatFinding() makes it: first
@@ -31,5 +32,9 @@ void warnOfLeftover(const ContestLeftover& leftover, std::int32_t numContestants
 // nothing, with how many more do; none if none does.
 void warnOfInvisible(const ContestInvisible& invisible, std::string_view fileName,
                      Findings* findings);
+
+// After a run without a mistake, the warnings of all that the reading saw
+// (the two above; a new observer of the names adds its own here).
+void warnOfWhatWasRead(const ContestReader& inFile, std::string_view fileName, Findings* findings);
 
 #endif  // CONTEST_SCORER_CONTEST_REPORT_H_

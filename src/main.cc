@@ -120,8 +120,7 @@ int scoreContestFile(Findings* findings) {
   for (const std::string& warning : results.warnings()) {
     findings->warning(kResultsFile, 0, warning);
   }
-  warnOfLeftover(inFile.leftover(), inFile.numContestants(), kContestFile, findings);
-  warnOfInvisible(inFile.invisible(), kContestFile, findings);
+  warnOfWhatWasRead(inFile, kContestFile, findings);
   warnOfOtherContestFile(kContestFile, namesIn("."), findings);
   if (contest.kept()) warnOfShippedSample(kContestFile, *contest.kept(), findings);
   writeStandardError(findings->drain());

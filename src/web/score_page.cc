@@ -62,8 +62,7 @@ EMSCRIPTEN_KEEPALIVE PageRun* scoreContestPage(const char* data, std::size_t siz
     run->status = 1;
   } else {
     run->results = std::move(results.bytes);
-    warnOfLeftover(inFile.leftover(), inFile.numContestants(), name, &findings);
-    warnOfInvisible(inFile.invisible(), name, &findings);
+    warnOfWhatWasRead(inFile, name, &findings);
     if (contest.kept()) warnOfShippedSample(name, *contest.kept(), &findings);
     run->out = kCompletionMessage;
   }

@@ -1,0 +1,140 @@
+#include "csv_hint.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "contest_format.h"
+#include "shown_text.h"
+
+LooseFields looseFields(std::string_view text) {
+  auto separates = [](char c) { return c == ',' || c == ';' || c == '"' || isWhitespace(c); };
+  LooseFields found;
+  for (std::size_t at = 0; at < text.size();) {
+    while (at < text.size() && separates(text[at])) ++at;
+    std::size_t end = at;
+    while (end < text.size() && !separates(text[end])) ++end;
+    if (end == at) break;
+    ++found.count;
+    found.anyNumber = found.anyNumber || isDecimalNumber(text.substr(at, end - at));
+    at = end;
+  }
+  return found;
+}
+
+bool looksLikeCsv(const std::string& word) {
+  if (word.find_first_of(",;") == std::string::npos) return false;
+  if (word.find_first_not_of(",;") == std::string::npos) return true;  // separators alone
+  return looseFields(word).anyNumber;
+}
+
+namespace {
+
+// A line of a CSV export, split into its fields.
+struct CsvRow {
+  std::vector<std::string> fields;  // without quotes and the blanks around them
+  std::vector<bool> quoted;
+  char separator = ',';
+};
+
+// Splits `line` on its separator (a semicolon where there is one outside
+// double quotes, as spreadsheets with a decimal comma write, else a comma),
+// with quoted fields as spreadsheets write them ("9,5", "Mary Ann", "" for a
+// quote); trailing empty fields (a row shorter than the sheet) are dropped.
+CsvRow splitCsv(std::string_view line) {
+  CsvRow row;
+  bool inQuotes = false;
+  for (char c : line) {
+    if (c == '"') inQuotes = !inQuotes;
+    if (c == ';' && !inQuotes) row.separator = ';';
+  }
+  std::string field;
+  bool quoted = false;
+  inQuotes = false;
+  auto finish = [&] {
+    const std::size_t first = field.find_first_not_of(" \t");
+    const std::size_t last = field.find_last_not_of(" \t");
+    row.fields.push_back(first == std::string::npos ? "" : field.substr(first, last - first + 1));
+    row.quoted.push_back(quoted);
+    field.clear();
+    quoted = false;
+  };
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    const char c = line[i];
+    if (c == '"' && inQuotes && i + 1 < line.size() && line[i + 1] == '"') {
+      field += '"';
+      ++i;
+    } else if (c == '"') {
+      inQuotes = !inQuotes;
+      quoted = true;
+    } else if (c == row.separator && !inQuotes) {
+      finish();
+    } else {
+      field += c;
+    }
+  }
+  finish();
+  while (!row.fields.empty() && row.fields.back().empty() && !row.quoted.back()) {
+    row.fields.pop_back();
+    row.quoted.pop_back();
+  }
+  return row;
+}
+
+const char kCsvAdvice[] =
+    "fields are separated by spaces, not by commas or semicolons as in a spreadsheet's CSV export";
+
+}  // namespace
+
+std::string quotedLine(std::string_view text) { return "\"" + shownText(text) + "\""; }
+
+std::string csvAdvice(bool lineKnown, std::string_view wholeLine, long line, bool countLine) {
+  if (!lineKnown) {
+    return std::string(kCsvAdvice) + ": write each line as a name and " + kScoresInWords +
+           " scores";
+  }
+  const CsvRow row = splitCsv(wholeLine);
+  const std::string where = "line " + std::to_string(line);
+  if (countLine) {
+    if (row.fields.size() == 1 && !row.fields[0].empty() &&
+        row.fields[0].find_first_not_of("0123456789") == std::string::npos) {
+      return std::string(kCsvAdvice) + ": write " + where + " as " + quotedLine(row.fields[0]);
+    }
+    return std::string(kCsvAdvice) + ", and " + where +
+           " must hold the number of contestants alone, such as 3";
+  }
+  const bool emptyField = std::any_of(row.fields.begin(), row.fields.end(),
+                                      [](const std::string& f) { return f.empty(); });
+  if (emptyField || row.fields.size() != 1 + kScoresPerContestant) {
+    return std::string(kCsvAdvice) + "; " + where + " has " +
+           (emptyField ? std::string("an empty field")
+                       : std::to_string(row.fields.size()) + " fields") +
+           ", so which are the name and the " + kScoresInWords +
+           " scores cannot be told: write it as a name and " + kScoresInWords +
+           " scores, separated by spaces";
+  }
+  std::string proposed = row.fields[0];
+  for (char& c : proposed) {
+    if (isWhitespace(c)) c = '_';  // a name is one word
+  }
+  for (std::size_t i = 1; i < row.fields.size(); ++i) {
+    std::string score = row.fields[i];
+    // A decimal comma, where the comma cannot be the separator.
+    const std::size_t comma = score.find(',');
+    if ((row.separator == ';' || row.quoted[i]) && comma != std::string::npos &&
+        score.find(',', comma + 1) == std::string::npos) {
+      score[comma] = '.';
+    }
+    if (!isDecimalNumber(score)) {
+      return std::string(kCsvAdvice) + "; in " + where + ", " + quotedWord(row.fields[i]) +
+             " is no score: write it as a name and " + kScoresInWords +
+             " scores, separated by spaces";
+    }
+    proposed += " " + score;
+  }
+  if (!showsAsWritten(proposed)) {
+    // A line that could not be typed in as shown: the edit in words.
+    return std::string(kCsvAdvice) + ": on " + where +
+           ", put a space in place of each separator, and write decimal commas as points";
+  }
+  return std::string(kCsvAdvice) + ": write " + where + " as " + quotedLine(proposed);
+}

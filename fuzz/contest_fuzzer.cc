@@ -36,6 +36,13 @@ std::string describeContestMistakes(const ContestMistakes& mistakes, std::string
   return findings.text();
 }
 
+// The report of one mistake.
+std::string describeContestMistake(const ContestMistake& mistake, std::string_view file) {
+  ContestMistakes one;
+  one.recorded.push_back(mistake);
+  return describeContestMistakes(one, file);
+}
+
 // "name score\n", the name one or more bytes without whitespace, the score
 // 0.00 to 10.00 with two decimals.
 void checkLine(const std::string& line) {

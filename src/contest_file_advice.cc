@@ -117,7 +117,7 @@ void warnOfShippedSample(const std::string& fileName, const std::string& content
                         fileName + " in place of the sample");
 }
 
-std::string missingFileAdvice(const std::string& fileName, const Surroundings& around) {
+std::string missingFileAdvice(const std::string& fileName, const WhereLooked& around) {
   const std::string meant = likelyMeant(fileName, around.names);
   const std::string quoted = "\"" + shownText(meant) + "\"";
   if (!meant.empty() && lowerCase(meant) == lowerCase(fileName) + ".txt") {

@@ -10,7 +10,7 @@
 
 // What the run found where it looked (the working directory) and beside
 // the program.
-struct Surroundings {
+struct WhereLooked {
   std::vector<std::string> names;  // the names of the files where it looked
   std::string programFolder;       // where the program is, or "" if unknown
   bool besideProgram = false;      // the contest file is in programFolder
@@ -22,7 +22,7 @@ struct Surroundings {
 // most likely meant and how to put it right (a name that Explorer shows
 // without its .txt, another spelling, the file beside the program while the
 // run looked elsewhere), or, with nothing alike, where the file must be.
-std::string missingFileAdvice(const std::string& fileName, const Surroundings& around);
+std::string missingFileAdvice(const std::string& fileName, const WhereLooked& around);
 
 // After `fileName` was scored: a warning if `names` holds another that
 // looks like the contest meant, a copy or a download of it ("corvanta

@@ -11,7 +11,7 @@
 namespace {
 
 // What the record holds around a mistake, as the hints need it.
-struct MistakeSurroundings {
+struct MistakeContext {
   bool readAll = false;                 // false if the line is not known
   long line = 1;                        // of the word the report points at
   std::vector<std::string> wordsAfter;  // up to a line's scores after the offending one
@@ -85,7 +85,7 @@ std::string shortAdvice(const ContestMistake& error) {
 // Advice that holds for any word with a mistake in it, where the cause is
 // clear; empty otherwise. `countLine`: the word is the count.
 std::string wordAdvice(const std::string& word, const std::string& name,
-                       const MistakeSurroundings& found, bool countLine) {
+                       const MistakeContext& found, bool countLine) {
   if (holdsByteOrderMark(word)) {
     return "the word holds a byte order mark (U+FEFF, shown as \\xef\\xbb\\xbf), an invisible "
            "mark that some editors write at the start of a file: delete it";
@@ -131,7 +131,7 @@ bool areColumnTitles(const std::vector<std::string>& words) {
 
 // True if the first line looks like a spreadsheet's header row: three
 // fields or more, none of them a number.
-bool looksLikeHeader(const MistakeSurroundings& found) {
+bool looksLikeHeader(const MistakeContext& found) {
   if (!found.readAll || !found.wholeLineKept || found.line != found.firstWordLine) return false;
   const LooseFields fields = looseFields(found.wholeLine);
   return fields.count >= 3 && !fields.anyNumber;
@@ -146,7 +146,7 @@ bool areContestants(const std::vector<std::string>& words) {
 // Advice for a first word that is no count, from what its line and the
 // lines after it hold: the count missing before the contestants, column
 // titles or a heading in its place or before it; "" where it is not clear.
-std::string countLineAdvice(const ContestMistake& error, const MistakeSurroundings& found) {
+std::string countLineAdvice(const ContestMistake& error, const MistakeContext& found) {
   if (!found.readAll || !found.wholeLineKept || found.line != found.firstWordLine) return "";
   const std::vector<std::string> words = wordsOf(found.wholeLine);
   if (words.empty() || isDecimalNumber(words[0])) return "";  // a count, not whole
@@ -180,7 +180,7 @@ bool isUtf32(std::string_view word) {
 
 // True if a line's scores follow the offending word: it is surely part of a
 // name.
-bool scoresAfter(const MistakeSurroundings& found) {
+bool scoresAfter(const MistakeContext& found) {
   return found.wordsAfter.size() >= kScoresPerContestant &&
          std::all_of(found.wordsAfter.begin(), found.wordsAfter.begin() + kScoresPerContestant,
                      isDecimalNumber);
@@ -190,7 +190,7 @@ bool scoresAfter(const MistakeSurroundings& found) {
 // contestant, as in "3 contestants": the first "score" is no number, and is
 // on a later line or, on the count's, not followed by a line's scores (that is
 // a contestant, of a name of two words).
-bool nameOnCountLine(const ContestMistake& error, const MistakeSurroundings& found) {
+bool nameOnCountLine(const ContestMistake& error, const MistakeContext& found) {
   return error.contestant == 0 && error.scoreNumber == 1 && found.readAll && found.nameLine != 0 &&
          found.nameLine == found.firstWordLine &&
          (error.line > found.firstWordLine || !scoresAfter(found));
@@ -215,7 +215,7 @@ std::string withDecimalPoint(const std::string& word) {
 // name of several words, decimal commas): the advice to write the line
 // whole in the form that mends them all, where it then holds a name and
 // its numbers and nothing else; else "".
-std::string mendedLineAdvice(const ContestMistake& error, const MistakeSurroundings& found) {
+std::string mendedLineAdvice(const ContestMistake& error, const MistakeContext& found) {
   if (!found.readAll || !found.wholeLineKept || error.nameLine != error.line ||
       found.line != error.line) {
     return "";
@@ -256,7 +256,7 @@ std::string mendedLineAdvice(const ContestMistake& error, const MistakeSurroundi
 }
 
 // Advice for a score that is not a number, where the cause is clear.
-std::string scoreAdvice(const ContestMistake& error, const MistakeSurroundings& found) {
+std::string scoreAdvice(const ContestMistake& error, const MistakeContext& found) {
   const std::vector<std::string>& wordsAfter = found.wordsAfter;
   std::string mended = mendedLineAdvice(error, found);
   if (!mended.empty()) return mended;
@@ -303,14 +303,14 @@ std::string scoreInQuestion(const ContestMistake& error) {
          std::to_string(kScoresPerContestant);
 }
 
-MistakeSurroundings surroundingsOf(const ContestMistake& error);
+MistakeContext contextOf(const ContestMistake& error);
 
 }  // namespace
 
 namespace {
 
-MistakeSurroundings surroundingsOf(const ContestMistake& error) {
-  MistakeSurroundings found;
+MistakeContext contextOf(const ContestMistake& error) {
+  MistakeContext found;
   const MistakePoint point = pointOf(error);
   found.line = point.line;
   found.readAll = point.lineHeld;
@@ -356,7 +356,7 @@ bool pointsAtName(const ContestMistake& error) {
 // the cause is clear.
 void describeMistake(const ContestMistake& error, std::string* message, std::string* advice) {
   using Kind = ContestMistake::Kind;
-  const MistakeSurroundings found = surroundingsOf(error);
+  const MistakeContext found = contextOf(error);
   const std::string word = quotedWord(error.word);
   switch (error.kind) {
     case Kind::kCannotRead:

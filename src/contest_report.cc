@@ -87,11 +87,6 @@ Finding findingOf(const ContestMistake& mistake, std::string_view fileName, std:
 
 }  // namespace
 
-std::string describeContestMistake(const ContestMistake& mistake, std::string_view fileName) {
-  std::string lastHint;
-  return formatFinding(findingOf(mistake, fileName, &lastHint));
-}
-
 void reportContestMistakes(const ContestMistakes& mistakes, std::string_view fileName,
                            Findings* findings) {
   std::string lastHint;

@@ -11,13 +11,9 @@
 #include "contest_reader.h"
 #include "findings.h"
 
-// Returns the report of one mistake, as formatFinding() makes it: first
-// "contest-scorer: fileName:LINE: what is wrong", then the offending line with
-// a caret line under the word (for a missing word, just past the last one),
-// then "hint: ..." where the cause is clear.
-std::string describeContestMistake(const ContestMistake& mistake, std::string_view fileName);
-
-// The findings of all of them in file order, each with its excerpt and hint
+// The findings of the mistakes in file order, each with its excerpt and hint
+// ("contest-scorer: FILE:LINE: what is wrong", the line with a caret under
+// the word, "hint: ..." where the cause is clear)
 // (a hint shown once for the mistakes of one line), then "and N more
 // mistakes" for those beyond the records.
 void reportContestMistakes(const ContestMistakes& mistakes, std::string_view fileName,

@@ -30,8 +30,8 @@ std::string whereLooked() {
 
 // The working directory and the program's folder, for advice on a contest
 // file that is not found.
-Surroundings surroundings() {
-  Surroundings around;
+WhereLooked whereLookedFor() {
+  WhereLooked around;
   around.names = namesIn(".");
   around.programFolder = programFolder();
   around.windows = kOnWindows;
@@ -87,7 +87,7 @@ int scoreContestFile(Findings* findings) {
                          std::filesystem::symlink_status(kContestFile, failed).type() ==
                              std::filesystem::file_type::not_found;
     findings->error(kContestFile, err + brokenLink() + whereLooked(),
-                    missing ? missingFileAdvice(kContestFile, surroundings()) : "");
+                    missing ? missingFileAdvice(kContestFile, whereLookedFor()) : "");
     return 1;
   }
   if (contestFile.isSameFileAs(kResultsFile)) {

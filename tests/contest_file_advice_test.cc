@@ -71,7 +71,7 @@ TEST(MissingFileAdvice, NamesTheFileMostLikelyMeant) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.advice);
-    Surroundings around;
+    WhereLooked around;
     around.names = c.names;
     around.programFolder = "/opt/scorer";
     around.besideProgram = c.besideProgram;

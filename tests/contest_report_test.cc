@@ -18,6 +18,13 @@ std::string describeContestMistakes(const ContestMistakes& mistakes, std::string
   return findings.text();
 }
 
+// The report of one mistake.
+std::string describeContestMistake(const ContestMistake& mistake, std::string_view file) {
+  ContestMistakes one;
+  one.recorded.push_back(mistake);
+  return describeContestMistakes(one, file);
+}
+
 // `piece` `times` over.
 std::string repeated(const std::string& piece, int times) {
   std::string text;

@@ -1834,8 +1834,7 @@ TEST(EndToEnd, AFifoIsWrittenWhereTheTemporaryFolderHasNoUnnamedFiles) {
   ASSERT_GT(tmpfile, 0) << "no O_TMPFILE in the trace";
   received.clear();
   RunResult done = run(dir, temporary,
-                       "inject=openat:error=EOPNOTSUPP:when=" + std::to_string(tmpfile),
-                       &received);
+                       "inject=openat:error=EOPNOTSUPP:when=" + std::to_string(tmpfile), &received);
   EXPECT_EQ(done.exitStatus, 0) << done.err;
   EXPECT_EQ(done.err, "");
   EXPECT_EQ(received, kSampleResults);

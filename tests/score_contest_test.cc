@@ -142,7 +142,7 @@ TEST(ScoreContest, TakesTheUsualLinesThroughTheLineScorer) {
     bool usual;
   } cases[] = {
       {"usual", "Name%d 9.5 8 7 6.5 10\n", true},
-      {"names of the longest usual length", "NN%030d 9.5 8 7 6.5 10\n", true},  // 32 bytes
+      {"names of the longest usual length, CR LF", "NN%030d 9.5 8 7 6.5 10\r\n", true},
       {"names too long to take", "AVeryLongNameOfAContestantOfThisContest%d 9.5 8 7 6.5 10\n",
        false},
   };

@@ -253,6 +253,21 @@ TEST(DescribeContestMistake, ShowsTheLineTheWordAndAdviceWhereTheCauseIsClear) {
        "contest-scorer: corvanta.dat:1: the file is saved as UTF-32, which this program does not "
        "read\n"
        "hint: save it as UTF-8 (or ANSI) instead: in Notepad, File > Save As, then Encoding\n"},
+      // UTF-32 the other way round, as big-endian machines write it.
+      {std::string("\0\0\xFE\xFF"
+                   "\0\0\0"
+                   "2\0\0\0\n",
+                   12),
+       "contest-scorer: corvanta.dat:1: the file is saved as UTF-32, which this program does not "
+       "read\n"
+       "hint: save it as UTF-8 (or ANSI) instead: in Notepad, File > Save As, then Encoding\n"},
+      // Titles with the judges numbered, from 1.
+      {"Name Judge 1 Judge 2 Judge 3 Judge 4 Judge 5\nAnn 9 8 7 6 5\n",
+       "contest-scorer: corvanta.dat:1: the number of contestants must be a whole number, not "
+       "\"Name\"\n"
+       "    1 | Name Judge 1 Judge 2 Judge 3 Judge 4 Judge 5\n"
+       "      | ^~~~\n"
+       "hint: line 1 holds column titles, and 1 contestant follows: write line 1 as \"1\"\n"},
       // A spreadsheet or a document saved in its own format.
       {std::string("PK\x03\x04\x14\0\x06\0", 8) + "[Content_Types].xml",
        "contest-scorer: corvanta.dat:1: the file is a spreadsheet or document in its own format "

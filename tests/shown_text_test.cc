@@ -82,6 +82,8 @@ TEST(AppendShown, ShowsEachCharacterSafelyAndCountsItsColumns) {
       {"\xF4\x8F\xBF\xBF", "\xF4\x8F\xBF\xBF", 4, 1},       // U+10FFFF, the last
       {"\xF5\x80\x80\x80", "\\xf5", 1, 4},
       {"\xE1\x84\x80", "\xE1\x84\x80", 3, 2},  // U+1100, the first wide
+      {"\xEF\xBF\xA6", "\xEF\xBF\xA6", 3, 2},  // U+FFE6, the last full-width sign
+      {"\xEF\xBF\xA7", "\xEF\xBF\xA7", 3, 1},  // U+FFE7
       {"\xE1\x83\xBF", "\xE1\x83\xBF", 3, 1},  // U+10FF
       {"\xCC\x80", "\xCC\x80", 2, 0},          // U+0300, the first combining
       {"\xCB\xBF", "\xCB\xBF", 2, 1},          // U+02FF

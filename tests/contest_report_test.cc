@@ -435,6 +435,17 @@ TEST(DescribeContestMistakes, ReadsIndentedLinesOnAsPlainOnes) {
   }
 }
 
+// After a mistake, a contestant whose name is a number and starts the next
+// line is still the next contestant: its line is not skipped.
+TEST(DescribeContestMistakes, ANumberThatStartsTheNextLineIsTheNextName) {
+  EXPECT_EQ(firstLinesFor("3\nDana 9 x 7 6 5\n42 1 2 3 4 5\nKai 1 2 3 4 y\n"),
+            (std::vector<std::string>{
+                "contest-scorer: corvanta.dat:2: contestant 1 (\"Dana\"): score 2 of 5 is \"x\", "
+                "which is not a number",
+                "contest-scorer: corvanta.dat:4: contestant 3 (\"Kai\"): score 5 of 5 is \"y\", "
+                "which is not a number"}));
+}
+
 TEST(DescribeContestMistake, ShortensALongWord) {
   std::string word(100, 'x');
   std::string report = reportFor("1\nDana " + word + " 1 2 3 4\n");

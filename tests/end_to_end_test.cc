@@ -499,6 +499,10 @@ TEST(EndToEnd, WhatTheCountLeavesOutIsSaid) {
        "warning: corvanta.dat:3: what follows the 1 contestant that the count announces was not "
        "scored: \"not\" is no contestant's name and five scores\n",
        ""},
+      {"a contestant more, then words that are none", "1\nLee 5 5 5 5 5\nKai 1 2 3 4 5\nnot one\n",
+       "warning: corvanta.dat:3: 1 more contestant after the 1 that the count announces "
+       "(\"Kai\") was not scored\n",
+       ""},
       {"nothing", "1\nLee 5 5 5 5 5\n\n  \n", "", ""},
   };
   for (const Case& c : cases) {

@@ -113,9 +113,9 @@ def main():
     parser.add_argument("--seed", type=int, default=1)
     parser.add_argument("files", nargs="*")
     args = parser.parse_args()
-    # The other platform's files are not built here: their mutants would all
-    # survive.
-    other = "_posix.cc" if os.name == "nt" else "_windows.cc"
+    # The other platform's files (and the header only they include) are not
+    # built here: their mutants would all survive.
+    other = ("_posix.cc", "_posix.h") if os.name == "nt" else ("_windows.cc", "windows_text.h")
     files = args.files or sorted(f for f in glob.glob(os.path.join(ROOT, "src", "*"))
                                  if os.path.isfile(f) and not f.endswith(other))
     work = []

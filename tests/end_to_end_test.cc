@@ -1982,6 +1982,20 @@ TEST(EndToEnd, WhatAKilledRunLeftBesideALinkedResultsFileIsRemoved) {
   EXPECT_FALSE(std::filesystem::exists(dir / "kept/results.dat.KillEZ.tmp"));
 }
 
+// A link that bears a leftover's name is no file of a killed run: it stays,
+// and nothing is said of it.
+TEST(EndToEnd, ALinkNamedLikeALeftoverStaysInSilence) {
+  ScratchDirectory dir;
+  writeFile(dir / "corvanta.dat", kSample);
+  writeFile(dir / "results.dat", kOldResults);
+  std::filesystem::create_symlink("nowhere", dir / "results.dat.KillEZ.tmp");
+  RunResult run = runScorer(dir.path());
+  EXPECT_EQ(run.exitStatus, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(readFile(dir / "results.dat"), kSampleResults);
+  EXPECT_TRUE(std::filesystem::is_symlink(dir / "results.dat.KillEZ.tmp"));
+}
+
 // Too few descriptors left to look at what a killed run left: said, and the
 // run goes on; a folder that cannot be synced once results.dat is replaced:
 // an error that says the results are in place, but not yet safe.

@@ -3,7 +3,8 @@
 checks that nothing is lost: results.dat is the old file or the complete new
 one, no temporary file is left, exit 0 only with the new results in place and
 the whole message on stdout, and any other exit names the cause on stderr.
-An interrupted read or write (EINTR) must be retried: the run then succeeds.
+An interrupted read or write (EINTR) must be retried, and a lock another run
+took first (EAGAIN) met with another name: the run then succeeds.
 
 The calls come from a trace of a good run, from the opening of corvanta.dat
 on, so the sweep follows the program as it changes. Three contests are
@@ -150,7 +151,7 @@ def traced_calls(scorer, directory, scenario, new):
     return calls
 
 
-def problems_of(done, names, results, error, scenario, new):
+def problems_of(done, names, results, error, scenario, new, retried=False):
     err = done.stderr.decode(errors="replace")
     problems = []
     expected_names = ["corvanta.dat", "results.dat"] + (["null"] if scenario == "device" else [])
@@ -182,7 +183,7 @@ def problems_of(done, names, results, error, scenario, new):
             problems.append("neither the mistake nor the cause is named: %r" % err)
         if re.search(r"corvanta\.dat:(?!%d:)\d+:" % (CONTESTANTS + 1), err):
             problems.append("a wrong line number: %r" % err)
-    elif error == "EINTR":
+    elif error == "EINTR" or retried:
         if done.returncode != 0 or results != new or done.stdout != MESSAGE:
             problems.append("not retried: status %d, %s" % (done.returncode, err))
     elif done.returncode == 0:
@@ -242,7 +243,9 @@ def sweep(scorer, scenario):
                    scenario)
         names = sorted(os.listdir(directory))
         results = read_results(directory, scenario)
-        problems = problems_of(done, names, results, error, scenario, new)
+        # A lock another run took first: the run takes another name.
+        retried = name == "flock" and error == "EAGAIN"
+        problems = problems_of(done, names, results, error, scenario, new, retried)
         if scenario == "attributes":
             problems += attribute_problems(done, os.path.join(directory, "results.dat"))
         what = "%s: %s #%d failing with %s" % (scenario, name, when, error)

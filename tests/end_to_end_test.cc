@@ -210,6 +210,23 @@ TEST(EndToEnd, ANameThatHoldsAnInvisibleCharacterIsNamed) {
   EXPECT_EQ(readFile(dir / "results.dat"), "Dana 7.00\nLee 5.00\nKai 3.00\n");
 }
 
+// The contest file under another spelling that is the very same file (as
+// any name in other letters is on Windows; here a hard link) is no other
+// contest: no advice that would remove it.
+TEST(EndToEnd, TheContestFileUnderOtherLettersIsNoOtherFile) {
+  ScratchDirectory dir;
+  writeFile(dir / "corvanta.dat", kSample);
+  std::filesystem::create_hard_link(dir / "corvanta.dat", dir / "Corvanta.DAT");
+  RunResult run = runScorer(dir.path());
+  EXPECT_EQ(run.exitStatus, 0);
+  EXPECT_EQ(run.err, "");
+  // Another file of that spelling is still named.
+  std::filesystem::remove(dir / "Corvanta.DAT");
+  writeFile(dir / "Corvanta.DAT", "1\nLee 5 5 5 5 5\n");
+  run = runScorer(dir.path());
+  EXPECT_NE(run.err.find("this folder also holds \"Corvanta.DAT\""), std::string::npos) << run.err;
+}
+
 // A copy or a download of the contest file beside it is named in a warning;
 // followed, the warning scores the one meant.
 TEST(EndToEnd, ACopyOfTheContestFileBesideItIsNamed) {

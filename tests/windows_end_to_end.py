@@ -283,6 +283,15 @@ class WindowsEndToEnd(unittest.TestCase):
         self.assertEqual(done.stderr, b"")
         self.assertEqual(self.read("results.dat"), b"Lee 5.00\r\n")
 
+    def test_the_contest_under_other_letters_is_the_same_file(self):
+        # The only file, named as Explorer may show it: scored, and no advice
+        # that would remove it.
+        self.write("Corvanta.DAT", SAMPLE.replace(b"Ana", b"Ann"))
+        done = run(self.dir)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        self.assertEqual(done.stderr, b"")
+        self.assertTrue(os.path.exists(os.path.join(self.dir, "Corvanta.DAT")))
+
     def test_a_contest_file_beside_the_exe_started_elsewhere(self):
         # Started from a shortcut with another working folder.
         program = os.path.join(self.dir, "program")

@@ -8,13 +8,13 @@
 #include <utility>
 #include <vector>
 
+#include "byte_stream.h"
 #include "contest_file.h"
 #include "contest_reader.h"
 #include "line_scorer.h"
 #include "replacement_file.h"
 #include "results_writer.h"
 #include "short_decimal.h"
-#include "string_sink.h"
 #include "whitespace_map.h"
 
 namespace {

@@ -11,11 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "byte_stream.h"
 #include "contest_reader.h"
 #include "contest_report.h"
+#include "report_text.h"
 #include "results_writer.h"
 #include "score_contest.h"
-#include "string_sink.h"
 #include "whitespace_map.h"
 
 namespace {
@@ -28,20 +29,6 @@ void checkAt(bool condition, int line) {
   }
 }
 #define check(condition) checkAt(condition, __LINE__)
-
-// The report of the mistakes, as the run writes it.
-std::string describeContestMistakes(const ContestMistakes& mistakes, std::string_view file) {
-  Findings findings;
-  reportContestMistakes(mistakes, file, &findings);
-  return findings.text();
-}
-
-// The report of one mistake.
-std::string describeContestMistake(const ContestMistake& mistake, std::string_view file) {
-  ContestMistakes one;
-  one.recorded.push_back(mistake);
-  return describeContestMistakes(one, file);
-}
 
 // "name score\n", the name one or more bytes without whitespace, the score
 // 0.00 to 10.00 with two decimals.

@@ -42,6 +42,16 @@ class StringSource final : public ByteSource {
   std::string_view bytes_;
 };
 
+// Bytes collected in memory, as a ByteSink: the page's results, a test's.
+class StringSink final : public ByteSink {
+ public:
+  [[nodiscard]] bool write(const char* data, std::size_t size, std::string* /*err*/) override {
+    bytes.append(data, size);
+    return true;
+  }
+  std::string bytes;
+};
+
 // Reads through another source and keeps what it read while that is short:
 // to tell afterwards what a short file held, without reading it again.
 class ShortSourceKept final : public ByteSource {

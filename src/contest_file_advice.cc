@@ -90,10 +90,11 @@ bool looksMeant(const std::string& name, const std::string& fileName) {
 }  // namespace
 
 void warnOfOtherContestFile(const std::string& fileName, const std::vector<std::string>& names,
+                            const std::function<bool(const std::string&)>& isContestFile,
                             Findings* findings) {
   std::vector<std::string> meant;
   for (const std::string& name : names) {
-    if (looksMeant(name, fileName)) meant.push_back(name);
+    if (looksMeant(name, fileName) && !isContestFile(name)) meant.push_back(name);
   }
   if (meant.empty()) return;
   std::sort(meant.begin(), meant.end());

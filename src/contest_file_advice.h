@@ -3,6 +3,7 @@
 #ifndef CONTEST_SCORER_CONTEST_FILE_ADVICE_H_
 #define CONTEST_SCORER_CONTEST_FILE_ADVICE_H_
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,8 +28,10 @@ std::string missingFileAdvice(const std::string& fileName, const WhereLooked& ar
 // After `fileName` was scored: a warning if `names` holds another that
 // looks like the contest meant, a copy or a download of it ("corvanta
 // (1).dat", "corvanta - Copy.dat"), the name with a hidden .txt, or in other
-// letters.
+// letters; a name for which `isContestFile` is true is the contest file
+// itself (on Windows, any spelling is), and is not named.
 void warnOfOtherContestFile(const std::string& fileName, const std::vector<std::string>& names,
+                            const std::function<bool(const std::string&)>& isContestFile,
                             Findings* findings);
 
 // The longest contest that warnOfShippedSample() may take for the sample.

@@ -1,13 +1,10 @@
 // contest-scorer: scores the contest in corvanta.dat into results.dat, both in
 // the working directory. Arguments are ignored.
-#include <algorithm>
-#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <new>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "console.h"
 #include "contest_file.h"
@@ -76,24 +73,6 @@ std::string folderAdvice(const ReplacementFile& results) {
          ", to a folder of yours (such as Documents) and run " + kProgramName + " there";
 }
 
-// The names in the working directory but the contest file's own under
-// other letters: on Windows, one name in other letters is the same file, and
-// advice to remove "this corvanta.dat" for "Corvanta.DAT" would remove the
-// contest.
-std::vector<std::string> otherNames(const ContestFile& contest) {
-  std::vector<std::string> names = namesIn(".");
-  auto lower = [](std::string text) {
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-  };
-  names.erase(std::remove_if(names.begin(), names.end(),
-                             [&](const std::string& name) {
-                               return lower(name) == kContestFile && contest.isSameFileAs(name);
-                             }),
-              names.end());
-  return names;
-}
-
 // Scores the contest and replaces results.dat, with what the run finds told
 // to `findings`; returns the exit status. The findings so far are written
 // before the completion message, while results.dat is still this run's.
@@ -142,7 +121,11 @@ int scoreContestFile(Findings* findings) {
     findings->warning(kResultsFile, 0, warning);
   }
   warnOfWhatWasRead(inFile, kContestFile, findings);
-  warnOfOtherContestFile(kContestFile, otherNames(contestFile), findings);
+  // On Windows one name in other letters is the same file: advice to remove
+  // "this corvanta.dat" for "Corvanta.DAT" would remove the contest.
+  warnOfOtherContestFile(
+      kContestFile, namesIn("."),
+      [&contestFile](const std::string& name) { return contestFile.isSameFileAs(name); }, findings);
   if (contest.kept()) warnOfShippedSample(kContestFile, *contest.kept(), findings);
   writeStandardError(findings->drain());
   // The results are saved by now; a message that cannot be shown is still

@@ -33,15 +33,15 @@ void InvisibleNames::noteInBlock(std::string_view name, std::int32_t contestant)
   const std::size_t end = start + name.size();
   while (nextStart_ < starts_.size() && starts_[nextStart_] < start) ++nextStart_;
   if (nextStart_ < starts_.size() && starts_[nextStart_] < end) {
-    note(name, scanner_.offsetOf(name.data()), contestant);
+    noteHeld(name, scanner_.offsetOf(name.data()), contestant);
   }
   while (nextStart_ < starts_.size() && starts_[nextStart_] < end) ++nextStart_;
   nextAt_ = nextStart_ < starts_.size() ? starts_[nextStart_] : SIZE_MAX;
 }
 
-void InvisibleNames::note(std::string_view name, std::int64_t offset, std::int32_t contestant) {
+void InvisibleNames::noteHeld(std::string_view name, std::int64_t offset, std::int32_t contestant) {
   // (A name may start in the block before: either may hold the character.)
-  if (beyondAscii_ == 0 || offset <= lastNoted_ || invisibleIn(name) == 0) return;
+  if (offset <= lastNoted_ || invisibleIn(name) == 0) return;
   lastNoted_ = offset;
   if (found_.line != 0) {
     ++found_.more;

@@ -28,13 +28,18 @@ class InvisibleNames final : public BlockObserver {
   // Notes `name`, a word of the block, if such a character lies in it;
   // passes over those before its end.
   void noteInBlock(std::string_view name, std::int32_t contestant);
-  // Notes `name`, read at `offset` (perhaps across blocks), if it holds one.
-  void note(std::string_view name, std::int64_t offset, std::int32_t contestant);
+  // Notes `name`, read at `offset` (perhaps across blocks), if it holds one:
+  // looked at only where this block or the one before has a byte beyond ASCII.
+  void note(std::string_view name, std::int64_t offset, std::int32_t contestant) {
+    if (beyondAscii_ != 0) noteHeld(name, offset, contestant);
+  }
 
   // The first such name, and how many more.
   const ContestInvisible& found() const { return found_; }
 
  private:
+  void noteHeld(std::string_view name, std::int64_t offset, std::int32_t contestant);
+
   WordScanner& scanner_;
   std::vector<std::size_t> starts_;  // in the block, in order
   std::size_t nextStart_ = 0;        // the next of them, at nextAt_

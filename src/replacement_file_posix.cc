@@ -164,7 +164,9 @@ bool ReplacementFile::create(const std::string& path, const std::string& program
   target_ = link.path;
   const bool exists = link.exists;
   const struct stat& old = link.info;
-  if (exists && !unreplaceable(old.st_mode).empty()) return fail(unreplaceable(old.st_mode));
+  if (const std::string why = exists ? unreplaceable(old.st_mode) : ""; !why.empty()) {
+    return fail(why);
+  }
   // A device or a FIFO is where the results go, not a file to replace: the
   // system would put a regular file in its place (or over /dev/null).
   if (exists && (S_ISCHR(old.st_mode) || S_ISFIFO(old.st_mode))) {

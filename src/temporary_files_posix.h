@@ -42,7 +42,7 @@ class SignalGuard {
   // `program` starts the lines it says; `shown` is the file's name as the
   // user knows it, safe to show.
   SignalGuard(const std::string& program, const std::string& shown);
-  ~SignalGuard();  // REQUIRES: no temporary file still guarded
+  ~SignalGuard();  // leaves the registry: a signal no longer puts its file right
   SignalGuard(const SignalGuard&) = delete;
   SignalGuard& operator=(const SignalGuard&) = delete;
 

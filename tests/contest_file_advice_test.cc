@@ -102,7 +102,8 @@ TEST(OtherContestFileWarning, NamesACopyOrADownloadOfTheContestFile) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.names.back());
     Findings findings;
-    warnOfOtherContestFile("corvanta.dat", c.names, &findings);
+    warnOfOtherContestFile(
+        "corvanta.dat", c.names, [](const std::string&) { return false; }, &findings);
     EXPECT_EQ(findings.text(),
               c.warning.empty()
                   ? ""

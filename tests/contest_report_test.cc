@@ -5,25 +5,12 @@
 #include <algorithm>
 #include <vector>
 
+#include "byte_stream.h"
+#include "report_text.h"
 #include "score_contest.h"
 #include "shown_text.h"
-#include "string_sink.h"
 
 namespace {
-
-// The report of the mistakes, as the run writes it.
-std::string describeContestMistakes(const ContestMistakes& mistakes, std::string_view file) {
-  Findings findings;
-  reportContestMistakes(mistakes, file, &findings);
-  return findings.text();
-}
-
-// The report of one mistake.
-std::string describeContestMistake(const ContestMistake& mistake, std::string_view file) {
-  ContestMistakes one;
-  one.recorded.push_back(mistake);
-  return describeContestMistakes(one, file);
-}
 
 // `piece` `times` over.
 std::string repeated(const std::string& piece, int times) {

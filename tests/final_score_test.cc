@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "byte_stream.h"
 #include "results_writer.h"
-#include "string_sink.h"
 
 namespace {
 

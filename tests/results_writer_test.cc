@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "string_sink.h"
+#include "byte_stream.h"
 
 namespace {
 

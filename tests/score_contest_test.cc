@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "byte_stream.h"
 #include "sample_contest.h"
-#include "string_sink.h"
 
 namespace {
 

@@ -7,20 +7,12 @@
 
 #include "contest_report.h"
 #include "final_score.h"
+#include "report_text.h"
 #include "score_contest.h"
 
 namespace {
 
 static_assert(kScoresPerContestant == 6, "built for six judges");
-
-class StringSink final : public ByteSink {
- public:
-  bool write(const char* data, std::size_t size, std::string*) override {
-    bytes.append(data, size);
-    return true;
-  }
-  std::string bytes;
-};
 
 // The results, or the report, of a run on `contest`.
 std::string scored(const std::string& contest) {
@@ -28,11 +20,7 @@ std::string scored(const std::string& contest) {
   ContestReader in(source);
   StringSink results;
   ResultsWriter out(results);
-  if (!scoreContest(in, out)) {
-    Findings findings;
-    reportContestMistakes(in.mistakes(), "corvanta.dat", &findings);
-    return findings.text();
-  }
+  if (!scoreContest(in, out)) return describeContestMistakes(in.mistakes(), "corvanta.dat");
   std::string err;
   EXPECT_TRUE(out.flush(&err));
   return results.bytes;

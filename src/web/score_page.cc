@@ -16,20 +16,6 @@
 #include "results_writer.h"
 #include "score_contest.h"
 
-namespace {
-
-// The bytes written, as results.dat would hold them.
-class StringSink final : public ByteSink {
- public:
-  bool write(const char* data, std::size_t size, std::string*) override {
-    bytes.append(data, size);
-    return true;
-  }
-  std::string bytes;
-};
-
-}  // namespace
-
 // One run, as the page reads it.
 struct PageRun {
   int status = 0;  // the console run's exit status

@@ -6,6 +6,8 @@
 
 #include "contest_format.h"
 #include "csv_hint.h"
+#include "meant_line.h"
+#include "proposed_edit.h"
 #include "shown_text.h"
 
 namespace {
@@ -24,6 +26,8 @@ struct MistakeContext {
   long firstWordLine = 0;  // the line of the file's first word, the count
   std::string firstWord;   // that word
   long nameLine = 0;       // the line of the contestant's name, if any
+  HeldLines held;          // the lines the record holds whole
+  FileMeant file;          // what the file was meant to hold, as far as known
 };
 
 // "1 contestant", "3 contestants".
@@ -58,16 +62,19 @@ const char kCountAdvice[] =
 
 // The file ends where the next contestant's name should be: a count that
 // covers every contestant written, or the records to add.
-std::string missingAdvice(const ContestMistake& error) {
+Hint missingHint(const ContestMistake& error) {
   const std::int32_t missing = error.numContestants - error.contestant;
   if (error.contestant == 0) {
-    return "the first number says " + count(error.numContestants, "contestant") +
-           " but the file holds none: add the contestants, a name and " + kScoresInWords +
-           " scores each";
+    return {"the first number says " + count(error.numContestants, "contestant") +
+                " but the file holds none",
+            {},
+            std::string("add the contestants, a name and ") + kScoresInWords + " scores each"};
   }
-  return "the first number says " + count(error.numContestants, "contestant") +
-         " but the file holds " + std::to_string(error.contestant) + ": write the count as " +
-         std::to_string(error.contestant) + ", or add the " + count(missing, "missing record");
+  return {"the first number says " + count(error.numContestants, "contestant") +
+              " but the file holds " + std::to_string(error.contestant),
+          ProposedEdit{ProposedEdit::Kind::kWriteCount, 0, std::to_string(error.contestant), ""},
+          "add the " + count(missing, "missing record"),
+          "or add the " + count(missing, "missing record")};
 }
 
 // The file ends in the last contestant's scores: that contestant is written,
@@ -80,29 +87,30 @@ std::string shortAdvice(const ContestMistake& error) {
          ": add the missing " + (scores == 4 ? "one" : "ones");
 }
 
-// The fields of `text` taken loosely, split at commas, semicolons, quotes
-// and whitespace alike: how many there are, and whether one is a number.
-// Advice that holds for any word with a mistake in it, where the cause is
+// The hint that holds for any word with a mistake in it, where the cause is
 // clear; empty otherwise. `countLine`: the word is the count.
-std::string wordAdvice(const std::string& word, const std::string& name,
-                       const MistakeContext& found, bool countLine) {
+Hint wordHint(const std::string& word, const std::string& name, const MistakeContext& found,
+              bool countLine) {
   if (holdsByteOrderMark(word)) {
-    return "the word holds a byte order mark (U+FEFF, shown as \\xef\\xbb\\xbf), an invisible "
-           "mark that some editors write at the start of a file: delete it";
-  }
-  for (const std::string* text : {&name, &word}) {
-    if (const char* space = noBreakSpaceIn(*text)) {
-      return quotedWord(*text) + " holds " + space +
-             ", which does not separate words: replace it with an ordinary space";
-    }
+    return {
+        "the word holds a byte order mark (U+FEFF, shown as \\xef\\xbb\\xbf), an invisible "
+        "mark that some editors write at the start of a file: delete it",
+        {},
+        ""};
   }
   for (const std::string* text : {&name, &word}) {
     if (looksLikeCsv(*text)) {
-      return csvAdvice(found.readAll && found.wholeLineKept, found.wholeLine, found.line,
-                       countLine);
+      return csvHint(found.readAll && found.wholeLineKept, found.wholeLine, found.line, countLine);
     }
   }
-  return "";
+  for (const std::string* text : {&name, &word}) {
+    if (const char* space = noBreakSpaceIn(*text)) {
+      return {quotedWord(*text) + " holds " + space + ", which does not separate words",
+              {},
+              "replace it with an ordinary space"};
+    }
+  }
+  return {};
 }
 
 // True if a number stands where a name should, with no score after it: the
@@ -112,62 +120,49 @@ bool nameIsASixthScore(const ContestMistake& error) {
          error.contestant > 0 && isDecimalNumber(error.name);
 }
 
-// True if `words` are column titles, such as "Name Judge1 ..." or "Name
-// Judge 1 Judge 2 ...": the first no number, two more with letters and no
-// number, and any numbers among them the judges' 1, 2, 3... in order.
-bool areColumnTitles(const std::vector<std::string>& words) {
-  if (words.size() < 3 || isDecimalNumber(words[0])) return false;
-  int titles = 0, judge = 0;
-  for (std::size_t i = 1; i < words.size(); ++i) {
-    if (isDecimalNumber(words[i])) {
-      if (words[i] != std::to_string(++judge)) return false;
-    } else if (std::any_of(words[i].begin(), words[i].end(),
-                           [](char c) { return std::isalpha(static_cast<unsigned char>(c)); })) {
-      ++titles;
-    }
-  }
-  return titles >= 2;
-}
-
 // True if the first line looks like a spreadsheet's header row: three
 // fields or more, none of them a number.
 bool looksLikeHeader(const MistakeContext& found) {
   if (!found.readAll || !found.wholeLineKept || found.line != found.firstWordLine) return false;
-  const LooseFields fields = looseFields(found.wholeLine);
-  return fields.count >= 3 && !fields.anyNumber;
+  const std::vector<std::string> fields = looseFields(found.wholeLine);
+  return fields.size() >= 3 && std::none_of(fields.begin(), fields.end(), [](const std::string& f) {
+           return isDecimalNumber(f);
+         });
 }
 
-// True if `words` are a contestant's: a name and its numbers.
-bool areContestants(const std::vector<std::string>& words) {
-  return words.size() == kScoresPerContestant + 1 && !isDecimalNumber(words[0]) &&
-         std::all_of(words.begin() + 1, words.end(), isDecimalNumber);
-}
-
-// Advice for a first word that is no count, from what its line and the
+// The hint for a first word that is no count, from what its line and the
 // lines after it hold: the count missing before the contestants, column
-// titles or a heading in its place or before it; "" where it is not clear.
-std::string countLineAdvice(const ContestMistake& error, const MistakeContext& found) {
-  if (!found.readAll || !found.wholeLineKept || found.line != found.firstWordLine) return "";
+// titles or a heading in its place or before it; empty where it is not
+// clear.
+Hint countLineHint(const ContestMistake& error, const MistakeContext& found) {
+  using Kind = ProposedEdit::Kind;
+  if (!found.readAll || !found.wholeLineKept || found.line != found.firstWordLine) return {};
   const std::vector<std::string> words = wordsOf(found.wholeLine);
-  if (words.empty() || isDecimalNumber(words[0])) return "";  // a count, not whole
-  const ContestantLines& after = error.linesAfter;
+  if (words.empty() || isDecimalNumber(words[0])) return {};  // a count, not whole
   const std::string where = "line " + std::to_string(found.line);
+  const bool titles = areColumnTitles(looseFields(found.wholeLine));
   if (error.countAfter) {
-    if (areContestants(words)) return "";
-    return where + " comes before the number of contestants on the line after it" +
-           (areColumnTitles(words) ? " (it looks like column titles)" : "") + ": delete " + where;
+    if (contestantsMeant(found.wholeLine) > 0) return {};
+    return {where + " comes before the number of contestants on the line after it" +
+                (titles ? " (it looks like column titles)" : ""),
+            ProposedEdit{Kind::kDeleteLine, found.line, "", ""}, ""};
   }
-  if (after.otherWords) return "";
-  if (areContestants(words)) {
-    return "the number of contestants is missing: write " +
-           quotedLine(std::to_string(static_cast<std::int64_t>(after.count) + 1)) +
-           " as a line of its own before " + where;
+  const std::string meant = std::to_string(found.file.contestants);
+  // A heading with the count in it, as "Contestants: 3".
+  if (words.size() == 2 && words[1] == meant) {
+    return {"the number of contestants stands alone on its line",
+            ProposedEdit{Kind::kWriteLine, found.line, meant, ""}, ""};
   }
-  if (after.count == 0) return "";
-  return where + " holds " +
-         (areColumnTitles(words) ? "column titles" : "no number of contestants") + ", and " +
-         count(after.count, "contestant") + (after.count == 1 ? " follows" : " follow") +
-         ": write " + where + " as " + quotedLine(std::to_string(after.count));
+  if (contestantsMeant(found.wholeLine) > 0) {
+    return {"the number of contestants is missing",
+            ProposedEdit{Kind::kInsertLine, found.line, meant, ""},
+            "write it as a line of its own before " + where};
+  }
+  if (found.file.contestants <= 0) return {};
+  return {where + " holds " + (titles ? "column titles" : "no number of contestants") + ", and " +
+              count(found.file.contestants, "contestant") +
+              (found.file.contestants == 1 ? " follows" : " follow"),
+          ProposedEdit{Kind::kWriteLine, found.line, meant, ""}, ""};
 }
 
 // True if the first word, taken for UTF-16, is UTF-32: its byte order mark,
@@ -196,105 +191,126 @@ bool nameOnCountLine(const ContestMistake& error, const MistakeContext& found) {
          (error.line > found.firstWordLine || !scoresAfter(found));
 }
 
-// `word` with its decimal comma written as a point, where that makes it a
-// number ("9,5", not "8," or "1,2,3"); else "".
-std::string withDecimalPoint(const std::string& word) {
-  const std::string::size_type comma = word.find(',');
-  if (comma == std::string::npos || comma + 1 >= word.size() ||
-      !std::isdigit(static_cast<unsigned char>(word[comma + 1])) ||
-      word.find_first_of(",;", comma + 1) != std::string::npos) {
-    return "";
-  }
-  std::string withPoint = word;
-  withPoint[comma] = '.';
-  return isDecimalNumber(withPoint) ? withPoint : "";
-}
-
-// Where the line of the contestant with the mistake, which starts with its
-// name, holds more than one mistake of the kinds that are sure to mend (a
-// name of several words, decimal commas): the advice to write the line
-// whole in the form that mends them all, where it then holds a name and
-// its numbers and nothing else; else "".
-std::string mendedLineAdvice(const ContestMistake& error, const MistakeContext& found) {
-  if (!found.readAll || !found.wholeLineKept || error.nameLine != error.line ||
-      found.line != error.line) {
-    return "";
-  }
-  const std::vector<std::string> words = wordsOf(found.wholeLine);
-  if (words.size() <= kScoresPerContestant || words[0] != error.name) return "";
-  const std::size_t nameWords = words.size() - kScoresPerContestant;
-  std::string line = words[0];
-  for (std::size_t i = 1; i < nameWords; ++i) {
-    if (!isPlainWord(words[i])) return "";
-    line += "_" + words[i];
-  }
-  std::size_t commas = 0;
-  for (std::size_t i = nameWords; i < words.size(); ++i) {
-    std::string score = words[i];
-    if (!isDecimalNumber(score)) {
-      score = withDecimalPoint(score);
-      if (score.empty()) return "";
-      ++commas;
+// The hint that writes the line of the report whole in the form that mends
+// what is wrong on it (a name of several words or in quotes, decimal
+// commas, numbers typed a little wrong, a space that does not separate, a
+// column of totals); empty where that line is no contestant's, or nothing on
+// it is to mend.
+Hint mendedLineHint(const MistakeContext& found) {
+  if (!found.readAll || !found.wholeLineKept) return {};
+  const MendedLine mended = mendedLine(found.wholeLine);
+  if (mended.text.empty()) return {};
+  std::vector<std::string> faults, ifMeant;
+  if (mended.joinedName) {
+    const std::vector<std::string> words = wordsOf(withOrdinarySpaces(found.wholeLine));
+    std::string name = words[0];
+    for (std::size_t i = 1; i < words.size() && numberMeant(words[i]).empty(); ++i) {
+      name += " " + words[i];
     }
-    line += " " + score;
+    faults.push_back("a name is one word");
+    ifMeant.push_back(quotedWord(name) + " is one name");
   }
-  if (nameWords - 1 + commas < 2) return "";  // the word's own hint says it
-  std::string name = words[0];
-  for (std::size_t i = 1; i < nameWords; ++i) name += " " + words[i];
+  if (mended.quotes) faults.push_back("a name is written without quotes");
+  if (mended.noBreakSpace) {
+    for (const std::string& word : wordsOf(found.wholeLine)) {
+      if (const char* space = noBreakSpaceIn(word)) {
+        faults.push_back(quotedWord(word) + " holds " + space + ", which does not separate words");
+        break;
+      }
+    }
+  }
+  std::vector<std::string> typed, meant;
+  bool decimalComma = false;
+  for (const auto& [written, number] : mended.numbers) {
+    if (written.find_first_not_of("0123456789,") == std::string::npos) {
+      decimalComma = true;
+    } else {
+      typed.push_back(quotedWord(written));
+      meant.push_back(number);
+    }
+  }
+  if (decimalComma) faults.push_back("the decimal mark is a point");
+  auto listed = [](const std::vector<std::string>& items) {
+    std::string list;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      list += (i == 0 ? "" : i + 1 == items.size() ? " and " : ", ") + items[i];
+    }
+    return list;
+  };
+  if (!typed.empty()) {
+    faults.push_back(listed(typed) + (typed.size() == 1 ? " is no number" : " are no numbers"));
+    ifMeant.push_back(listed(meant) + (meant.size() == 1 ? " is" : " are") + " meant");
+  }
+  if (!mended.total.empty()) {
+    faults.push_back("the last number, " + mended.total +
+                     ", is the total or mean of the scores, no score");
+  }
+  if (faults.empty()) return {};
+  std::string why;
+  for (const std::string& fault : faults) why += (why.empty() ? "" : "; ") + fault;
   // A line that could not be typed in as shown: the edit in words.
-  const std::string where = "line " + std::to_string(found.line);
-  const std::string write =
-      showsAsWritten(line)
-          ? "write " + where + " as " + quotedLine(line)
-          : "on " + where + ", " +
-                (nameWords > 1 ? std::string("join the name's words with \"_\"") : "") +
-                (nameWords > 1 && commas > 0 ? " and " : "") +
-                (commas > 0 ? "write each decimal comma as a point" : "");
-  if (nameWords == 1) return "the decimal mark is a point: " + write;
-  return std::string("a name is one word") + (commas > 0 ? " and the decimal mark a point" : "") +
-         ": if " + quotedWord(name) + " is one name, " + write;
+  std::vector<std::string> steps;
+  if (mended.joinedName) steps.push_back("join the name's words with \"_\"");
+  if (mended.quotes) steps.push_back("leave out the quotes");
+  if (mended.noBreakSpace) steps.push_back("write each no-break space as an ordinary space");
+  if (decimalComma) steps.push_back("write each decimal comma as a point");
+  if (!typed.empty()) steps.push_back("write each score as the number meant");
+  if (!mended.total.empty()) steps.push_back("delete the last number");
+  Hint hint(why, ProposedEdit{ProposedEdit::Kind::kWriteLine, found.line, mended.text, ""},
+            "on line " + std::to_string(found.line) + ", " + listed(steps));
+  if (!ifMeant.empty()) hint.condition = "if " + listed(ifMeant);
+  return hint;
 }
 
-// Advice for a score that is not a number, where the cause is clear.
-std::string scoreAdvice(const ContestMistake& error, const MistakeContext& found) {
+// The hint for a score that is not a number, where the cause is clear.
+Hint scoreHint(const ContestMistake& error, const MistakeContext& found) {
+  using Kind = ProposedEdit::Kind;
   const std::vector<std::string>& wordsAfter = found.wordsAfter;
-  std::string mended = mendedLineAdvice(error, found);
-  if (!mended.empty()) return mended;
-  // Column titles after the count, taken for the first contestant.
-  if (error.contestant == 0 && error.nameLine > error.countLine && error.nameLine == error.line &&
-      found.readAll && found.wholeLineKept) {
+  const std::string where = "line " + std::to_string(found.line);
+  // Column titles, or a row of a spreadsheet's error values, taken for a
+  // contestant.
+  if (found.readAll && found.wholeLineKept && found.line == error.nameLine) {
     const std::vector<std::string> words = wordsOf(found.wholeLine);
-    if (!words.empty() && words[0] == error.name && areColumnTitles(words)) {
-      return "line " + std::to_string(found.line) +
-             " looks like column titles, not a contestant: delete it";
+    const bool titles = error.contestant == 0 && error.nameLine > error.countLine &&
+                        !words.empty() && words[0] == error.name && areColumnTitles(words);
+    if (titles || isRowOfNoContestant(error.name)) {
+      const std::vector<std::string> fields = looseFields(found.wholeLine);
+      const bool errors = !fields.empty() && isSpreadsheetError(fields[0]);
+      return {where +
+                  (errors ? " holds a spreadsheet's error values" : " looks like column titles") +
+                  ", not a contestant",
+              ProposedEdit{Kind::kDeleteLine, found.line, "", ""}, "delete it"};
     }
   }
-  const std::string withPoint = withDecimalPoint(error.word);
-  if (!withPoint.empty()) return "write the decimal mark as a point: " + withPoint;
-  std::string advice = wordAdvice(error.word, error.name, found, false);
-  if (!advice.empty()) return advice;
+  Hint mended = mendedLineHint(found);
+  if (!mended.empty()) return mended;
+  Hint hint = wordHint(error.word, error.name, found, false);
+  if (!hint.empty()) return hint;
   if (nameOnCountLine(error, found)) {
-    return "the number of contestants stands alone on its line: write line " +
-           std::to_string(found.firstWordLine) + " as " + quotedLine(found.firstWord);
+    return {"the number of contestants stands alone on its line",
+            ProposedEdit{Kind::kWriteLine, found.firstWordLine, found.firstWord, ""}, ""};
   }
   if (nameIsASixthScore(error)) {
-    return "the contestant before may have six scores: " + quotedWord(error.name) +
-           ", taken as the next contestant's name, is a number";
+    return {"the contestant before may have six scores: " + quotedWord(error.name) +
+                ", taken as the next contestant's name, is a number",
+            {},
+            ""};
   }
   // A line's scores after the word make it surely a name.
   if (!isPlainWord(error.word) || wordsAfter.size() < 5 ||
       !std::all_of(wordsAfter.begin(), wordsAfter.end(), isDecimalNumber)) {
-    return "";
+    return {};
   }
   if (error.scoreNumber == 1) {
-    const std::string joined = error.name + "_" + error.word;
-    return "a name is one word: if " + quotedWord(error.name + " " + error.word) +
-           " is one name, write it without the space, as " +
-           (showsAsWritten(joined) ? quotedWord(joined) : "one word joined by \"_\"");
+    Hint joined("a name is one word", {}, "join its words with \"_\"");
+    joined.condition = "if " + quotedWord(error.name + " " + error.word) + " is one name";
+    return joined;
   }
-  return std::string("each contestant needs ") + kScoresInWords + " scores, and " +
-         quotedWord(error.name) + " has only " + std::to_string(error.scoreNumber - 1) +
-         " before " + quotedWord(error.word);
+  return {std::string("each contestant needs ") + kScoresInWords + " scores, and " +
+              quotedWord(error.name) + " has only " + std::to_string(error.scoreNumber - 1) +
+              " before " + quotedWord(error.word),
+          {},
+          ""};
 }
 
 std::string scoreInQuestion(const ContestMistake& error) {
@@ -322,6 +338,36 @@ MistakeContext contextOf(const ContestMistake& error) {
   found.firstWordLine = error.countLine;
   found.firstWord = error.countWord;
   found.nameLine = error.nameLine;
+  found.held = heldLines(error);
+  // The contestants meant: after a first word that is no count, on its line
+  // and those after; else on the lines after the count, where all are held.
+  using Kind = ContestMistake::Kind;
+  const ContestantLines& after = error.linesAfter;
+  if (error.kind == Kind::kCountNotWhole) {
+    for (long line = error.countLine + 1; error.countAfter && found.held.line(line) != nullptr;
+         ++line) {
+      if (!looseFields(*found.held.line(line)).empty()) {
+        found.file.countLine = line;
+        break;
+      }
+    }
+    if (after.meantToEnd) {
+      found.file.contestants =
+          after.meant +
+          (error.countAfter || !found.readAll ? 0 : contestantsMeant(found.wholeLine));
+    }
+  } else if (error.kind == Kind::kNameMissing || error.kind == Kind::kScoreMissing ||
+             error.kind == Kind::kScoreNotNumber) {
+    found.file.countLine = error.countLine;
+    if (found.held.fromStart && found.held.toEnd) {
+      found.file.contestants = 0;
+      for (long line = error.countLine + 1; found.held.line(line) != nullptr; ++line) {
+        found.file.contestants += contestantsMeant(*found.held.line(line));
+      }
+    } else if (error.kind == Kind::kNameMissing) {
+      found.file.contestants = error.contestant;  // each read, as far as the record tells
+    }
+  }
   return found;
 }
 
@@ -347,8 +393,10 @@ bool pointsAtName(const ContestMistake& error) {
   using Kind = ContestMistake::Kind;
   if (error.kind != Kind::kScoreNotNumber && error.kind != Kind::kScoreMissing) return false;
   if (holdsNoBreakSpace(error.name) && !holdsNoBreakSpace(error.word)) return true;
-  // A CSV row read as a name: its line comes first.
+  // A CSV row read as a name, or a row of titles or error values: its line
+  // comes first.
   if (looksLikeCsv(error.name)) return true;
+  if (error.nameLine != error.line && isRowOfNoContestant(error.name)) return true;
   return nameIsASixthScore(error);
 }
 
@@ -389,8 +437,11 @@ void describeMistake(const ContestMistake& error, std::string* message, std::str
       break;
     case Kind::kCountNotWhole:
       *message = "the number of contestants must be a whole number, not " + word;
-      *advice = wordAdvice(error.word, "", found, true);
-      if (advice->empty()) *advice = countLineAdvice(error, found);
+      {
+        Hint hint = wordHint(error.word, "", found, true);
+        if (hint.empty()) hint = countLineHint(error, found);
+        *advice = hintText(hint, found.held, found.file);
+      }
       if (advice->empty() && looksLikeHeader(found)) {
         *advice =
             "the first line looks like a spreadsheet's header row: replace it with the number of "
@@ -412,16 +463,25 @@ void describeMistake(const ContestMistake& error, std::string* message, std::str
     case Kind::kNameMissing:
       *message = "the file ends after " + std::to_string(error.contestant) + " of the " +
                  count(error.numContestants, "contestant") + " it announces";
-      *advice = missingAdvice(error);
+      *advice = hintText(missingHint(error), found.held, found.file);
       break;
     case Kind::kScoreMissing:
       *message = "the file ends at " + scoreInQuestion(error);
-      *advice = wordAdvice("", error.name, found, false);
+      {
+        Hint hint = mendedLineHint(found);
+        if (hint.empty()) hint = wordHint("", error.name, found, false);
+        *advice = hintText(hint, found.held, found.file);
+      }
       if (advice->empty()) *advice = shortAdvice(error);
       break;
     case Kind::kScoreNotNumber:
-      *message = scoreInQuestion(error) + " is " + word + ", which is not a number";
-      *advice = scoreAdvice(error, found);
+      // Where the report points at the name, the word's own line is said.
+      *message = scoreInQuestion(error) + " is " + word +
+                 (pointsAtName(error) && error.line != error.nameLine
+                      ? ", on line " + std::to_string(error.line) + ","
+                      : ",") +
+                 " which is not a number";
+      *advice = hintText(scoreHint(error, found), found.held, found.file);
       break;
   }
 }

@@ -17,6 +17,10 @@ struct ContestantLines {
   std::string firstName;    // of the first of them
   long firstLine = 0;       // its line
   bool otherWords = false;  // after them (or instead), words that are no contestant's
+  // The contestants meant on all the lines, read loosely (meant_line.h), and
+  // whether those lines run to the file's end.
+  std::int64_t meant = 0;
+  bool meantToEnd = false;
 };
 
 struct ContestMistake {

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "contestant_lines.h"
+#include "meant_line.h"
 
 ContestReader::ContestReader(ByteSource& source, std::size_t blockSize, WhitespaceMapper map,
                              LineScorer lines)
@@ -243,9 +244,11 @@ AfterMistake ContestReader::resumeAfterMistake() {
                               (namesRead() == 1 && scanner_.lineOf(nameOffset()) == countLine_);
   // A number at the end of a line, taken for a name: the contestant before
   // had a score too many.
-  const bool nameIsAScore = !nameStartsLine && failed_.number == 1 &&
-                            scanner_.startsLine(failed_.word.offset) &&
-                            isDecimalNumber(nameHandedOut());
+  // Or a spreadsheet's row of column titles or error values, read as one
+  // word: no contestant either.
+  const bool nameIsAScore =
+      failed_.number == 1 && scanner_.startsLine(failed_.word.offset) &&
+      (nameStartsLine ? isRowOfNoContestant(nameHandedOut()) : isDecimalNumber(nameHandedOut()));
   const int firstFailed = failed_.number;
   for (;;) {
     // A score that is no number at the start of the next line, in a file of

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
+#include "meant_line.h"
 #include "mistake_log.h"
 
 namespace {
@@ -15,31 +17,42 @@ bool readLeftWord(WordScanner& scanner, Word* word) {
 }
 
 // Counts the lines from `word`, the first of its line, on that each hold a
-// contestant, into `*lines`, as far as kReadPastFirstMistake.
+// contestant, into `*lines`, and the contestants meant on all of them, as
+// far as kReadPastFirstMistake.
 void readContestantLines(WordScanner& scanner, Word word, ContestantLines* lines) {
   const std::int64_t until = word.offset + kReadPastFirstMistake;
-  for (;;) {
+  bool more = true;
+  while (more) {
     const long line = scanner.lineOf(word.offset);
-    const std::string name(word.text.substr(0, kLongestWord + 1));
-    bool whole = true;
-    for (std::size_t score = 0; score < kScoresPerContestant && whole; ++score) {
-      whole = readLeftWord(scanner, &word) && !scanner.startsLine(word.offset) &&
-              isDecimalNumber(word.text);
+    std::vector<std::string> words{std::string(word.text.substr(0, kLongestWord + 1))};
+    std::string text = words[0];
+    bool tooLong = word.text.size() > kLongestWord;
+    for (;;) {
+      more = !tooLong && readLeftWord(scanner, &word);
+      if (!more) {
+        tooLong = tooLong || !word.text.empty();
+        break;
+      }
+      if (scanner.startsLine(word.offset)) break;
+      words.emplace_back(word.text);
+      text += " " + words.back();
     }
-    if (!whole) {
+    if (tooLong) {
       lines->otherWords = true;
       return;
     }
-    if (lines->count++ == 0) {
-      lines->firstName = name;
+    lines->meant += contestantsMeant(text);
+    const bool contestant = words.size() == kScoresPerContestant + 1 &&
+                            std::all_of(words.begin() + 1, words.end(),
+                                        [](const std::string& w) { return isDecimalNumber(w); });
+    if (!contestant) lines->otherWords = true;
+    if (contestant && !lines->otherWords && lines->count++ == 0) {
+      lines->firstName = words[0];
       lines->firstLine = line;
     }
-    if (!scanner.readWord(&word) || word.text.empty() || word.offset > until) return;
-    if (word.text.size() > kLongestWord || !scanner.startsLine(word.offset)) {
-      lines->otherWords = true;
-      return;
-    }
+    if (more && word.offset > until) return;
   }
+  lines->meantToEnd = scanner.firstUnreadLine() == 0;  // not stopped at the limit
 }
 
 }  // namespace

@@ -4,27 +4,15 @@
 #include <vector>
 
 #include "contest_format.h"
+#include "meant_line.h"
 #include "shown_text.h"
-
-LooseFields looseFields(std::string_view text) {
-  auto separates = [](char c) { return c == ',' || c == ';' || c == '"' || isWhitespace(c); };
-  LooseFields found;
-  for (std::size_t at = 0; at < text.size();) {
-    while (at < text.size() && separates(text[at])) ++at;
-    std::size_t end = at;
-    while (end < text.size() && !separates(text[end])) ++end;
-    if (end == at) break;
-    ++found.count;
-    found.anyNumber = found.anyNumber || isDecimalNumber(text.substr(at, end - at));
-    at = end;
-  }
-  return found;
-}
 
 bool looksLikeCsv(const std::string& word) {
   if (word.find_first_of(",;") == std::string::npos) return false;
   if (word.find_first_not_of(",;") == std::string::npos) return true;  // separators alone
-  return looseFields(word).anyNumber;
+  const std::vector<std::string> fields = looseFields(word);
+  return std::any_of(fields.begin(), fields.end(),
+                     [](const std::string& field) { return isDecimalNumber(field); });
 }
 
 namespace {
@@ -80,41 +68,59 @@ CsvRow splitCsv(std::string_view line) {
   return row;
 }
 
-const char kCsvAdvice[] =
+constexpr const char* kCsvAdvice =
     "fields are separated by spaces, not by commas or semicolons as in a spreadsheet's CSV export";
 
 }  // namespace
 
-std::string quotedLine(std::string_view text) { return "\"" + shownText(text) + "\""; }
-
-std::string csvAdvice(bool lineKnown, std::string_view wholeLine, long line, bool countLine) {
+Hint csvHint(bool lineKnown, std::string_view wholeLine, long line, bool countLine) {
+  using Kind = ProposedEdit::Kind;
   if (!lineKnown) {
-    return std::string(kCsvAdvice) + ": write each line as a name and " + kScoresInWords +
-           " scores";
+    return {
+        kCsvAdvice, {}, std::string("write each line as a name and ") + kScoresInWords + " scores"};
   }
   const CsvRow row = splitCsv(wholeLine);
   const std::string where = "line " + std::to_string(line);
   if (countLine) {
     if (row.fields.size() == 1 && !row.fields[0].empty() &&
         row.fields[0].find_first_not_of("0123456789") == std::string::npos) {
-      return std::string(kCsvAdvice) + ": write " + where + " as " + quotedLine(row.fields[0]);
+      return {kCsvAdvice, ProposedEdit{Kind::kWriteLine, line, row.fields[0], ""},
+              where + " must hold the number of contestants alone"};
     }
-    return std::string(kCsvAdvice) + ", and " + where +
-           " must hold the number of contestants alone, such as 3";
+    return {std::string(kCsvAdvice) + ", and " + where +
+                " must hold the number of contestants alone, such as 3",
+            {},
+            ""};
   }
+  if (contestantsMeant(wholeLine) == 0) {
+    return {std::string(kCsvAdvice) + "; " + where + " holds no contestant (" +
+                (isSpreadsheetError(row.fields.empty() ? "" : row.fields[0])
+                     ? "a spreadsheet's error values"
+                 : !row.fields.empty() && isTotalsWord(row.fields[0]) ? "totals"
+                                                                      : "column titles") +
+                ")",
+            ProposedEdit{Kind::kDeleteLine, line, "", ""}, "delete it"};
+  }
+  const std::string cannotTell = std::string("; ") + where + " has " +
+                                 std::to_string(row.fields.size()) +
+                                 " fields, so which are the name and the " + kScoresInWords +
+                                 " scores cannot be told: write it as a name and " +
+                                 kScoresInWords + " scores, separated by spaces";
   const bool emptyField = std::any_of(row.fields.begin(), row.fields.end(),
                                       [](const std::string& f) { return f.empty(); });
-  if (emptyField || row.fields.size() != 1 + kScoresPerContestant) {
-    return std::string(kCsvAdvice) + "; " + where + " has " +
-           (emptyField ? std::string("an empty field")
-                       : std::to_string(row.fields.size()) + " fields") +
-           ", so which are the name and the " + kScoresInWords +
-           " scores cannot be told: write it as a name and " + kScoresInWords +
-           " scores, separated by spaces";
+  if (emptyField || row.fields.size() < 1 + kScoresPerContestant) {
+    return {
+        std::string(kCsvAdvice) +
+            (emptyField ? "; " + where + " has an empty field, so which are the name and the " +
+                              kScoresInWords + " scores cannot be told: write it as a name and " +
+                              kScoresInWords + " scores, separated by spaces"
+                        : cannotTell),
+        {},
+        ""};
   }
-  std::string proposed = row.fields[0];
-  for (char& c : proposed) {
-    if (isWhitespace(c)) c = '_';  // a name is one word
+  std::string spaced = row.fields[0];
+  for (char& c : spaced) {
+    if (isWhitespace(c) || c == ',' || c == ';') c = '_';  // a name is one word, of no separator
   }
   for (std::size_t i = 1; i < row.fields.size(); ++i) {
     std::string score = row.fields[i];
@@ -124,17 +130,23 @@ std::string csvAdvice(bool lineKnown, std::string_view wholeLine, long line, boo
         score.find(',', comma + 1) == std::string::npos) {
       score[comma] = '.';
     }
-    if (!isDecimalNumber(score)) {
-      return std::string(kCsvAdvice) + "; in " + where + ", " + quotedWord(row.fields[i]) +
-             " is no score: write it as a name and " + kScoresInWords +
-             " scores, separated by spaces";
+    if (numberMeant(score).empty()) {
+      return {std::string(kCsvAdvice) + "; in " + where + ", " + quotedWord(row.fields[i]) +
+                  " is no score: write it as a name and " + kScoresInWords +
+                  " scores, separated by spaces",
+              {},
+              ""};
     }
-    proposed += " " + score;
+    spaced += " " + score;
   }
-  if (!showsAsWritten(proposed)) {
-    // A line that could not be typed in as shown: the edit in words.
-    return std::string(kCsvAdvice) + ": on " + where +
-           ", put a space in place of each separator, and write decimal commas as points";
-  }
-  return std::string(kCsvAdvice) + ": write " + where + " as " + quotedLine(proposed);
+  const MendedLine mended = mendedLine(spaced);
+  if (mended.text.empty()) return {std::string(kCsvAdvice) + cannotTell, {}, ""};
+  // A line that could not be typed in as shown: the edit in words.
+  return {std::string(kCsvAdvice) + (mended.total.empty()
+                                         ? ""
+                                         : "; its last number, " + mended.total +
+                                               ", is the others' total or mean, no score"),
+          ProposedEdit{Kind::kWriteLine, line, mended.text, ""},
+          "on " + where +
+              ", put a space in place of each separator, and write decimal commas as points"};
 }

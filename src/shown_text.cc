@@ -175,6 +175,8 @@ std::string shownText(std::string_view text) {
   return shown;
 }
 
+std::string quotedLine(std::string_view text) { return "\"" + shownText(text) + "\""; }
+
 std::string shellQuoted(std::string_view text) {
   auto plain = [](char c) {
     return std::isalnum(static_cast<unsigned char>(c)) || std::strchr("/._-+,:@", c) != nullptr;
@@ -222,6 +224,24 @@ const char* noBreakSpaceIn(std::string_view text) {
     at += length > 0 ? length : 1;
   }
   return nullptr;
+}
+
+std::string withOrdinarySpaces(std::string_view text) {
+  std::string spaced;
+  for (std::size_t at = 0; at < text.size();) {
+    std::uint32_t c = 0;
+    const std::size_t length = decode(text, at, &c);
+    const bool noBreak =
+        length == 0 ? static_cast<unsigned char>(text[at]) == 0xA0 : noBreakSpaceName(c) != nullptr;
+    const std::size_t bytes = length > 0 ? length : 1;
+    if (noBreak) {
+      spaced += ' ';
+    } else {
+      spaced.append(text.substr(at, bytes));
+    }
+    at += bytes;
+  }
+  return spaced;
 }
 
 bool holdsByteOrderMark(std::string_view text) {

@@ -31,6 +31,10 @@ bool showsAsWritten(std::string_view text);
 // text from outside the contest file in a message (a folder, a link).
 std::string shownText(std::string_view text);
 
+// `text` whole in double quotes, shown as shownText() shows it: a line to
+// write, which is never cut short.
+std::string quotedLine(std::string_view text);
+
 // Returns `text` in double quotes as a message shows a word of the file: what
 // does not print or cannot be seen escaped (see appendShown), so that the
 // file cannot upset the terminal, and a word of over 60 bytes cut short with
@@ -60,6 +64,10 @@ bool holdsNoBreakSpace(std::string_view text);
 // A lone byte A0, not part of any UTF-8 character, is the no-break space of
 // Windows' ANSI encoding (cp1252), and counts too.
 const char* noBreakSpaceIn(std::string_view text);
+
+// `text` with each space that does not separate words (as noBreakSpaceIn()
+// finds them) as an ordinary space.
+std::string withOrdinarySpaces(std::string_view text);
 
 // True if `text` holds a byte order mark (U+FEFF) anywhere.
 bool holdsByteOrderMark(std::string_view text);

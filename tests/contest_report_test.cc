@@ -74,14 +74,14 @@ TEST(DescribeContestMistake, ShowsTheLineTheWordAndAdviceWhereTheCauseIsClear) {
        "not a number\n"
        "    2 | Mary Ann 9 8 7 6 5\n"
        "      |      ^~~\n"
-       "hint: a name is one word: if \"Mary Ann\" is one name, write it without the space, as "
-       "\"Mary_Ann\"\n"},
+       "hint: a name is one word: if \"Mary Ann\" is one name, write line 2 as "
+       "\"Mary_Ann 9 8 7 6 5\"\n"},
       {"1\nDana 9 8,5 7 6 5\n",
        "contest-scorer: corvanta.dat:2: contestant 1 (\"Dana\"): score 2 of 5 is \"8,5\", which is "
        "not a number\n"
        "    2 | Dana 9 8,5 7 6 5\n"
        "      |        ^~~\n"
-       "hint: write the decimal mark as a point: 8.5\n"},
+       "hint: the decimal mark is a point: write line 2 as \"Dana 9 8.5 7 6 5\"\n"},
       {"2\nDana 9 8 7 6\nLee 5 5 5 5 5\n",
        "contest-scorer: corvanta.dat:3: contestant 1 (\"Dana\"): score 5 of 5 is \"Lee\", which is "
        "not a number\n"
@@ -123,6 +123,13 @@ TEST(DescribeContestMistake, ShowsTheLineTheWordAndAdviceWhereTheCauseIsClear) {
        "    1 | Contestants: 3\n"
        "      | ^~~~~~~~~~~~\n"
        "hint: the file must start with the number of contestants as a whole number, such as 3\n"},
+      // A heading that holds the count, as many as follow.
+      {"Contestants: 1\nDana 9 8 7 6 5\n",
+       "contest-scorer: corvanta.dat:1: the number of contestants must be a whole number, not "
+       "\"Contestants:\"\n"
+       "    1 | Contestants: 1\n"
+       "      | ^~~~~~~~~~~~\n"
+       "hint: the number of contestants stands alone on its line: write line 1 as \"1\"\n"},
       // Titles in the count's place: the count proposed, one contestant or more.
       {"Name J1 J2 J3 J4 J5\nAnn 9 8 7 6 5\n",
        "contest-scorer: corvanta.dat:1: the number of contestants must be a whole number, not "
@@ -150,8 +157,7 @@ TEST(DescribeContestMistake, ShowsTheLineTheWordAndAdviceWhereTheCauseIsClear) {
        "not a number\n"
        "    2 | 7 Ann 9 8 7 6 5\n"
        "      |   ^~~\n"
-       "hint: a name is one word: if \"7 Ann\" is one name, write it without the space, as "
-       "\"7_Ann\"\n"},
+       "hint: a name is one word: if \"7 Ann\" is one name, write line 2 as \"7_Ann 9 8 7 6 5\"\n"},
       {"-2\n",
        "contest-scorer: corvanta.dat:1: the number of contestants cannot be negative, as in "
        "\"-2\"\n"
@@ -208,8 +214,8 @@ TEST(DescribeContestMistake, ShowsTheLineTheWordAndAdviceWhereTheCauseIsClear) {
        "hint: the file must start with the number of contestants as a whole number, such as 3\n"},
       // Mistakes as files from editors and spreadsheets have them.
       {"2\nDana 1 2 3 4 5 6\nLee 5 5 5 5 5",
-       "contest-scorer: corvanta.dat:2: contestant 2 (\"6\"): score 1 of 5 is \"Lee\", which is "
-       "not a number\n"
+       "contest-scorer: corvanta.dat:2: contestant 2 (\"6\"): score 1 of 5 is \"Lee\", on line 3, "
+       "which is not a number\n"
        "    2 | Dana 1 2 3 4 5 6\n"
        "      |                ^\n"
        "hint: the contestant before may have six scores: \"6\", taken as the next contestant's "
@@ -217,11 +223,11 @@ TEST(DescribeContestMistake, ShowsTheLineTheWordAndAdviceWhereTheCauseIsClear) {
       {"2\nDana\xC2\xA0"
        "9.5 8 7 6.5 10\nLee 5 5 5 5 5\n",
        "contest-scorer: corvanta.dat:2: contestant 1 (\"Dana\\xc2\\xa09.5\"): score 5 of 5 is "
-       "\"Lee\", which is not a number\n"
+       "\"Lee\", on line 3, which is not a number\n"
        "    2 | Dana\\xc2\\xa09.5 8 7 6.5 10\n"
        "      | ^~~~~~~~~~~~~~~\n"
        "hint: \"Dana\\xc2\\xa09.5\" holds a no-break space (U+00A0), which does not separate "
-       "words: replace it with an ordinary space\n"},
+       "words: write line 2 as \"Dana 9.5 8 7 6.5 10\"\n"},
       {"1\nDana 9.5 8\xE3\x80\x80"
        "7 6.5 10\n",
        "contest-scorer: corvanta.dat:2: contestant 1 (\"Dana\"): score 2 of 5 is "
@@ -229,7 +235,7 @@ TEST(DescribeContestMistake, ShowsTheLineTheWordAndAdviceWhereTheCauseIsClear) {
        "    2 | Dana 9.5 8\\xe3\\x80\\x807 6.5 10\n"
        "      |          ^~~~~~~~~~~~~~\n"
        "hint: \"8\\xe3\\x80\\x807\" holds an ideographic space (U+3000), which does not "
-       "separate words: replace it with an ordinary space\n"},
+       "separate words: write line 2 as \"Dana 9.5 8 7 6.5 10\"\n"},
       {"\xFF\xFE" + std::string("2\0\n\0D\0a\0n\0a\0", 12),
        "contest-scorer: corvanta.dat:1: the file is saved as UTF-16 (\"Unicode\"), which this "
        "program does not read\n"
@@ -278,8 +284,7 @@ TEST(DescribeContestMistake, ShowsTheLineTheWordAndAdviceWhereTheCauseIsClear) {
        "\"Name,J1,J2,J3,J4,J5\"\n"
        "    1 | Name,J1,J2,J3,J4,J5\n"
        "      | ^~~~~~~~~~~~~~~~~~~\n"
-       "hint: the first line looks like a spreadsheet's header row: replace it with the number of "
-       "contestants, such as 3\n"},
+       "hint: line 1 holds column titles, and 1 contestant follows: write line 1 as \"1\"\n"},
       {std::string("2\0\n\0", 4),
        "contest-scorer: corvanta.dat:1: the file is saved as UTF-16 (\"Unicode\"), which this "
        "program does not read\n"
@@ -297,11 +302,11 @@ TEST(DescribeContestMistake, ShowsTheLineTheWordAndAdviceWhereTheCauseIsClear) {
        "\"8\\xef\\xbb\\xbf\", which is not a number\n"
        "    2 | Dana 9 8\\xef\\xbb\\xbf 7 6 5\n"
        "      |        ^~~~~~~~~~~~~\n"
-       "hint: the word holds a byte order mark (U+FEFF, shown as \\xef\\xbb\\xbf), an invisible "
-       "mark that some editors write at the start of a file: delete it\n"},
+       "hint: \"8\\xef\\xbb\\xbf\" is no number: if 8 is meant, write line 2 as \"Dana 9 8 7 6 "
+       "5\"\n"},
       {"2\nDana,9.5,8,7,6.5,10\nLee,5,5,5,5,5\n",
        "contest-scorer: corvanta.dat:2: contestant 1 (\"Dana,9.5,8,7,6.5,10\"): score 1 of 5 is "
-       "\"Lee,5,5,5,5,5\", which is not a number\n"
+       "\"Lee,5,5,5,5,5\", on line 3, which is not a number\n"
        "    2 | Dana,9.5,8,7,6.5,10\n"
        "      | ^~~~~~~~~~~~~~~~~~~\n"
        "hint: fields are separated by spaces, not by commas or semicolons as in a spreadsheet's "
@@ -336,8 +341,7 @@ TEST(DescribeContestMistake, ShowsTheLineTheWordAndAdviceWhereTheCauseIsClear) {
        "not a number\n"
        "    2 | Mary Ann\n"
        "      |      ^~~\n"
-       "hint: a name is one word: if \"Mary Ann\" is one name, write it without the space, as "
-       "\"Mary_Ann\"\n"},
+       "hint: a name is one word: if \"Mary Ann\" is one name, join its words with \"_\"\n"},
       // A long line is cut at a whole character.
       {"1\n" + repeated("\xC3\xA9", 30) + " 9 x 7 6 5\n",
        "contest-scorer: corvanta.dat:2: contestant 1 "
@@ -460,7 +464,7 @@ TEST(DescribeContestMistake, LeavesOutTheLineWhereItIsNotKnown) {
 }
 
 // The hint for a line it cannot be sure of: what is wrong, and no line to
-// write. The last line of each report is its hint.
+// write.
 TEST(DescribeContestMistake, ProposesNoLineWhereTheMeaningIsUnsure) {
   struct Case {
     std::string contest;
@@ -472,18 +476,15 @@ TEST(DescribeContestMistake, ProposesNoLineWhereTheMeaningIsUnsure) {
       {"1\nDana,9.5,8,7,6.5,10" + repeated(",x", 300) + "\n",
        "hint: fields are separated by spaces, not by commas or semicolons as in a spreadsheet's "
        "CSV export: write each line as a name and five scores"},
-      // Lines after the first that are not all contestants: no count to propose.
-      {"Contest results\nDana 9 8 x 6 5\n",
+      // The count meant is not known where the file runs on past 64 MiB.
+      {"Contest results\nDana 9 8 x 6 5\n" + repeated("Lee 1 2 3 4 5\n", 5'000'000),
        "hint: the file must start with the number of contestants as a whole number, such as 3"},
-      {"Name,J1,J2\nDana 9 8 7 6 5\nLee 1 2\n",
-       "hint: the first line looks like a spreadsheet's header row: replace it with the number of "
-       "contestants, such as 3"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.contest.substr(0, 40));
-    std::string report = reportFor(c.contest);
-    report.pop_back();
-    EXPECT_EQ(report.substr(report.rfind('\n') + 1), c.hint) << report;
+    const std::string report = reportFor(c.contest);
+    const std::string::size_type hint = report.find("hint: ");
+    EXPECT_EQ(report.substr(hint, report.find('\n', hint) - hint), c.hint) << report;
   }
 }
 
@@ -497,11 +498,11 @@ TEST(DescribeContestMistake, SaysTheEditInWordsWhereTheLineWouldHoldAnEscape) {
       {"1\nRen\x81 9,5 8 7 6,5 10\n",
        "hint: the decimal mark is a point: on line 2, write each decimal comma as a point"},
       {"1\nRen\x81 Lee 9,5 8 7 6 5\n",
-       "hint: a name is one word and the decimal mark a point: if \"Ren\\x81 Lee\" is one name, on "
+       "hint: a name is one word; the decimal mark is a point: if \"Ren\\x81 Lee\" is one name, on "
        "line 2, join the name's words with \"_\" and write each decimal comma as a point"},
       {"1\nRen\x81 Lee 9 8 7 6 5\n",
-       "hint: a name is one word: if \"Ren\\x81 Lee\" is one name, write it without the space, as "
-       "one word joined by \"_\""},
+       "hint: a name is one word: if \"Ren\\x81 Lee\" is one name, on line 2, join the name's "
+       "words with \"_\""},
       {"1\nRen\x81;9,5;8;7;6,5;10\n",
        "hint: fields are separated by spaces, not by commas or semicolons as in a spreadsheet's "
        "CSV "
@@ -571,7 +572,7 @@ TEST(DescribeContestMistakes, ReportsEveryMistakeOfTheRunInFileOrder) {
         "3: contestant 2 (\"Lee\"): score 3 of 5 is \"y\", which is not a number"}},
       {"a score too many",
        "3\nTeam 7 9 8 7 6 5\nKai 1 2 3 4 5\nLee 5 5 y 5 5\n",
-       {"2: contestant 2 (\"5\"): score 1 of 5 is \"Kai\", which is not a number",
+       {"2: contestant 2 (\"5\"): score 1 of 5 is \"Kai\", on line 3, which is not a number",
         "4: contestant 3 (\"Lee\"): score 3 of 5 is \"y\", which is not a number"}},
       {"a score too few, then a mistake",
        "3\nDana 9 8,5 7 6 5\nLee 5 5 5 5\nKai 1 2 3 x 5\n",

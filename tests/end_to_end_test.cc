@@ -320,13 +320,13 @@ std::string between(const std::string& text, const std::string& before, const st
   return *found ? text.substr(start + before.size(), end - start - before.size()) : "";
 }
 
-// Does what the hint in `err` says to the contest, as an organiser would;
-// false if it proposes nothing to do.
+// Does what the first hint in `err` says to the contest, literally, in one
+// of its fixed forms: "write line N as "TEXT"", "write "TEXT" as a line of
+// its own before line N", "delete line N", "write the count as K", "rename
+// "A" to "B""; false if it proposes none of them.
 bool followHint(const std::string& err, std::string* contest) {
   bool found = false;
-  std::string hint = between(err, "\nhint: ", "\n", &found);
-  // The edits of a line: "write line N as "TEXT"", "write "TEXT" as a line
-  // of its own before line N", "delete line N", "line N ...: delete it".
+  const std::string hint = between(err, "\nhint: ", "\n", &found) + "\n";
   std::vector<std::string> lines;
   for (std::string::size_type start = 0; start <= contest->size();) {
     std::string::size_type end = std::min(contest->find('\n', start), contest->size());
@@ -338,63 +338,35 @@ bool followHint(const std::string& err, std::string* contest) {
     for (std::size_t i = 0; i < lines.size(); ++i) *contest += (i ? "\n" : "") + lines[i];
     return true;
   };
+  auto lineAt = [&](const std::string& number) {
+    return lines.begin() + static_cast<long>(std::stoul(number)) - 1;
+  };
   std::string number = between(hint, "write line ", " as \"", &found);
   if (found) {
-    std::string text = hint.substr(hint.find(" as \"") + 5);
-    text.pop_back();  // the closing quote
-    lines.at(std::stoul(number) - 1) = text;
+    *lineAt(number) = between(hint, "write line " + number + " as \"", "\"", &found);
     return edited();
   }
   std::string added = between(hint, "write \"", "\" as a line of its own before line ", &found);
   if (found) {
-    number = hint.substr(hint.rfind(' ') + 1);
-    lines.insert(lines.begin() + static_cast<long>(std::stoul(number)) - 1, added);
+    lines.insert(lineAt(between(hint, "of its own before line ", "\n", &found)), added);
     return edited();
   }
-  if (hint.find(": delete line ") != std::string::npos ||
-      (hint.rfind("line ", 0) == 0 && hint.find(": delete it") != std::string::npos)) {
-    number = hint.substr(hint.rfind("line ") == 0 ? 5 : hint.rfind(' ') + 1);
-    lines.erase(lines.begin() + static_cast<long>(std::stoul(number)) - 1);
+  number = between(hint, "delete line ", "\n", &found);
+  if (found) {
+    lines.erase(lineAt(number));
     return edited();
   }
-  // "... holds a no-break space (...): replace it with an ordinary space".
-  if (hint.find("replace it with an ordinary space") != std::string::npos) {
-    for (const char* space : {"\xC2\xA0", "\xE3\x80\x80", "\xE2\x80\xAF", "\xA0"}) {
-      for (std::string::size_type at; (at = contest->find(space)) != std::string::npos;) {
-        contest->replace(at, std::strlen(space), " ");
-      }
-    }
-    return true;
-  }
-  // "the word holds a byte order mark ...: delete it" (one at the very start
-  // is the editor's, and stays).
-  if (hint.find("byte order mark") != std::string::npos &&
-      hint.find("delete it") != std::string::npos) {
-    for (std::string::size_type at; (at = contest->find("\xEF\xBB\xBF", 1)) != std::string::npos;) {
-      contest->erase(at, 3);
-    }
-    return true;
-  }
-  // "...: write the count as 2, or ...": the first word replaced.
-  std::string count = between(hint, "write the count as ", ",", &found);
+  const std::string count = between(hint, "write the count as ", ",", &found);
   if (found) {
     const std::string::size_type start = contest->find_first_not_of(" \t\r\n");
     contest->replace(start, contest->find_first_of(" \t\r\n", start) - start, count);
     return true;
   }
-  // "write the decimal mark as a point: 8.5", for the word the error quotes.
-  std::string word = between(err, " is \"", "\", which is not a number", &found);
-  std::string::size_type point = hint.find("write the decimal mark as a point: ");
-  if (found && point != std::string::npos) {
-    contest->replace(contest->find(word), word.size(), hint.substr(point + 35));
-    return true;
-  }
-  // "... if "Mary Ann" is one name, write it without the space, as "Mary_Ann"".
-  std::string twoWords = between(hint, "if \"", "\" is one name", &found);
+  const std::string from = between(hint, "rename \"", "\" to \"", &found);
   if (found) {
-    contest->replace(contest->find(twoWords), twoWords.size(),
-                     between(hint, "without the space, as \"", "\"", &found));
-    return found;
+    const std::string to = between(hint, "rename \"" + from + "\" to \"", "\"", &found);
+    contest->replace(contest->find(from), from.size(), to);
+    return true;
   }
   return false;
 }
@@ -417,7 +389,7 @@ TEST(EndToEnd, EveryHintGivesTheMeantResultsWhenFollowed) {
       {"a comma and a space", "1\nDana, 9.5, 8, 7, 6.5, 10\n", "Dana 8.17\n"},
       {"a space and a comma", "1\nDana ,9.5 ,8 ,7 ,6.5 ,10\n", "Dana 8.17\n"},
       {"spaces around each comma", "1\nDana , 9.5 , 8 , 7 , 6.5 , 10\n", "Dana 8.17\n"},
-      {"a semicolon inside quotes", "1\n\"Dana;Lee\",9,8,7,6,5\n", "Dana;Lee 7.00\n"},
+      {"a semicolon inside quotes", "1\n\"Dana;Lee\",9,8,7,6,5\n", "Dana_Lee 7.00\n"},
       {"the count's cell and its row", "1,,,,,\nDana 9.5 8 7 6.5 10\n", "Dana 8.17\n"},
       {"a quoted name of two words", "1\n\"Mary Ann\",9,8,7,6,5\n", "Mary_Ann 7.00\n"},
       {"words after the count", "1 contestant\nDana 9.5 8 7 6.5 10\n", "Dana 8.17\n"},
@@ -564,7 +536,7 @@ TEST(EndToEnd, EveryMistakeInOneRun) {
             "which is not a number\n"
             "    4 | Kai 9 8,5 7 6 5\n"
             "      |       ^~~\n"
-            "hint: write the decimal mark as a point: 8.5\n"
+            "hint: the decimal mark is a point: write line 4 as \"Kai 9 8.5 7 6 5\"\n"
             "contest-scorer: corvanta.dat:5: contestant 4 (\"Max\"): score 5 of 5 is \"y\", which "
             "is not a number\n"
             "    5 | Max 1 2 3 4 y\n"
@@ -675,8 +647,8 @@ TEST(EndToEnd, AMistakeShowsItsLineAndAHintOnStderrOnly) {
             "which is not a number\n"
             "    2 | Mary Ann 9 8 7 6 5\n"
             "      |      ^~~\n"
-            "hint: a name is one word: if \"Mary Ann\" is one name, write it without the space, "
-            "as \"Mary_Ann\"\n");
+            "hint: a name is one word: if \"Mary Ann\" is one name, write line 2 as "
+            "\"Mary_Ann 9 8 7 6 5\"\n");
 }
 
 TEST(EndToEnd, EveryMalformedScoreIsAnError) {
@@ -910,8 +882,8 @@ TEST(EndToEnd, AContestFileThatIsNoRegularFileIsReadOnce) {
               "which is not a number\n"
               "    2 | Mary Ann 9 8 7 6 5\n"
               "      |      ^~~\n"
-              "hint: a name is one word: if \"Mary Ann\" is one name, write it without the space, "
-              "as \"Mary_Ann\"\n");
+              "hint: a name is one word: if \"Mary Ann\" is one name, write line 2 as "
+              "\"Mary_Ann 9 8 7 6 5\"\n");
     EXPECT_EQ(readFile(dir / "results.dat"), kOldResults);
     EXPECT_EQ(dir.names(), (Names{"corvanta.dat", "results.dat"}));
   }

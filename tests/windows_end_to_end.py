@@ -334,8 +334,8 @@ class WindowsEndToEnd(unittest.TestCase):
                          b"is \"Ann\", which is not a number\n"
                          b"    2 | Mary Ann 9 8 7 6 5\n"
                          b"      |      ^~~\n"
-                         b"hint: a name is one word: if \"Mary Ann\" is one name, write it "
-                         b"without the space, as \"Mary_Ann\"\n")
+                         b"hint: a name is one word: if \"Mary Ann\" is one name, write line 2 "
+                         b"as \"Mary_Ann 9 8 7 6 5\"\n")
 
     def test_results_dat_that_is_a_folder(self):
         self.write("corvanta.dat", SAMPLE)

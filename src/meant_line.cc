@@ -1,0 +1,264 @@
+#include "meant_line.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+#include "contest_format.h"
+#include "shown_text.h"
+
+namespace {
+
+// Characters of UTF-8 that stand for an ASCII one in a typed number.
+struct TypedAs {
+  std::string_view utf8;
+  char ascii;  // '\0': the character stands for nothing
+};
+constexpr TypedAs kTypedAs[] = {
+    {"\xE2\x88\x92", '-'},   // minus sign
+    {"\xE2\x80\x90", '-'},   // hyphen
+    {"\xE2\x80\x91", '-'},   // non-breaking hyphen
+    {"\xE2\x80\x92", '-'},   // figure dash
+    {"\xE2\x80\x93", '-'},   // en dash
+    {"\xE2\x80\x94", '-'},   // em dash
+    {"\xEF\xB9\xA3", '-'},   // small hyphen-minus
+    {"\xEF\xBC\x8D", '-'},   // full-width hyphen-minus
+    {"\xEF\xBC\x8B", '+'},   // full-width plus
+    {"\xEF\xBC\x8E", '.'},   // full-width full stop
+    {"\xE2\x80\x8B", '\0'},  // zero-width space
+    {"\xE2\x80\x8C", '\0'},  // zero-width non-joiner
+    {"\xE2\x80\x8D", '\0'},  // zero-width joiner
+    {"\xE2\x81\xA0", '\0'},  // word joiner
+    {"\xEF\xBB\xBF", '\0'},  // byte order mark
+    {"\xC2\xAD", '\0'},      // soft hyphen
+};
+
+// `word` with the characters above, and full-width digits, as ASCII; "" if
+// it holds any other that is not ASCII, or one that stands for nothing
+// between two that stand for something (a zero-width space may part two
+// numbers).
+std::string asAscii(std::string_view word) {
+  std::string ascii;
+  bool nothingBetween = false;
+  for (std::size_t at = 0; at < word.size();) {
+    if (nothingBetween) return "";
+    if (static_cast<unsigned char>(word[at]) < 0x80) {
+      ascii += word[at++];
+      continue;
+    }
+    const std::string_view rest = word.substr(at);
+    if (rest.size() >= 3 && rest.substr(0, 2) == "\xEF\xBC" &&
+        static_cast<unsigned char>(rest[2]) >= 0x90 &&
+        static_cast<unsigned char>(rest[2]) <= 0x99) {
+      ascii += static_cast<char>('0' + (static_cast<unsigned char>(rest[2]) - 0x90));
+      at += 3;
+      continue;
+    }
+    const auto typed =
+        std::find_if(std::begin(kTypedAs), std::end(kTypedAs),
+                     [&](const TypedAs& t) { return rest.substr(0, t.utf8.size()) == t.utf8; });
+    if (typed == std::end(kTypedAs)) return "";
+    at += typed->utf8.size();
+    if (typed->ascii != '\0') {
+      ascii += typed->ascii;
+    } else if (!ascii.empty()) {
+      // Nothing more may follow, but more of the same.
+      while (at < word.size() && word.substr(at, typed->utf8.size()) == typed->utf8) {
+        at += typed->utf8.size();
+      }
+      nothingBetween = at < word.size();
+    }
+  }
+  return ascii;
+}
+
+std::string lowerCase(std::string_view word) {
+  std::string lower(word);
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return lower;
+}
+
+bool holdsLetter(std::string_view word) {
+  return std::any_of(word.begin(), word.end(),
+                     [](char c) { return std::isalpha(static_cast<unsigned char>(c)); });
+}
+
+}  // namespace
+
+std::string numberMeant(std::string_view word) {
+  if (isDecimalNumber(word)) return std::string(word);
+  std::string typed = asAscii(word);
+  if (typed.empty()) return "";
+  // The letters that look like digits, where digits are typed around them or
+  // a score is a single one of them.
+  const bool amongDigits = std::any_of(typed.begin(), typed.end(), isDigit) || typed == "O" ||
+                           typed == "o" || typed == "l";
+  if (amongDigits) {
+    for (char& c : typed) {
+      if (c == 'O' || c == 'o') c = '0';
+      if (c == 'l') c = '1';
+    }
+  }
+  // A doubled point; a single comma between digits, a decimal comma.
+  std::string mended;
+  for (std::size_t i = 0; i < typed.size(); ++i) {
+    if (typed[i] == '.' && i > 0 && typed[i - 1] == '.') continue;
+    mended += typed[i];
+  }
+  const std::size_t comma = mended.find(',');
+  if (comma != std::string::npos && mended.find(',', comma + 1) == std::string::npos &&
+      mended.find('.') == std::string::npos && comma > 0 && isDigit(mended[comma - 1]) &&
+      comma + 1 < mended.size() && isDigit(mended[comma + 1])) {
+    mended[comma] = '.';
+  }
+  return isDecimalNumber(mended) ? mended : "";
+}
+
+bool isSpreadsheetError(std::string_view word) {
+  static constexpr std::string_view kErrors[] = {"#value!", "#div/0!", "#n/a",  "#ref!",
+                                                 "#name?",  "#num!",   "#null!"};
+  const std::string lower = lowerCase(word);
+  return std::find(std::begin(kErrors), std::end(kErrors), lower) != std::end(kErrors);
+}
+
+bool isTotalsWord(std::string_view word) {
+  std::string lower = lowerCase(word);
+  if (!lower.empty() && lower.back() == ':') lower.pop_back();
+  static constexpr std::string_view kTotals[] = {"total",    "totals", "sum",   "sums", "average",
+                                                 "averages", "mean",   "means", "avg"};
+  return std::find(std::begin(kTotals), std::end(kTotals), lower) != std::end(kTotals);
+}
+
+std::vector<std::string> looseFields(std::string_view text) {
+  const std::string line = withOrdinarySpaces(text);
+  auto separates = [](char c) { return c == ',' || c == ';' || c == '"' || isWhitespace(c); };
+  std::vector<std::string> fields;
+  for (std::size_t at = 0; at < line.size();) {
+    while (at < line.size() && separates(line[at])) ++at;
+    std::size_t end = at;
+    while (end < line.size() && !separates(line[end])) ++end;
+    if (end > at) fields.push_back(line.substr(at, end - at));
+    at = end;
+  }
+  return fields;
+}
+
+bool areColumnTitles(const std::vector<std::string>& words) {
+  if (words.size() < 3 || isDecimalNumber(words[0])) return false;
+  int titles = 0, judge = 0;
+  for (std::size_t i = 1; i < words.size(); ++i) {
+    if (isDecimalNumber(words[i])) {
+      if (words[i] != std::to_string(++judge)) return false;
+    } else if (holdsLetter(words[i]) && numberMeant(words[i]).empty()) {
+      ++titles;
+    }
+  }
+  return titles >= 2;
+}
+
+int contestantsMeant(std::string_view line) {
+  const std::vector<std::string> fields = looseFields(line);
+  if (fields.empty() || isTotalsWord(fields[0]) || isSpreadsheetError(fields[0]) ||
+      areColumnTitles(fields)) {
+    return 0;
+  }
+  // A heading with a number, as "Contestants: 3".
+  if (fields.size() >= 2 && fields[fields.size() - 2].back() == ':' &&
+      std::all_of(fields.back().begin(), fields.back().end(), isDigit)) {
+    return 0;
+  }
+  // A name starts a contestant where it comes first, or after a whole
+  // contestant's scores (a word among fewer is a slip in a score).
+  int names = 0, numbers = 0, scores = 0;
+  bool inName = false;
+  for (const std::string& field : fields) {
+    if (!numberMeant(field).empty()) {
+      ++numbers;
+      if (inName && (names == 0 || scores >= static_cast<int>(kScoresPerContestant))) {
+        ++names;
+        scores = 0;
+      }
+      ++scores;
+      inName = false;
+    } else if (!isSpreadsheetError(field)) {
+      inName = true;
+    }
+  }
+  if (numbers == 0) return 0;
+  if (names > 0) return names;
+  return static_cast<int>(fields.size() / (kScoresPerContestant + 1));
+}
+
+bool isRowOfNoContestant(std::string_view word) {
+  return looseFields(word).size() >= 3 && contestantsMeant(word) == 0;
+}
+
+MendedLine mendedLine(std::string_view line) {
+  MendedLine mended;
+  std::vector<std::string> words;
+  {
+    const std::string spaced = withOrdinarySpaces(line);
+    mended.noBreakSpace = spaced != line;
+    for (std::size_t at = 0; at < spaced.size();) {
+      while (at < spaced.size() && isWhitespace(spaced[at])) ++at;
+      std::size_t end = at;
+      while (end < spaced.size() && !isWhitespace(spaced[end])) ++end;
+      if (end > at) words.push_back(spaced.substr(at, end - at));
+      at = end;
+    }
+  }
+  // The name: the words before the first number, quotes left out.
+  std::size_t first = 0;
+  while (first < words.size() && (first == 0 || numberMeant(words[first]).empty())) ++first;
+  std::string name;
+  for (std::size_t i = 0; i < first; ++i) {
+    std::string word = words[i];
+    for (std::string_view quote : {"\"", "\xE2\x80\x9C", "\xE2\x80\x9D", "\xE2\x80\x9E", "\xC2\xAB",
+                                   "\xC2\xBB", "'", "\xE2\x80\x98", "\xE2\x80\x99"}) {
+      // An apostrophe within a word (O'Neil) is the name's own.
+      for (std::size_t at; (at = word.find(quote)) != std::string::npos;) {
+        const bool apostrophe =
+            (quote == "'" || quote == "\xE2\x80\x99") && at > 0 && at + quote.size() < word.size();
+        if (apostrophe) break;
+        word.erase(at, quote.size());
+        mended.quotes = true;
+      }
+    }
+    if (word.empty()) continue;
+    if (!name.empty()) {
+      name += '_';
+      mended.joinedName = true;
+    }
+    name += word;
+  }
+  if (name.empty()) return {};
+  std::vector<double> values;
+  std::vector<std::string> scores;
+  for (std::size_t i = first; i < words.size(); ++i) {
+    const std::string meant = numberMeant(words[i]);
+    if (meant.empty()) return {};
+    if (meant != words[i]) mended.numbers.emplace_back(words[i], meant);
+    scores.push_back(meant);
+    double value = 0;
+    parseDecimal(meant, value);
+    values.push_back(value);
+  }
+  // A column of totals or means after the scores.
+  if (scores.size() == kScoresPerContestant + 1) {
+    double sum = 0;
+    for (std::size_t i = 0; i < kScoresPerContestant; ++i) sum += values[i];
+    const double last = values.back();
+    const double mean = sum / kScoresPerContestant;
+    if (std::fabs(last - sum) < 0.005 || std::fabs(last - mean) < 0.005 ||
+        std::fabs(last - (sum - *std::min_element(values.begin(), values.end() - 1) -
+                          *std::max_element(values.begin(), values.end() - 1)) /
+                             (kScoresPerContestant - 2)) < 0.005) {
+      mended.total = scores.back();
+      scores.pop_back();
+    }
+  }
+  if (scores.size() != kScoresPerContestant) return {};
+  mended.text = name;
+  for (const std::string& score : scores) mended.text += " " + score;
+  return mended;
+}

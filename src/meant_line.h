@@ -1,0 +1,65 @@
+// What an organiser meant a line of the contest file to hold, read loosely,
+// as a person reads it: the numbers typed a little wrong, the rows of a
+// spreadsheet that are no contestant's (column titles, totals, error
+// values), and how many contestants the line holds.
+#ifndef CONTEST_SCORER_MEANT_LINE_H_
+#define CONTEST_SCORER_MEANT_LINE_H_
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The number `word` was typed for, where the slip is plain: a doubled
+// point ("8..5"), a decimal comma ("9,5"), the letter O for 0 or l for 1
+// among digits (or alone), a Unicode minus or dash for "-", full-width
+// digits, an invisible character in it (a zero-width space). `word` itself
+// if it is a number; "" if it is none, or what was meant is not plain
+// ("8.5.5").
+std::string numberMeant(std::string_view word);
+
+// True if `word` is a spreadsheet's error value: #VALUE!, #DIV/0!, #N/A,
+// #REF!, #NAME?, #NUM!, #NULL!.
+bool isSpreadsheetError(std::string_view word);
+
+// True if `word` heads a row of totals or averages: Total, Sum, Average,
+// Mean (in any case, with a colon or not, in the plural).
+bool isTotalsWord(std::string_view word);
+
+// The fields of `line`, split at whitespace, spaces that do not separate
+// words, commas, semicolons and double quotes alike (a decimal comma splits
+// a number in two).
+std::vector<std::string> looseFields(std::string_view line);
+
+// True if `words` are column titles, such as "Name Judge1 ..." or "Name
+// Judge 1 Judge 2 ...": the first no number, two more with letters and no
+// number, and any numbers among them the judges' 1, 2, 3... in order.
+bool areColumnTitles(const std::vector<std::string>& words);
+
+// How many contestants `line` was meant to hold: none for a blank line,
+// column titles, a heading without numbers or of words, a colon and one
+// whole number ("Contestants: 3"), a row of totals or of a
+// spreadsheet's error values; else one for each name (one word or more)
+// followed by numbers, or for each name and its scores where the names are
+// numbers too.
+int contestantsMeant(std::string_view line);
+
+// True if `word`, read as a name, is a whole row of a spreadsheet that
+// holds no contestant: column titles or error values between commas.
+bool isRowOfNoContestant(std::string_view word);
+
+// A contestant's line as it was meant, in the form this program reads.
+struct MendedLine {
+  std::string text;           // "" where the line is no contestant's
+  bool joinedName = false;    // the name was of several words, joined by "_"
+  bool quotes = false;        // quotes around the name (or its words) left out
+  bool noBreakSpace = false;  // a space that does not separate words taken for one
+  std::string total;          // a last number that is the total or a mean, left out
+  std::vector<std::pair<std::string, std::string>> numbers;  // each typed, and as meant
+};
+// `line` as a name of one word (its words joined by "_", quotes left out)
+// and kScoresPerContestant numbers as numberMeant() reads them, separated by
+// spaces, with a sixth number that is the others' total or mean (of all, or
+// of the three that count) left out; the text "" where it is not that.
+MendedLine mendedLine(std::string_view line);
+
+#endif  // CONTEST_SCORER_MEANT_LINE_H_

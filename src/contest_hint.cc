@@ -196,8 +196,13 @@ bool nameOnCountLine(const ContestMistake& error, const MistakeContext& found) {
 // commas, numbers typed a little wrong, a space that does not separate, a
 // column of totals); empty where that line is no contestant's, or nothing on
 // it is to mend.
-Hint mendedLineHint(const MistakeContext& found) {
-  if (!found.readAll || !found.wholeLineKept) return {};
+}  // namespace
+
+Hint mendedLineHint(std::string_view text, long line) {
+  struct {
+    std::string_view wholeLine;
+    long line;
+  } found{text, line};
   const MendedLine mended = mendedLine(found.wholeLine);
   if (mended.text.empty()) return {};
   std::vector<std::string> faults, ifMeant;
@@ -260,6 +265,13 @@ Hint mendedLineHint(const MistakeContext& found) {
             "on line " + std::to_string(found.line) + ", " + listed(steps));
   if (!ifMeant.empty()) hint.condition = "if " + listed(ifMeant);
   return hint;
+}
+
+namespace {
+
+Hint mendedLineHint(const MistakeContext& found) {
+  if (!found.readAll || !found.wholeLineKept) return {};
+  return ::mendedLineHint(found.wholeLine, found.line);
 }
 
 // The hint for a score that is not a number, where the cause is clear.

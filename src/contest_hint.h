@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "contest_mistake.h"
+#include "proposed_edit.h"
 
 // The longest line that a hint proposes to write in another form.
 inline constexpr std::size_t kLongestProposedLine = kMistakeContext;
@@ -39,5 +40,12 @@ MistakePoint pointOf(const ContestMistake& mistake);
 // the record alone. A line the advice proposes to write gives, once
 // written, what was meant.
 void describeMistake(const ContestMistake& error, std::string* message, std::string* advice);
+
+// The hint to write `text`, line `line` of the file, in the form that
+// mends what is wrong on it (a name of several words or in quotes, decimal
+// commas, numbers typed a little wrong, a space that does not separate, a
+// column of totals); empty where it is no contestant's line or nothing on
+// it is to mend.
+Hint mendedLineHint(std::string_view text, long line);
 
 #endif  // CONTEST_SCORER_CONTEST_HINT_H_

@@ -21,6 +21,7 @@ struct ContestantLines {
   // whether those lines run to the file's end.
   std::int64_t meant = 0;
   bool meantToEnd = false;
+  std::string firstLineWords;  // the words of the first line, between spaces
 };
 
 struct ContestMistake {

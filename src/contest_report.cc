@@ -117,24 +117,40 @@ void warnOfLeftover(const ContestLeftover& leftover, std::int32_t numContestants
                           " and what follows on the line was not scored");
   }
   const ContestantLines& after = leftover.after;
+  // The count that takes in every contestant meant after it, where that is
+  // known to the file's end.
+  const std::string countMeant = std::to_string(static_cast<std::int64_t>(numContestants) +
+                                                (after.meantToEnd ? after.meant : after.count));
+  const bool countKnown = after.meantToEnd || !after.otherWords;
   if (after.count > 0) {
     const bool one = after.count == 1;
     std::string what = std::to_string(after.count) + " more contestant" + (one ? "" : "s") +
                        " after the " + announced + " (" + quotedWord(after.firstName) +
                        (one ? ") was" : " first) were") + " not scored";
-    // A count that takes them in, where nothing else follows them.
-    if (!after.otherWords) {
-      what += std::string(": to score ") + (one ? "it" : "them") + ", write the count as " +
-              std::to_string(static_cast<std::int64_t>(numContestants) + after.count);
+    if (countKnown) {
+      what += std::string(": to score ") + (one && after.meant <= 1 ? "it" : "them") +
+              ", write the count as " + countMeant;
     }
     findings->warning(file, after.firstLine, what);
   }
   if (after.otherWords && after.count == 0 && !leftover.onLastLine) {
-    findings->warning(file, leftover.line,
-                      "what follows the " + std::to_string(numContestants) + " contestant" +
-                          (numContestants == 1 ? "" : "s") +
-                          " that the count announces was not scored: " + quotedWord(leftover.word) +
-                          " is no contestant's name and " + kScoresInWords + " scores");
+    std::string what = "what follows the " + std::to_string(numContestants) + " contestant" +
+                       (numContestants == 1 ? "" : "s") +
+                       " that the count announces was not scored: " + quotedWord(leftover.word) +
+                       " is no contestant's name and " + kScoresInWords + " scores";
+    // Contestants meant, with a mistake: the count, and the first one's fault.
+    if (after.meantToEnd && after.meant > 0) {
+      const Hint fault = mendedLineHint(after.firstLineWords, leftover.line);
+      what = "what follows the " + announced + " was not scored: line " +
+             std::to_string(leftover.line) + " looks like " +
+             (after.meant == 1 ? std::string("another contestant")
+                               : std::to_string(after.meant) + " more contestants") +
+             (fault.empty() ? "" : " (" + fault.why + ")") + ": to score " +
+             (after.meant == 1 ? "it" : "them") + ", write the count as " + countMeant +
+             ", then mend " + (after.meant == 1 ? "its line" : "their lines") +
+             " as the next run says";
+    }
+    findings->warning(file, leftover.line, what);
   }
 }
 

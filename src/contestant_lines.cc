@@ -21,6 +21,7 @@ bool readLeftWord(WordScanner& scanner, Word* word) {
 // far as kReadPastFirstMistake.
 void readContestantLines(WordScanner& scanner, Word word, ContestantLines* lines) {
   const std::int64_t until = word.offset + kReadPastFirstMistake;
+  const long firstLine = scanner.lineOf(word.offset);
   bool more = true;
   while (more) {
     const long line = scanner.lineOf(word.offset);
@@ -41,6 +42,7 @@ void readContestantLines(WordScanner& scanner, Word word, ContestantLines* lines
       lines->otherWords = true;
       return;
     }
+    if (line == firstLine) lines->firstLineWords = text.substr(0, kMistakeContext);
     lines->meant += contestantsMeant(text);
     const bool contestant = words.size() == kScoresPerContestant + 1 &&
                             std::all_of(words.begin() + 1, words.end(),

@@ -225,6 +225,8 @@ MendedLine mendedLine(std::string_view line) {
       }
     }
     if (word.empty()) continue;
+    // A name's other words are words, not a number typed wrong ("7.5.5").
+    if (i > 0 && std::any_of(word.begin(), word.end(), isDigit)) return {};
     if (!name.empty()) {
       name += '_';
       mended.joinedName = true;

@@ -490,7 +490,7 @@ TEST(EndToEnd, WhatTheCountLeavesOutIsSaid) {
        ""},
       {"a contestant more, then words that are none", "1\nLee 5 5 5 5 5\nKai 1 2 3 4 5\nnot one\n",
        "warning: corvanta.dat:3: 1 more contestant after the 1 that the count announces "
-       "(\"Kai\") was not scored\n",
+       "(\"Kai\") was not scored: to score it, write the count as 2\n",
        ""},
       {"nothing", "1\nLee 5 5 5 5 5\n\n  \n", "", ""},
   };

@@ -108,9 +108,17 @@ void warnOfOtherContestFile(const std::string& fileName, const std::vector<std::
 
 std::size_t longestSample() { return sizeof kShippedSample - 1; }
 
+bool isShippedSample(const std::string& contents, bool anyLineEnds) {
+  if (contents == kShippedSample) return true;
+  if (!anyLineEnds) return false;
+  std::string lineFeeds = kShippedSample;  // as examples/ holds it
+  for (std::size_t at; (at = lineFeeds.find("\r\n")) != std::string::npos;) lineFeeds.erase(at, 1);
+  return contents == lineFeeds;
+}
+
 void warnOfShippedSample(const std::string& fileName, const std::string& contents,
                          Findings* findings) {
-  if (contents != kShippedSample) return;
+  if (!isShippedSample(contents, false)) return;
   findings->warning("", 0,
                     fileName +
                         " is the sample that comes with the program, unchanged: to score your "

@@ -37,6 +37,11 @@ void warnOfOtherContestFile(const std::string& fileName, const std::vector<std::
 // The longest contest that warnOfShippedSample() may take for the sample.
 std::size_t longestSample();
 
+// True if `contents` are the sample that comes with the program, unchanged:
+// as the Windows ZIP ships it, with CR LF, or (`anyLineEnds`) with line
+// feeds too, as the sources hold it.
+bool isShippedSample(const std::string& contents, bool anyLineEnds);
+
 // After `fileName` was scored: a warning if it held `contents`, the sample
 // that comes with the program on Windows, unchanged.
 void warnOfShippedSample(const std::string& fileName, const std::string& contents,

@@ -107,6 +107,29 @@ struct ContestInvisible {
   std::int32_t more = 0;  // names after it that hold one too
 };
 
+// Something in a file without a mistake that is valid input but likely a
+// typo, told to the organiser: where, whose, what.
+struct TypoSeen {
+  long line = 0;                // 0 where none was seen
+  std::int32_t contestant = 0;  // from 1
+  std::string name;
+  std::string word;  // the score, for one outside 0 to 10
+  int scoreNumber = 0;
+  std::string lineText;  // its line whole, where the bytes held had it; else ""
+};
+
+// What the reading saw that is valid input but likely a typo.
+struct ContestTypos {
+  static constexpr std::size_t kMostScores = 3;
+  std::vector<TypoSeen> outOfRange;  // the first scores outside 0 to 10, kMostScores at most
+  std::int64_t outOfRangeCount = 0;  // all of them
+  TypoSeen quoted;                   // the first name in quotes
+  std::int32_t quotedMore = 0;       // names after it in quotes too
+  TypoSeen noBreakSpace;             // the first name that holds a no-break space
+  std::int32_t noBreakSpaceMore = 0;
+  std::vector<TypoSeen> totals;  // of the last two contestants, names such as Total or Average
+};
+
 // The line of the record's bytes that holds `offset`, without its line end,
 // and where it starts in the file; `*whole` is false if the line runs past
 // the bytes on either side. REQUIRES: offset lies within the bytes, or just

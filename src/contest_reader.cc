@@ -177,7 +177,43 @@ std::optional<double> ContestReader::readScoreSlowPath(std::string_view text) {
     failed_.contestant = namesRead();
     return std::nullopt;
   }
+  if (value < 0.0 || value > 10.0) {
+    --scoreNumber_;  // as the fast path notes it, before it counts the score
+    noteOutOfRange(word.text, word.offset);
+    ++scoreNumber_;
+  }
   return validScore(value);
+}
+
+void ContestReader::noteOutOfRange(std::string_view text, std::int64_t offset) {
+  if (typos_.outOfRangeCount++ >= static_cast<std::int64_t>(ContestTypos::kMostScores)) return;
+  TypoSeen seen;
+  seen.line = scanner_.lineOf(offset);
+  seen.contestant = namesRead();
+  seen.name = nameHandedOut();
+  seen.word = text;
+  seen.scoreNumber = scoreNumber_ + 1;
+  seen.lineText = scanner_.lineAt(offset).substr(0, kMistakeContext);
+  typos_.outOfRange.push_back(std::move(seen));
+}
+
+void ContestReader::noteLastName(std::string_view name) {
+  if (!isTotalsWord(name)) return;
+  TypoSeen seen;
+  seen.line = scanner_.lineOf(nameOffset());
+  seen.contestant = namesRead();
+  seen.name = name;
+  seen.lineText = scanner_.lineAt(nameOffset()).substr(0, kMistakeContext);
+  typos_.totals.push_back(std::move(seen));
+}
+
+ContestTypos ContestReader::typos() const {
+  ContestTypos typos = typos_;
+  typos.quoted = invisible_.quoted();
+  typos.quotedMore = invisible_.quotedMore();
+  typos.noBreakSpace = invisible_.noBreakSpace();
+  typos.noBreakSpaceMore = invisible_.noBreakSpaceMore();
+  return typos;
 }
 
 ContestMistake* ContestReader::record(ContestMistake::Kind kind, const Word& word, Part part) {

@@ -89,6 +89,13 @@ class ContestReader {
   const ContestLeftover& leftover() const { return leftover_; }
   // The names handed out that hold a character that shows as nothing.
   const ContestInvisible& invisible() const { return invisible_.found(); }
+  // What the reading saw that is valid input but likely a typo: scores
+  // outside 0 to 10, names in quotes or with a no-break space, rows of
+  // totals (those noteLastName() was shown).
+  ContestTypos typos() const;
+  // Notes `name`, just read, of one of the count's last contestants, if it
+  // heads a row of totals or averages.
+  void noteLastName(std::string_view name);
   // The count read, or 0.
   std::int32_t numContestants() const { return numContestants_; }
 
@@ -131,6 +138,8 @@ class ContestReader {
   // The next word, false with the mistake recorded if it cannot be taken (a
   // read error, a word too long).
   bool readCheckedWord(Part part, Word* word);
+  // Notes `text`, a score just read as `value`, which is outside 0 to 10.
+  void noteOutOfRange(std::string_view text, std::int64_t offset);
   // Records a mistake of `kind` in `word`, read as `part`; one that leaves
   // nothing to read on stops the reading.
   ContestMistake* record(ContestMistake::Kind kind, const Word& word, Part part);
@@ -179,6 +188,7 @@ class ContestReader {
   long countLine_ = 0;
   std::int32_t numContestants_ = 0;
   ContestLeftover leftover_;
+  ContestTypos typos_;    // the scores outside 0 to 10, and the rows of totals
   bool stopped_ = false;  // a mistake after which nothing can be read
   // The last score that was no number: its word, which score, and
   // namesRead() then.
@@ -253,6 +263,9 @@ inline bool ContestReader::readScore(double& score) {
   double value = 0.0;
   if (batch_.next == batch_.end && scanner_.readWordInWindow(&text) &&
       parsePaddedDecimal(text, value)) {
+    if (__builtin_expect(value < 0.0 || value > 10.0, 0)) {
+      noteOutOfRange(text, scanner_.offsetOf(text.data()));
+    }
     score = validScore(value);
     ++scoreNumber_;
     return true;

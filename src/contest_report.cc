@@ -7,6 +7,7 @@
 #include "contest_format.h"
 #include "contest_hint.h"
 #include "findings.h"
+#include "proposed_edit.h"
 #include "shown_text.h"
 
 namespace {
@@ -172,7 +173,122 @@ void warnOfInvisible(const ContestInvisible& invisible, std::string_view fileNam
   findings->warning(std::string(fileName), invisible.line, text);
 }
 
-void warnOfWhatWasRead(const ContestReader& inFile, std::string_view fileName, Findings* findings) {
+namespace {
+
+// `typo`'s line held alone, for the check of an edit to it.
+HeldLines lineHeld(const TypoSeen& typo) {
+  HeldLines held;
+  if (typo.lineText.empty()) return held;
+  held.first = typo.line;
+  held.lines.push_back(typo.lineText);
+  return held;
+}
+
+// "if 8.5 is meant, write line 7 as ..." for a score of two digits, which
+// may be a score with its point left out; "" otherwise.
+std::string pointLeftOutHint(const TypoSeen& typo) {
+  const std::string& word = typo.word;
+  if (word.size() != 2 || !isDigit(word[0]) || !isDigit(word[1]) || typo.lineText.empty()) {
+    return "";
+  }
+  const std::string meant = word.substr(0, 1) + "." + word.substr(1);
+  // The score's word on its line: the name, then the scores in turn.
+  std::vector<std::string> words;
+  for (std::size_t at = 0; at < typo.lineText.size();) {
+    while (at < typo.lineText.size() && isWhitespace(typo.lineText[at])) ++at;
+    std::size_t end = at;
+    while (end < typo.lineText.size() && !isWhitespace(typo.lineText[end])) ++end;
+    if (end > at) words.emplace_back(typo.lineText.substr(at, end - at));
+    at = end;
+  }
+  if (words.size() != kScoresPerContestant + 1 || words[0] != typo.name ||
+      words[static_cast<std::size_t>(typo.scoreNumber)] != word) {
+    return "";
+  }
+  words[static_cast<std::size_t>(typo.scoreNumber)] = meant;
+  std::string line = words[0];
+  for (std::size_t i = 1; i < words.size(); ++i) line += " " + words[i];
+  const ProposedEdit edit{ProposedEdit::Kind::kWriteLine, typo.line, line, ""};
+  if (!isRightEdit(edit, lineHeld(typo), FileMeant{})) return "";
+  return "if " + meant + " is meant, " + inWords(edit);
+}
+
+// The hint that mends a name's line, or `otherwise`.
+std::string nameHint(const TypoSeen& typo, const std::string& otherwise) {
+  const Hint mended = mendedLineHint(typo.lineText, typo.line);
+  if (mended.empty() || !mended.edit || !isRightEdit(*mended.edit, lineHeld(typo), FileMeant{})) {
+    return otherwise;
+  }
+  return inWords(*mended.edit);
+}
+
+std::string more(std::int64_t n, const char* what) {
+  return n == 0 ? "" : " (" + std::to_string(n) + " more " + what + ")";
+}
+
+}  // namespace
+
+void warnOfTypos(const ContestTypos& typos, std::int32_t numContestants, std::string_view fileName,
+                 Findings* findings) {
+  const std::string file(fileName);
+  auto onTotalsRow = [&](const TypoSeen& score) {
+    return std::any_of(typos.totals.begin(), typos.totals.end(),
+                       [&](const TypoSeen& row) { return row.line == score.line; });
+  };
+  for (const TypoSeen& score : typos.outOfRange) {
+    if (onTotalsRow(score)) continue;  // told below
+    findings->add({Finding::Kind::kWarning, file, score.line,
+                   "contestant " + std::to_string(score.contestant) + " (" +
+                       quotedWord(score.name) + "): score " + std::to_string(score.scoreNumber) +
+                       " of " + std::to_string(kScoresPerContestant) + ", " +
+                       quotedWord(score.word) + ", is outside 0 to 10, so it counts as 0",
+                   "", pointLeftOutHint(score)});
+  }
+  const std::int64_t beyond =
+      typos.outOfRangeCount - static_cast<std::int64_t>(typos.outOfRange.size());
+  if (beyond > 0 && typos.totals.empty()) {
+    findings->warning(file, 0,
+                      "and " + std::to_string(beyond) + " more score" + (beyond == 1 ? "" : "s") +
+                          " outside 0 to 10, each counted as 0");
+  }
+  if (typos.quoted.line != 0) {
+    findings->add({Finding::Kind::kWarning, file, typos.quoted.line,
+                   "the name of contestant " + std::to_string(typos.quoted.contestant) + ", " +
+                       quotedWord(typos.quoted.name) +
+                       ", is in quotes, which results.dat keeps as part of the name" +
+                       more(typos.quotedMore, typos.quotedMore == 1 ? "name is" : "names are"),
+                   "", nameHint(typos.quoted, "write the name without its quotes")});
+  }
+  if (typos.noBreakSpace.line != 0) {
+    const TypoSeen& name = typos.noBreakSpace;
+    findings->add({Finding::Kind::kWarning, file, name.line,
+                   "the name of contestant " + std::to_string(name.contestant) + ", " +
+                       quotedWord(name.name) + ", holds " + noBreakSpaceIn(name.name) +
+                       ", which results.dat shows as a space, as if the name were two words" +
+                       more(typos.noBreakSpaceMore,
+                            typos.noBreakSpaceMore == 1 ? "name holds one" : "names hold one"),
+                   "", nameHint(name, "join the name's words with \"_\"")});
+  }
+  if (!typos.totals.empty()) {
+    const TypoSeen& first = typos.totals.front();
+    std::string edits;
+    for (auto row = typos.totals.rbegin(); row != typos.totals.rend(); ++row) {
+      edits += "delete line " + std::to_string(row->line) + ", ";
+    }
+    findings->add(
+        {Finding::Kind::kWarning, file, first.line,
+         "contestant " + std::to_string(first.contestant) + ", " + quotedWord(first.name) +
+             ", reads as a row of " + (typos.totals.size() == 1 ? "totals" : "totals or means") +
+             ", not a contestant, but was scored as one",
+         "",
+         "if it is none, " + edits + "then write the count as " +
+             std::to_string(numContestants - static_cast<std::int32_t>(typos.totals.size()))});
+  }
+}
+
+void warnOfWhatWasRead(const ContestReader& inFile, std::string_view fileName, Findings* findings,
+                       bool typosToo) {
   warnOfLeftover(inFile.leftover(), inFile.numContestants(), fileName, findings);
   warnOfInvisible(inFile.invisible(), fileName, findings);
+  if (typosToo) warnOfTypos(inFile.typos(), inFile.numContestants(), fileName, findings);
 }

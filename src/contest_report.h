@@ -29,8 +29,18 @@ void warnOfLeftover(const ContestLeftover& leftover, std::int32_t numContestants
 void warnOfInvisible(const ContestInvisible& invisible, std::string_view fileName,
                      Findings* findings);
 
+// The warnings of what is valid input but likely a typo: each score outside
+// 0 to 10 (the first few, then how many more), a name in quotes, a name
+// with a no-break space, a row of totals among the count's
+// `numContestants`; each with the edit that mends it, where it is plain.
+void warnOfTypos(const ContestTypos& typos, std::int32_t numContestants, std::string_view fileName,
+                 Findings* findings);
+
 // After a run without a mistake, the warnings of all that the reading saw
-// (the two above; a new observer of the names adds its own here).
-void warnOfWhatWasRead(const ContestReader& inFile, std::string_view fileName, Findings* findings);
+// (those above; a new observer of the names adds its own here); the typos
+// left out where `typosToo` is false (the shipped sample, whose scores
+// outside 0 to 10 show the rule).
+void warnOfWhatWasRead(const ContestReader& inFile, std::string_view fileName, Findings* findings,
+                       bool typosToo = true);
 
 #endif  // CONTEST_SCORER_CONTEST_REPORT_H_

@@ -39,13 +39,12 @@ bool usualScore(const char* p, std::size_t n, double* score) {
   if (n == 5) {
     if (!isDigit(p[0]) || !parseShortUnsigned(p, n, value)) return false;
   } else if (p[0] == '-') {
-    // Below 0, so 0 as a score, but -0 is no usual score.
-    if (n == 1 || !parseShortUnsigned(p + 1, n - 1, value) || value == 0.0) return false;
-    value = -value;
+    return false;  // below 0: the word-by-word path tells the organiser of it
   } else if (!parseShortUnsigned(p, n, value)) {
     return false;
   }
-  *score = validScore(value);
+  if (value > 10.0) return false;  // as a score below 0
+  *score = value;
   return true;
 }
 

@@ -159,20 +159,17 @@ CONTEST_SCORER_AVX2 inline bool parseScores(const Constants& c, __m256i bytes, _
     const __m256i above = _mm256_blendv_epi8(c.thousand, c.tenThousand, noPoint);
     digits = _mm256_add_epi32(digits, _mm256_mullo_epi32(leadDigit, above));
   }
-  bad = _mm256_or_si256(
-      bad, _mm256_and_si256(negative, _mm256_cmpeq_epi32(digits, _mm256_setzero_si256())));
-  if (!_mm256_testz_si256(bad, c.scoreLanes)) return false;
-
   // 10 to the number of digits after the point. 2^(8k) as a float has the
   // exponent field 127 + 8k, whose bits 2 to 4 are 7, 1, 3, 5 for k = 0 to 3;
   // without a point the field is 0.
   const __m256i index = _mm256_srli_epi32(_mm256_castps_si256(_mm256_cvtepi32_ps(pointBit)), 25);
   const __m256 powers = _mm256_permutevar8x32_ps(c.powersOfTen, index);
   // A negative score, or one above 10 (digits above 10 times that power),
-  // counts as 0: validScore's rule, lane by lane.
+  // is left to the word-by-word path, which tells the organiser of it.
   const __m256i aboveTen =
       _mm256_cmpgt_epi32(digits, _mm256_permutevar8x32_epi32(c.tenTimesPowers, index));
-  digits = _mm256_andnot_si256(_mm256_or_si256(negative, aboveTen), digits);
+  bad = _mm256_or_si256(bad, _mm256_or_si256(negative, aboveTen));
+  if (!_mm256_testz_si256(bad, c.scoreLanes)) return false;
   _mm256_storeu_si256(reinterpret_cast<__m256i*>(scores->digits), digits);
   _mm256_storeu_ps(scores->powers, powers);
   return true;

@@ -120,7 +120,8 @@ int scoreContestFile(Findings* findings) {
   for (const std::string& warning : results.warnings()) {
     findings->warning(kResultsFile, 0, warning);
   }
-  warnOfWhatWasRead(inFile, kContestFile, findings);
+  warnOfWhatWasRead(inFile, kContestFile, findings,
+                    !contest.kept() || !isShippedSample(*contest.kept(), true));
   // On Windows one name in other letters is the same file: advice to remove
   // "this corvanta.dat" for "Corvanta.DAT" would remove the contest.
   warnOfOtherContestFile(

@@ -5,25 +5,56 @@
 
 #include "shown_text.h"
 
+namespace {
+
+// The double quotes a name may be written in, beyond ASCII.
+constexpr std::string_view kQuotes[] = {"\xE2\x80\x9C", "\xE2\x80\x9D", "\xE2\x80\x9E", "\xC2\xAB",
+                                        "\xC2\xBB"};
+
+bool startsQuote(std::string_view text) {
+  for (std::string_view quote : kQuotes) {
+    if (text.substr(0, quote.size()) == quote) return true;
+  }
+  return false;
+}
+
+bool holdsQuote(std::string_view name) {
+  if (name.find('"') != std::string_view::npos) return true;
+  for (std::size_t at = 0; at < name.size(); ++at) {
+    if (startsQuote(name.substr(at))) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 void InvisibleNames::blockRead(const WordScanner& scanner) {
   starts_.clear();
   nextStart_ = 0;
   nextAt_ = SIZE_MAX;
-  beyondAscii_ = (beyondAscii_ << 1 | (scanner.beyondAscii() ? 1 : 0)) & 3;
-  if (!scanner.beyondAscii()) return;
-  // Their first bytes, each a memchr away, and then what each starts.
   const char* const text = scanner.text();
   const std::size_t size = scanner.size();
-  for (unsigned char lead : kInvisibleLeads) {
+  auto find = [&](unsigned char byte, auto&& starts) {
     for (const char* p = text;
          (p = static_cast<const char*>(
-              std::memchr(p, lead, size - static_cast<std::size_t>(p - text)))) != nullptr;
+              std::memchr(p, byte, size - static_cast<std::size_t>(p - text)))) != nullptr;
          ++p) {
-      if (invisibleIn(std::string_view(p, std::min<std::size_t>(4, size - (p - text)))) != 0) {
+      if (starts(std::string_view(p, std::min<std::size_t>(4, size - (p - text))))) {
         starts_.push_back(static_cast<std::size_t>(p - text));
       }
     }
+  };
+  find('"', [](std::string_view) { return true; });
+  if (scanner.beyondAscii()) {
+    // Their first bytes, each a memchr away, and then what each starts.
+    for (unsigned char lead : kInvisibleLeads) {
+      find(lead, [](std::string_view at) {
+        return invisibleIn(at) != 0 || holdsNoBreakSpace(at) || startsQuote(at);
+      });
+    }
   }
+  // (A character cut at the block's end is no candidate in either block.)
+  mayHold_ = (mayHold_ << 1 | (starts_.empty() && !scanner.beyondAscii() ? 0 : 1)) & 3;
   std::sort(starts_.begin(), starts_.end());
   if (!starts_.empty()) nextAt_ = starts_[0];
 }
@@ -41,8 +72,21 @@ void InvisibleNames::noteInBlock(std::string_view name, std::int32_t contestant)
 
 void InvisibleNames::noteHeld(std::string_view name, std::int64_t offset, std::int32_t contestant) {
   // (A name may start in the block before: either may hold the character.)
-  if (offset <= lastNoted_ || invisibleIn(name) == 0) return;
+  if (offset <= lastNoted_) return;
   lastNoted_ = offset;
+  auto seen = [&](TypoSeen* first, std::int32_t* more) {
+    if (first->line != 0) {
+      ++*more;
+      return;
+    }
+    first->line = scanner_.lineOf(offset);
+    first->contestant = contestant;
+    first->name.assign(name);
+    first->lineText.assign(scanner_.lineAt(offset).substr(0, kMistakeContext));
+  };
+  if (holdsQuote(name)) seen(&quoted_, &quotedMore_);
+  if (holdsNoBreakSpace(name)) seen(&noBreakSpace_, &noBreakSpaceMore_);
+  if (invisibleIn(name) == 0) return;
   if (found_.line != 0) {
     ++found_.more;
     return;

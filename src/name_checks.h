@@ -1,8 +1,9 @@
 // Observers of the names read: each looks at what the scanner shows it of
 // every block and at the names the reader hands out, and keeps what a
-// warning needs. Today one: a name that holds a character that shows as
-// nothing (a byte order mark, a zero-width space), which results.dat would
-// hold unseen.
+// warning needs. Today one, for three kinds of name: one that holds a
+// character that shows as nothing (a byte order mark, a zero-width space),
+// which results.dat would hold unseen; one in quotes; one that holds a
+// no-break space, which results.dat would show as two words.
 #ifndef CONTEST_SCORER_NAME_CHECKS_H_
 #define CONTEST_SCORER_NAME_CHECKS_H_
 
@@ -19,8 +20,9 @@ class InvisibleNames final : public BlockObserver {
   // REQUIRES: `scanner` outlives it.
   explicit InvisibleNames(WordScanner& scanner) : scanner_(scanner) { scanner.observe(this); }
 
-  // Finds where in the block such a character may start, if a byte of it is
-  // beyond ASCII (memchr for each lead byte): nothing to do in most files.
+  // Finds where in the block such a character may start: a double quote,
+  // and, if the block has a byte beyond ASCII, the others (memchr for each
+  // lead byte): nothing more to do in most files.
   void blockRead(const WordScanner& scanner) override;
   // The index in the block of the next such character still ahead, or
   // SIZE_MAX: a name that ends past it is to be looked at.
@@ -29,13 +31,17 @@ class InvisibleNames final : public BlockObserver {
   // passes over those before its end.
   void noteInBlock(std::string_view name, std::int32_t contestant);
   // Notes `name`, read at `offset` (perhaps across blocks), if it holds one:
-  // looked at only where this block or the one before has a byte beyond ASCII.
+  // looked at only where this block or the one before may hold one.
   void note(std::string_view name, std::int64_t offset, std::int32_t contestant) {
-    if (beyondAscii_ != 0) noteHeld(name, offset, contestant);
+    if (mayHold_ != 0) noteHeld(name, offset, contestant);
   }
 
-  // The first such name, and how many more.
+  // The first name of each kind, and how many more.
   const ContestInvisible& found() const { return found_; }
+  const TypoSeen& quoted() const { return quoted_; }
+  std::int32_t quotedMore() const { return quotedMore_; }
+  const TypoSeen& noBreakSpace() const { return noBreakSpace_; }
+  std::int32_t noBreakSpaceMore() const { return noBreakSpaceMore_; }
 
  private:
   void noteHeld(std::string_view name, std::int64_t offset, std::int32_t contestant);
@@ -44,9 +50,12 @@ class InvisibleNames final : public BlockObserver {
   std::vector<std::size_t> starts_;  // in the block, in order
   std::size_t nextStart_ = 0;        // the next of them, at nextAt_
   std::size_t nextAt_ = SIZE_MAX;
-  unsigned beyondAscii_ = 0;     // bit 0: this block has a byte beyond ASCII; bit 1: the one before
+  // Bit 0: this block may hold such a character; bit 1: the one before.
+  unsigned mayHold_ = 0;
   std::int64_t lastNoted_ = -1;  // where the last name noted starts
   ContestInvisible found_;
+  TypoSeen quoted_, noBreakSpace_;
+  std::int32_t quotedMore_ = 0, noBreakSpaceMore_ = 0;
 };
 
 #endif  // CONTEST_SCORER_NAME_CHECKS_H_

@@ -26,6 +26,8 @@ bool scoreContest(ContestReader& inFile, ResultsWriter& outFile) {
     for (std::int32_t contestant = 0; contestant < numContestants; ++contestant) {
       const std::string_view name = readContestantName(inFile);
       Scores scores{};
+      // A row of totals is the last or the one before (a total, then a mean).
+      if (__builtin_expect(numContestants - contestant <= 2, 0)) inFile.noteLastName(name);
       if (!name.empty() && readScores(inFile, scores)) {
         writeFinalScore(outFile, name, scores);
       } else {

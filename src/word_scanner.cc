@@ -189,3 +189,19 @@ bool WordScanner::startsLine(std::int64_t offset) const {
   }
   return offset == 0 || heldStart() == 0;
 }
+
+std::string_view WordScanner::lineAt(std::int64_t offset) const {
+  if (offset < heldStart() || offset > blockStart_ + static_cast<std::int64_t>(size_)) return {};
+  std::int64_t from = offset;
+  while (from > heldStart() && !isLineEnd(byteAt(from - 1))) --from;
+  if (from == heldStart() && from != 0) return {};  // its start is no longer held
+  std::int64_t to = offset;
+  const std::int64_t end = blockStart_ + static_cast<std::int64_t>(size_);
+  while (to < end && !isLineEnd(byteAt(to))) ++to;
+  if (to == end && !atEnd_) return {};  // it may go on in the next block
+  if (from == 0 && to - from >= 3 &&
+      std::string_view(&text_[from - blockStart_], 3) == kByteOrderMark) {
+    from += 3;
+  }
+  return {text_ + (from - blockStart_), static_cast<std::size_t>(to - from)};
+}

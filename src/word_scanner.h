@@ -131,6 +131,10 @@ class WordScanner {
   // bytes held tell (whitespace beyond them is taken for none).
   bool startsLine(std::int64_t offset) const;
 
+  // The line that holds `offset`, without its end, where the bytes held and
+  // the block hold it whole; else "". A byte order mark at the very start
+  // is left out. Valid until the next block is read.
+  std::string_view lineAt(std::int64_t offset) const;
   // Why reading failed, as "cannot read: Input/output error".
   const std::string& error() const { return error_; }
 

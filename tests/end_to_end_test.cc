@@ -261,7 +261,7 @@ TEST(EndToEnd, TheShippedSampleScoredUnchangedIsSaidToBeIt) {
     RunResult run = runScorer(dir.path());
     EXPECT_EQ(run.exitStatus, contest[0] == '8' ? 1 : 0);
     if (contest != shipped) {
-      EXPECT_EQ(run.err.find("warning:"), std::string::npos) << run.err;
+      EXPECT_EQ(run.err.find("is the sample"), std::string::npos) << run.err;
       continue;
     }
     EXPECT_EQ(
@@ -472,7 +472,7 @@ TEST(EndToEnd, WhatTheCountLeavesOutIsSaid) {
     std::string warning;
     std::string results;  // once the count the warning proposes is written, if any
   } cases[] = {
-      {"a contestant more", "2\nDana 9.5 8 7 6.5 10\nLee 5 5 5 5 5\nKai 11 9 9 9 9\n",
+      {"a contestant more", "2\nDana 9.5 8 7 6.5 10\nLee 5 5 5 5 5\nKai 1 9 9 9 9\n",
        "warning: corvanta.dat:4: 1 more contestant after the 2 that the count announces "
        "(\"Kai\") was not scored: to score it, write the count as 3\n",
        "Dana 8.17\nLee 5.00\nKai 9.00\n"},

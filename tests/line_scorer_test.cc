@@ -17,22 +17,19 @@ void PrintTo(const NamedLineScorer& scorer, std::ostream* out) { *out << scorer.
 namespace {
 
 // A score the line scorer must take, and its value as the run takes it: one
-// to four bytes, digits with at most one point and some digit, perhaps after
-// a minus sign if the number is not zero; or five, a digit and then digits
-// with at most one point.
+// to four bytes, digits with at most one point and some digit; or five, a
+// digit and then digits with at most one point; from 0 to 10 (one outside
+// is left to the word-by-word path, which tells of it).
 bool usualScore(const std::string& token, double* value) {
-  const std::string number = token.substr(!token.empty() && token[0] == '-');
   const bool five = token.size() == 5 && token[0] >= '0' && token[0] <= '9';
-  if (number.empty() || (token.size() > 4 && !five) ||
-      number.find_first_not_of("0123456789.") != std::string::npos ||
-      number.find('.') != number.rfind('.') ||
-      number.find_first_of("0123456789") == std::string::npos) {
+  if (token.empty() || (token.size() > 4 && !five) ||
+      token.find_first_not_of("0123456789.") != std::string::npos ||
+      token.find('.') != token.rfind('.') ||
+      token.find_first_of("0123456789") == std::string::npos) {
     return false;
   }
   *value = std::strtod(token.c_str(), nullptr);
-  if (*value == 0.0 && token[0] == '-') return false;  // -0
-  if (*value < 0.0 || *value > 10.0) *value = 0.0;
-  return true;
+  return *value <= 10.0;
 }
 
 // Whether the five scores are the same, bit for bit (0 and -0 are not).
@@ -84,12 +81,15 @@ TEST_P(LineScorerTest, TakesTheUsualLinesAndStopsAtTheFirstOther) {
     std::vector<std::string> names;
   } cases[] = {
       {"Dana 9.5 8 7 6.5 10\n", 1, {"Dana"}},
-      {"\r\n  \tDana\t0. .5 1.25 10 9999  \r\n", 1, {"Dana"}},
+      {"\r\n  \tDana\t0. .5 1.25 10 9.99  \r\n", 1, {"Dana"}},
+      {"a 1 2 3 4 5\nb 1 2 3 4 10.01\n", 1, {"a"}},
+      {"a 1 2 3 4 5\nb 85 2 3 4 5\n", 1, {"a"}},
       {"a 1 2 3 4 5\nb 6 7 8 9 10\nc -0 1 1 1 1\nd 1 1 1 1 1\n", 2, {"a", "b"}},
-      {"a -1 -0.5 -.5 -10 -9.9\n", 1, {"a"}},
+      {"a -1 -0.5 -.5 -10 -9.9\n", 0, {}},
       {"a 1 2 3 4 5\nb 1 2 3 4 x\n", 1, {"a"}},
       {"a 1 2 3 4 5\nb 123456 2 3 4 5\n", 1, {"a"}},
-      {"a 10.00 9.125 12345 1.234 0.000\nb 1 2 3 4 5\n", 2, {"a", "b"}},
+      {"a 10.00 9.125 00010 1.234 0.000\nb 1 2 3 4 5\n", 2, {"a", "b"}},
+      {"a 1 2 3 4 5\nb 10.00 9.125 12345 1.234 0.000\n", 1, {"a"}},
       {"a 1 2 3 4 5\nb 1 2 3 4 .1234\n", 1, {"a"}},
       {"a 1 2 3 4 5\nb -9.25 2 3 4 5\n", 1, {"a"}},
       {"a 1 2 3 4 5\nb 1.2.3 2 3 4 5\n", 1, {"a"}},

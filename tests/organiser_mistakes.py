@@ -237,7 +237,42 @@ def export(c, rng):
     c.count = count
 
 
+def point_left_out(c, rng):  # valid input: 85 counts as 0
+    return score_slip(c, rng, lambda s: number(s).replace(".", "") if 1 <= s < 10 and
+                      len(number(s)) == 3 else None)
+
+
+def quoted_name(c, rng):  # valid input: the quotes are part of the name
+    i = row_index(c, rng)
+    line = c.lines[c.first_row_line() + i]
+    name, rest = line.split(" ", 1)
+    c.lines[c.first_row_line() + i] = rng.choice(['"%s"', "\u201c%s\u201d"]) % name + " " + rest
+
+
+def no_break_space_in_name(c, rng):  # valid input: one word to the program
+    i = row_index(c, rng)
+    first = c.rows[i][0]
+    second = rng.choice(SECOND)
+    c.rows[i][0] = first + "_" + second
+    line = c.lines[c.first_row_line() + i].split(" ", 1)
+    if line[0] != first:
+        return False
+    c.lines[c.first_row_line() + i] = first + "\u00a0" + second + " " + line[1]
+    return True
+
+
+def totals_row(c, rng):  # valid input where the count takes it in
+    sums = [sum(scores[k] for _, scores in c.rows) for k in range(5)]
+    c.lines.append(" ".join(["Total"] + [number(s) for s in sums]))
+    if c.count and rng.random() < 0.7:
+        c.lines[0] = str(len(c.rows) + 1)  # counted as a row
+
+
 MISTAKES = {
+    "85 for 8.5": point_left_out,
+    "a name in quotes": quoted_name,
+    "a no-break space in a name": no_break_space_in_name,
+    "a totals row": totals_row,
     "a name in two words": two_word_name,
     "a quoted name in two words": quoted_two_word_name,
     "a decimal comma": decimal_comma,

@@ -48,7 +48,8 @@ EMSCRIPTEN_KEEPALIVE PageRun* scoreContestPage(const char* data, std::size_t siz
     run->status = 1;
   } else {
     run->results = std::move(results.bytes);
-    warnOfWhatWasRead(inFile, name, &findings);
+    warnOfWhatWasRead(inFile, name, &findings,
+                      !contest.kept() || !isShippedSample(*contest.kept(), true));
     if (contest.kept()) warnOfShippedSample(name, *contest.kept(), &findings);
     run->out = kCompletionMessage;
   }

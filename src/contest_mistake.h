@@ -127,7 +127,7 @@ struct ContestTypos {
   std::int32_t quotedMore = 0;       // names after it in quotes too
   TypoSeen noBreakSpace;             // the first name that holds a no-break space
   std::int32_t noBreakSpaceMore = 0;
-  std::vector<TypoSeen> totals;  // of the last two contestants, names such as Total or Average
+  std::vector<TypoSeen> totals;  // the last contestant, named such as Total or Average
 };
 
 // The line of the record's bytes that holds `offset`, without its line end,

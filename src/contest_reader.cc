@@ -24,15 +24,24 @@ std::int64_t ContestReader::offset() const {
 
 void ContestReader::scoreBatch() {
   std::size_t search = scanner_.search();
+  std::size_t outside = 0;
   const std::size_t taken = lines_(scanner_.text(), scanner_.bounds(), &search, scanner_.size(),
-                                   batch_.lines, kLinesAtOnce);
+                                   batch_.lines, kLinesAtOnce, &outside);
   batch_.next = batch_.lines;
   batch_.end = batch_.lines + taken;
   batchedNames_ += static_cast<std::int64_t>(taken);
   scanner_.moveTo(search, taken != 0 ? search - 1 : scanner_.next());
   backoff_.record(taken, kLinesAtOnce);
+  const std::int32_t before = namesRead();
+  if (__builtin_expect(outside != 0, 0)) {
+    // Which they are, while the first few are still to be noted.
+    for (std::size_t i = 0; i < taken && typos_.outOfRange.size() < ContestTypos::kMostScores;
+         ++i) {
+      noteOutsideIn(batch_.lines[i], before + static_cast<std::int32_t>(i) + 1);
+    }
+    typos_.outOfRangeCount += static_cast<std::int64_t>(outside);
+  }
   if (__builtin_expect(search > invisible_.nextAt(), 0)) {
-    const std::int32_t before = namesRead();
     for (std::size_t i = 0; i < taken; ++i) {
       const BatchLine& line = batch_.lines[i];
       invisible_.noteInBlock({scanner_.text() + line.nameAt, line.nameSize},
@@ -186,15 +195,40 @@ std::optional<double> ContestReader::readScoreSlowPath(std::string_view text) {
 }
 
 void ContestReader::noteOutOfRange(std::string_view text, std::int64_t offset) {
-  if (typos_.outOfRangeCount++ >= static_cast<std::int64_t>(ContestTypos::kMostScores)) return;
+  ++typos_.outOfRangeCount;
+  noteOutOfRange(text, offset, namesRead(), nameHandedOut(), scoreNumber_ + 1);
+}
+
+void ContestReader::noteOutOfRange(std::string_view text, std::int64_t offset,
+                                   std::int32_t contestant, std::string_view name,
+                                   int scoreNumber) {
+  if (typos_.outOfRange.size() >= ContestTypos::kMostScores) return;
   TypoSeen seen;
   seen.line = scanner_.lineOf(offset);
-  seen.contestant = namesRead();
-  seen.name = nameHandedOut();
+  seen.contestant = contestant;
+  seen.name = name;
   seen.word = text;
-  seen.scoreNumber = scoreNumber_ + 1;
+  seen.scoreNumber = scoreNumber;
   seen.lineText = scanner_.lineAt(offset).substr(0, kMistakeContext);
   typos_.outOfRange.push_back(std::move(seen));
+}
+
+void ContestReader::noteOutsideIn(const BatchLine& line, std::int32_t contestant) {
+  // A score of 0 may have been one outside 0 to 10: its word, from the
+  // name on as the bounds have them, tells.
+  std::size_t at = line.nameAt;
+  for (std::size_t word = 0; word < kWordsInLine; ++word) {
+    const std::size_t start = scanner_.boundFrom(at);
+    const std::size_t end = scanner_.boundFrom(start + 1);
+    double value = 0;
+    const std::string_view text(scanner_.text() + start, end - start);
+    if (word > 0 && line.scores[word - 1] == 0.0 && parseDecimal(text, value) &&
+        validScore(value) != value) {
+      noteOutOfRange(text, scanner_.offsetOf(text.data()), contestant, line.name(),
+                     static_cast<int>(word));
+    }
+    at = end + 1;
+  }
 }
 
 void ContestReader::noteLastName(std::string_view name) {

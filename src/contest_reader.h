@@ -90,11 +90,11 @@ class ContestReader {
   // The names handed out that hold a character that shows as nothing.
   const ContestInvisible& invisible() const { return invisible_.found(); }
   // What the reading saw that is valid input but likely a typo: scores
-  // outside 0 to 10, names in quotes or with a no-break space, rows of
-  // totals (those noteLastName() was shown).
+  // outside 0 to 10, names in quotes or with a no-break space, a row of
+  // totals (the one noteLastName() was shown).
   ContestTypos typos() const;
-  // Notes `name`, just read, of one of the count's last contestants, if it
-  // heads a row of totals or averages.
+  // Notes `name`, the count's last contestant's, just read, if it heads a
+  // row of totals or averages.
   void noteLastName(std::string_view name);
   // The count read, or 0.
   std::int32_t numContestants() const { return numContestants_; }
@@ -138,8 +138,13 @@ class ContestReader {
   // The next word, false with the mistake recorded if it cannot be taken (a
   // read error, a word too long).
   bool readCheckedWord(Part part, Word* word);
-  // Notes `text`, a score just read as `value`, which is outside 0 to 10.
+  // Notes `text`, at `offset`, a score outside 0 to 10 just read, and counts
+  // it; or notes score `scoreNumber` of contestant `contestant`, `name`,
+  // counted already; or those of a batch's line (the line scorer counts them).
   void noteOutOfRange(std::string_view text, std::int64_t offset);
+  void noteOutOfRange(std::string_view text, std::int64_t offset, std::int32_t contestant,
+                      std::string_view name, int scoreNumber);
+  void noteOutsideIn(const BatchLine& line, std::int32_t contestant);
   // Records a mistake of `kind` in `word`, read as `part`; one that leaves
   // nothing to read on stops the reading.
   ContestMistake* record(ContestMistake::Kind kind, const Word& word, Part part);

@@ -31,26 +31,28 @@ bool lineBounds(const std::uint64_t* bounds, std::size_t from, std::size_t* at) 
   return at[kBoundsInLine - 1] - at[1] < kScoresReach;
 }
 
-// A usual score (see LineScorer) as readScore takes it, into `*score`: the
-// short parse checks the digits and the point as it goes.
+// A usual score (see LineScorer) as read, before validScore, into `*score`:
+// the short parse checks the digits and the point as it goes.
 bool usualScore(const char* p, std::size_t n, double* score) {
   double value = 0.0;
   if (n - 1 >= 5) return false;  // empty, or longer than "10.00"
   if (n == 5) {
     if (!isDigit(p[0]) || !parseShortUnsigned(p, n, value)) return false;
   } else if (p[0] == '-') {
-    return false;  // below 0: the word-by-word path tells the organiser of it
+    // Below 0, so 0 as a score, but -0 is no usual score.
+    if (n == 1 || !parseShortUnsigned(p + 1, n - 1, value) || value == 0.0) return false;
+    value = -value;
   } else if (!parseShortUnsigned(p, n, value)) {
     return false;
   }
-  if (value > 10.0) return false;  // as a score below 0
   *score = value;
   return true;
 }
 
 // A score at a time: the contract, for any processor.
 std::size_t scoreLinesPlain(const char* text, const std::uint64_t* bounds, std::size_t* at,
-                            std::size_t size, BatchLine* lines, std::size_t count) {
+                            std::size_t size, BatchLine* lines, std::size_t count,
+                            std::size_t* outside) {
   std::size_t taken = 0;
   for (; taken < count; ++taken) {
     std::size_t bound[kBoundsInLine];
@@ -61,11 +63,16 @@ std::size_t scoreLinesPlain(const char* text, const std::uint64_t* bounds, std::
     }
     BatchLine& line = lines[taken];
     bool usual = true;
+    std::size_t lineOutside = 0;
     for (std::size_t i = 0; i < kWordsInLine - 1 && usual; ++i) {
       const std::size_t start = bound[2 * i + 2], end = bound[2 * i + 3];
-      usual = usualScore(text + from + start, end - start, &line.scores[i]);
+      double value = 0;
+      usual = usualScore(text + from + start, end - start, &value);
+      line.scores[i] = validScore(value);
+      lineOutside += value != line.scores[i] ? 1 : 0;
     }
     if (!usual) break;
+    *outside += lineOutside;
     std::memcpy(line.nameBytes, text + from + bound[0], kShortName);
     line.nameSize = bound[1] - bound[0];
     line.nameAt = from + bound[0];

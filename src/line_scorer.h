@@ -54,8 +54,11 @@ struct BatchLine {
 // REQUIRES: *at is where the next word's start is searched, at or before `size`; kShortName bytes
 // from each word's start can be read (kReadPastWord allows that), and the 8 bytes of `bounds` from
 // byte i / 8 on for any i up to `size` + kNameReach.
+// A score outside 0 to 10 is taken as 0, as readScore takes it, and counted in `*outside`,
+// so that it can be told.
 using LineScorer = std::size_t (*)(const char* text, const std::uint64_t* bounds, std::size_t* at,
-                                   std::size_t size, BatchLine* lines, std::size_t count);
+                                   std::size_t size, BatchLine* lines, std::size_t count,
+                                   std::size_t* outside);
 
 struct NamedLineScorer {
   const char* name;  // "avx2"

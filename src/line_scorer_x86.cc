@@ -116,7 +116,8 @@ CONTEST_SCORER_AVX2 inline bool lineBounds(const std::uint64_t* bounds, std::siz
 // any score is not usual.
 template <bool kFive>
 CONTEST_SCORER_AVX2 inline bool parseScores(const Constants& c, __m256i bytes, __m256i length,
-                                            __m256i lead, __m256i five, Digits* scores) {
+                                            __m256i lead, __m256i five, Digits* scores,
+                                            __m256i* outsideCount) {
   // One to four bytes: length - 1 has no bit above the lowest two.
   __m256i bad = _mm256_andnot_si256(c.three, _mm256_sub_epi32(length, c.one));
   // Each byte XOR '0', so that a digit is its value and the point 0x1E.
@@ -159,17 +160,23 @@ CONTEST_SCORER_AVX2 inline bool parseScores(const Constants& c, __m256i bytes, _
     const __m256i above = _mm256_blendv_epi8(c.thousand, c.tenThousand, noPoint);
     digits = _mm256_add_epi32(digits, _mm256_mullo_epi32(leadDigit, above));
   }
+  bad = _mm256_or_si256(
+      bad, _mm256_and_si256(negative, _mm256_cmpeq_epi32(digits, _mm256_setzero_si256())));
+  if (!_mm256_testz_si256(bad, c.scoreLanes)) return false;
+
   // 10 to the number of digits after the point. 2^(8k) as a float has the
   // exponent field 127 + 8k, whose bits 2 to 4 are 7, 1, 3, 5 for k = 0 to 3;
   // without a point the field is 0.
   const __m256i index = _mm256_srli_epi32(_mm256_castps_si256(_mm256_cvtepi32_ps(pointBit)), 25);
   const __m256 powers = _mm256_permutevar8x32_ps(c.powersOfTen, index);
   // A negative score, or one above 10 (digits above 10 times that power),
-  // is left to the word-by-word path, which tells the organiser of it.
+  // counts as 0: validScore's rule, lane by lane.
+  // (Marked, to be told to the organiser.)
   const __m256i aboveTen =
       _mm256_cmpgt_epi32(digits, _mm256_permutevar8x32_epi32(c.tenTimesPowers, index));
-  bad = _mm256_or_si256(bad, _mm256_or_si256(negative, aboveTen));
-  if (!_mm256_testz_si256(bad, c.scoreLanes)) return false;
+  const __m256i outside = _mm256_or_si256(negative, aboveTen);
+  digits = _mm256_andnot_si256(outside, digits);
+  *outsideCount = _mm256_sub_epi32(*outsideCount, _mm256_and_si256(outside, c.scoreLanes));
   _mm256_storeu_si256(reinterpret_cast<__m256i*>(scores->digits), digits);
   _mm256_storeu_ps(scores->powers, powers);
   return true;
@@ -184,7 +191,7 @@ template <bool kAny>
 CONTEST_SCORER_AVX2 inline bool readLine(const Constants& c, const char* text,
                                          const std::uint64_t* bounds, std::size_t from,
                                          std::size_t size, BatchLine* line, Digits* scores,
-                                         std::size_t* end) {
+                                         std::size_t* end, __m256i* outsideCount) {
   int at[kBoundsInLine];  // from text[from]
   if (!lineBounds<true>(bounds, from, at) && (!kAny || !lineBounds<false>(bounds, from, at))) {
     return false;
@@ -202,7 +209,7 @@ CONTEST_SCORER_AVX2 inline bool readLine(const Constants& c, const char* text,
     const __m256i bytes =
         _mm256_setr_epi32(fourBytesAt(p + at[2]), fourBytesAt(p + at[4]), fourBytesAt(p + at[6]),
                           fourBytesAt(p + at[8]), fourBytesAt(p + at[10]), 0, 0, 0);
-    usual = parseScores<false>(c, bytes, length, c.zeroDigit, five, scores);
+    usual = parseScores<false>(c, bytes, length, c.zeroDigit, five, scores, outsideCount);
   } else {
     // A score of five bytes, as 10.00 or 9.125: its last four bytes, and its
     // first apart.
@@ -217,7 +224,8 @@ CONTEST_SCORER_AVX2 inline bool readLine(const Constants& c, const char* text,
     const __m256i firsts =
         _mm256_setr_epi32(u[at[2]], u[at[4]], u[at[6]], u[at[8]], u[at[10]], 0, 0, 0);
     const __m256i lead = _mm256_blendv_epi8(c.zeroDigit, firsts, five);
-    usual = parseScores<true>(c, bytes, _mm256_add_epi32(length, five), lead, five, scores);
+    usual = parseScores<true>(c, bytes, _mm256_add_epi32(length, five), lead, five, scores,
+                              outsideCount);
   }
   if (!usual) return false;
   _mm256_storeu_si256(reinterpret_cast<__m256i*>(line->nameBytes),
@@ -234,10 +242,11 @@ template <bool kAny>
 CONTEST_SCORER_AVX2 inline std::size_t readLines(const Constants& c, const char* text,
                                                  const std::uint64_t* bounds, std::size_t* from,
                                                  std::size_t size, BatchLine* lines, Digits* scores,
-                                                 std::size_t count) {
+                                                 std::size_t count, __m256i* outsideCount) {
   std::size_t read = 0;
-  for (std::size_t end = 0; read < count && readLine<kAny>(c, text, bounds, *from, size,
-                                                           &lines[read], &scores[read], &end);
+  for (std::size_t end = 0;
+       read < count && readLine<kAny>(c, text, bounds, *from, size, &lines[read], &scores[read],
+                                      &end, outsideCount);
        ++read) {
     *from = end + 1;
   }
@@ -260,8 +269,11 @@ CONTEST_SCORER_AVX2 inline void finishLine(const Digits& scores, BatchLine* line
 
 CONTEST_SCORER_AVX2 std::size_t scoreLinesAvx2(const char* text, const std::uint64_t* bounds,
                                                std::size_t* at, std::size_t size, BatchLine* lines,
-                                               std::size_t count) {
+                                               std::size_t count, std::size_t* outside) {
   Constants constants;
+  // Lane by lane, how many scores of the lines taken were outside 0 to 10
+  // (only a line that is taken gets this far).
+  __m256i outsideCount = _mm256_setzero_si256();
   std::size_t from = *at;
   std::size_t taken = 0;
   // Two passes over runs of lines: a line's divisions, and the sums after
@@ -274,16 +286,22 @@ CONTEST_SCORER_AVX2 std::size_t scoreLinesAvx2(const char* text, const std::uint
     BatchLine* const run = lines + taken;
     // The most usual lines, then, from the first that is not, any the
     // scorer takes.
-    std::size_t read = readLines<false>(constants, text, bounds, &from, size, run, scores, wanted);
+    std::size_t read =
+        readLines<false>(constants, text, bounds, &from, size, run, scores, wanted, &outsideCount);
     if (read < wanted) {
       read += readLines<true>(constants, text, bounds, &from, size, run + read, scores + read,
-                              wanted - read);
+                              wanted - read, &outsideCount);
     }
     for (std::size_t i = 0; i < read; ++i) finishLine(scores[i], &run[i]);
     taken += read;
     if (read < wanted) break;
   }
   *at = from;
+  if (!_mm256_testz_si256(outsideCount, outsideCount)) {
+    alignas(32) std::int32_t lanes[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(lanes), outsideCount);
+    for (std::int32_t lane : lanes) *outside += static_cast<std::size_t>(lane);
+  }
   return taken;
 }
 

@@ -22,12 +22,11 @@ bool readScores(ContestReader& inFile, Scores& scores) {
 
 bool scoreContest(ContestReader& inFile, ResultsWriter& outFile) {
   std::int32_t numContestants = 0;
+  std::string_view name;  // the last read, valid until the next is
   if (readContestantCount(inFile, numContestants)) {
     for (std::int32_t contestant = 0; contestant < numContestants; ++contestant) {
-      const std::string_view name = readContestantName(inFile);
+      name = readContestantName(inFile);
       Scores scores{};
-      // A row of totals is the last or the one before (a total, then a mean).
-      if (__builtin_expect(numContestants - contestant <= 2, 0)) inFile.noteLastName(name);
       if (!name.empty() && readScores(inFile, scores)) {
         writeFinalScore(outFile, name, scores);
       } else {
@@ -39,6 +38,8 @@ bool scoreContest(ContestReader& inFile, ResultsWriter& outFile) {
       }
     }
   }
+  // A row of totals, where a spreadsheet puts it: last.
+  if (inFile.mistakes().empty() && !name.empty()) inFile.noteLastName(name);
   // What follows the count's last contestant is not scored, only told.
   if (inFile.mistakes().empty()) inFile.readLeftover();
   inFile.close();

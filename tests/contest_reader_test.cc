@@ -373,6 +373,66 @@ TEST(ContestReader, NotesANameThatHoldsACharacterThatShowsAsNothing) {
   }
 }
 
+// What is valid input but likely a typo is noted whichever way the reader
+// reads it (a line the line scorer takes, word by word, across blocks):
+// each score outside 0 to 10 with its line, contestant and word (the first
+// three, and how many), the first name in quotes and the first with a
+// no-break space, each with its line whole.
+TEST(ContestReader, NotesWhatIsValidButLikelyATypo) {
+  std::string manyLines;
+  for (int i = 0; i < 300; ++i) manyLines += "Ana 9 8 7 6 5\n";
+  const struct {
+    std::string contest;
+    std::vector<std::string> outside;  // "line contestant score word"
+    std::int64_t outsideCount;
+    long quotedLine, noBreakLine;
+  } cases[] = {
+      {"2\nDana 9 85 7 6 5\nLee 5 5 5 5 -1\n", {"2 1 2 85", "3 2 5 -1"}, 2, 0, 0},
+      {"302\n" + manyLines + "Kai 11 9 9 9 10.5\nMax 1 2 3 4 100000\n",
+       {"302 301 1 11", "302 301 5 10.5", "303 302 5 100000"},
+       3,
+       0,
+       0},
+      {"2\nA 11 12 13 14 15\nB 1 2 3 4 5\n", {"2 1 1 11", "2 1 2 12", "2 1 3 13"}, 5, 0, 0},
+      {"302\n" + manyLines + "\"Kai\" 1 2 3 4 5\nMary\xC2\xA0Jane 1 2 3 4 5\n", {}, 0, 302, 303},
+      {"2\n\xE2\x80\x9CKai\xE2\x80\x9D 1 2 3 4 5\nO'Neil 1 2 3 4 5\n", {}, 0, 2, 0},
+      {"1\nDana 0 10 10.00 -0 0.0\n", {}, 0, 0, 0},
+  };
+  std::vector<NamedLineScorer> lineScorers = ::lineScorers();
+  lineScorers.push_back({"none", nullptr});
+  for (const auto& c : cases) {
+    for (const NamedLineScorer& lines : lineScorers) {
+      for (std::size_t blockSize : {64, 300, 1 << 16}) {
+        SCOPED_TRACE(std::string(lines.name) + ", block size " + std::to_string(blockSize) + ": " +
+                     c.contest.substr(0, 30));
+        StringSource source(c.contest);
+        ContestReader in(source, blockSize, fastestWhitespaceMapper(), lines.score);
+        std::int32_t count = 0;
+        ASSERT_TRUE(readContestantCount(in, count));
+        for (std::int32_t i = 0; i < count; ++i) {
+          ASSERT_FALSE(readContestantName(in).empty());
+          double score = 0;
+          for (int s = 0; s < 5; ++s) ASSERT_TRUE(readScore(in, score));
+        }
+        const ContestTypos typos = in.typos();
+        std::vector<std::string> outside;
+        for (const TypoSeen& seen : typos.outOfRange) {
+          outside.push_back(std::to_string(seen.line) + " " + std::to_string(seen.contestant) +
+                            " " + std::to_string(seen.scoreNumber) + " " + seen.word);
+        }
+        EXPECT_EQ(outside, c.outside);
+        EXPECT_EQ(typos.outOfRangeCount, c.outsideCount);
+        EXPECT_EQ(typos.quoted.line, c.quotedLine);
+        EXPECT_EQ(typos.noBreakSpace.line, c.noBreakLine);
+        if (blockSize == 1 << 16 && c.quotedLine == 302) {
+          EXPECT_EQ(typos.quoted.lineText, "\"Kai\" 1 2 3 4 5");
+          EXPECT_EQ(typos.noBreakSpace.name, "Mary\xC2\xA0Jane");
+        }
+      }
+    }
+  }
+}
+
 TEST(ReadContestantCount, Table) {
   using Kind = ContestMistake::Kind;
   struct Case {

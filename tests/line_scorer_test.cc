@@ -17,19 +17,32 @@ void PrintTo(const NamedLineScorer& scorer, std::ostream* out) { *out << scorer.
 namespace {
 
 // A score the line scorer must take, and its value as the run takes it: one
-// to four bytes, digits with at most one point and some digit; or five, a
-// digit and then digits with at most one point; from 0 to 10 (one outside
-// is left to the word-by-word path, which tells of it).
+// to four bytes, digits with at most one point and some digit, perhaps after
+// a minus sign if the number is not zero; or five, a digit and then digits
+// with at most one point.
 bool usualScore(const std::string& token, double* value) {
+  const std::string number = token.substr(!token.empty() && token[0] == '-');
   const bool five = token.size() == 5 && token[0] >= '0' && token[0] <= '9';
-  if (token.empty() || (token.size() > 4 && !five) ||
-      token.find_first_not_of("0123456789.") != std::string::npos ||
-      token.find('.') != token.rfind('.') ||
-      token.find_first_of("0123456789") == std::string::npos) {
+  if (number.empty() || (token.size() > 4 && !five) ||
+      number.find_first_not_of("0123456789.") != std::string::npos ||
+      number.find('.') != number.rfind('.') ||
+      number.find_first_of("0123456789") == std::string::npos) {
     return false;
   }
   *value = std::strtod(token.c_str(), nullptr);
-  return *value <= 10.0;
+  if (*value == 0.0 && token[0] == '-') return false;  // -0
+  if (*value < 0.0 || *value > 10.0) *value = 0.0;
+  return true;
+}
+
+// Which of the five scores are outside 0 to 10, as BatchLine marks them.
+unsigned outsideBits(const std::vector<std::string>& tokens) {
+  unsigned bits = 0;
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    const double value = std::strtod(tokens[i].c_str(), nullptr);
+    if (value < 0.0 || value > 10.0) bits |= 1u << i;
+  }
+  return bits;
 }
 
 // Whether the five scores are the same, bit for bit (0 and -0 are not).
@@ -48,7 +61,8 @@ struct Taken {
   std::size_t count = 0;
   std::size_t at = 0;  // where the search stopped
   std::vector<BatchLine> lines;
-  std::string text;  // what the names point into
+  std::string text;         // what the names point into
+  std::size_t outside = 0;  // how many of their scores were outside 0 to 10
 };
 
 // Runs `score` over `contest` as the reader would hand it a block of it:
@@ -64,8 +78,8 @@ Taken take(LineScorer score, const std::string& contest, std::size_t count = 8) 
     before = space;
   }
   taken.lines.resize(count);
-  taken.count =
-      score(taken.text.data(), bounds.data(), &taken.at, contest.size(), taken.lines.data(), count);
+  taken.count = score(taken.text.data(), bounds.data(), &taken.at, contest.size(),
+                      taken.lines.data(), count, &taken.outside);
   return taken;
 }
 
@@ -81,15 +95,12 @@ TEST_P(LineScorerTest, TakesTheUsualLinesAndStopsAtTheFirstOther) {
     std::vector<std::string> names;
   } cases[] = {
       {"Dana 9.5 8 7 6.5 10\n", 1, {"Dana"}},
-      {"\r\n  \tDana\t0. .5 1.25 10 9.99  \r\n", 1, {"Dana"}},
-      {"a 1 2 3 4 5\nb 1 2 3 4 10.01\n", 1, {"a"}},
-      {"a 1 2 3 4 5\nb 85 2 3 4 5\n", 1, {"a"}},
+      {"\r\n  \tDana\t0. .5 1.25 10 9999  \r\n", 1, {"Dana"}},
       {"a 1 2 3 4 5\nb 6 7 8 9 10\nc -0 1 1 1 1\nd 1 1 1 1 1\n", 2, {"a", "b"}},
-      {"a -1 -0.5 -.5 -10 -9.9\n", 0, {}},
+      {"a -1 -0.5 -.5 -10 -9.9\n", 1, {"a"}},
       {"a 1 2 3 4 5\nb 1 2 3 4 x\n", 1, {"a"}},
       {"a 1 2 3 4 5\nb 123456 2 3 4 5\n", 1, {"a"}},
-      {"a 10.00 9.125 00010 1.234 0.000\nb 1 2 3 4 5\n", 2, {"a", "b"}},
-      {"a 1 2 3 4 5\nb 10.00 9.125 12345 1.234 0.000\n", 1, {"a"}},
+      {"a 10.00 9.125 12345 1.234 0.000\nb 1 2 3 4 5\n", 2, {"a", "b"}},
       {"a 1 2 3 4 5\nb 1 2 3 4 .1234\n", 1, {"a"}},
       {"a 1 2 3 4 5\nb -9.25 2 3 4 5\n", 1, {"a"}},
       {"a 1 2 3 4 5\nb 1.2.3 2 3 4 5\n", 1, {"a"}},
@@ -134,6 +145,11 @@ TEST_P(LineScorerTest, TakesTheUsualLinesAndStopsAtTheFirstOther) {
     EXPECT_EQ(take(GetParam().score, many, count).count, count);
   }
   EXPECT_EQ(take(GetParam().score, many, 200).count, 100u);
+  // A score outside 0 to 10 said of the lines taken, and of no other.
+  EXPECT_EQ(take(GetParam().score, many + "b 1 1 1 1 11\n", 200).outside, 1u);
+  EXPECT_EQ(take(GetParam().score, "b -1 1 1 -2 12\n" + many + "c 99 1 1 1 1\n", 200).outside, 4u);
+  EXPECT_EQ(take(GetParam().score, many + "b 11 1 1 1 x\n", 200).outside, 0u);
+  EXPECT_EQ(take(GetParam().score, many + "b 1 1 1 1 11\n", 100).outside, 0u);
 }
 
 // Every token of up to four bytes over the bytes that matter (digits, the
@@ -167,14 +183,18 @@ TEST_P(LineScorerTest, TakesEveryUsualScoreAndNoOtherInEveryPlace) {
         std::string line = name;
         double value[5];
         bool usual = true;
+        std::vector<std::string> scores;
         for (int i = 0, other = 0; i < 5; ++i) {
-          const std::string score = i == place % 5 ? token : others[other++];
-          line += " " + score;
-          usual = usualScore(score, &value[i]) && usual;
+          scores.push_back(i == place % 5 ? token : others[other++]);
+          line += " " + scores.back();
+          usual = usualScore(scores.back(), &value[i]) && usual;
         }
         Taken taken = take(GetParam().score, line + "\n");
         const bool right =
-            taken.count == (usual ? 1u : 0u) && (!usual || sameBits(taken.lines[0].scores, value));
+            taken.count == (usual ? 1u : 0u) &&
+            (!usual ||
+             (sameBits(taken.lines[0].scores, value) &&
+              taken.outside == static_cast<std::size_t>(__builtin_popcount(outsideBits(scores)))));
         if (!right && ++wrong <= 5) ADD_FAILURE() << "line \"" << line << "\"";
       }
     }

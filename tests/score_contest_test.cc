@@ -127,8 +127,9 @@ TEST(ScoreContest, AgreesWithAPlainScorerWhateverTheBlockSize) {
 // The plain line scorer, counting the lines it takes.
 std::size_t gLinesTaken = 0;
 std::size_t countingLineScorer(const char* text, const std::uint64_t* bounds, std::size_t* at,
-                               std::size_t size, BatchLine* lines, std::size_t count) {
-  const std::size_t taken = kPlainLineScorer.score(text, bounds, at, size, lines, count);
+                               std::size_t size, BatchLine* lines, std::size_t count,
+                               std::size_t* outside) {
+  const std::size_t taken = kPlainLineScorer.score(text, bounds, at, size, lines, count, outside);
   gLinesTaken += taken;
   return taken;
 }

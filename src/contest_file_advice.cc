@@ -17,9 +17,12 @@ std::string lowerCase(std::string text) {
   return text;
 }
 
+bool looksMeant(const std::string& name, const std::string& fileName, bool oneLetterOffToo);
+
 // The name in `names` that the user most likely meant by `fileName`, best
-// first: the name with a hidden .txt, the name in other letters, a name of
-// the same stem ("corvanta.txt"); "" if none.
+// first: the name with a hidden .txt, the name in other letters, a copy's
+// or a download's or one letter off (looksMeant), a name of the same stem
+// ("corvanta.txt"); "" if none.
 std::string likelyMeant(const std::string& fileName, const std::vector<std::string>& names) {
   const std::string wanted = lowerCase(fileName);
   const std::string stem = wanted.substr(0, wanted.rfind('.'));
@@ -27,8 +30,9 @@ std::string likelyMeant(const std::string& fileName, const std::vector<std::stri
   int bestRank = 0;
   for (const std::string& name : names) {
     const std::string lower = lowerCase(name);
-    const int rank = lower == wanted + ".txt"                             ? 3
-                     : lower == wanted && name != fileName                ? 2
+    const int rank = lower == wanted + ".txt"                             ? 4
+                     : lower == wanted && name != fileName                ? 3
+                     : looksMeant(name, fileName, true)                   ? 2
                      : lower.compare(0, stem.size() + 1, stem + ".") == 0 ? 1
                                                                           : 0;
     if (rank > bestRank || (rank == bestRank && rank > 0 && name < best)) {
@@ -69,9 +73,26 @@ bool isCopyMark(std::string middle) {
   return false;
 }
 
+// True if `typed` is `meant` with one letter left out, one added or one
+// other in its place.
+bool oneLetterOff(const std::string& typed, const std::string& meant) {
+  if (typed.size() + 1 < meant.size() || typed.size() > meant.size() + 1 || typed == meant) {
+    return false;
+  }
+  std::size_t head = 0;
+  while (head < typed.size() && head < meant.size() && typed[head] == meant[head]) ++head;
+  std::size_t tail = 0;
+  while (tail < typed.size() - head && tail < meant.size() - head &&
+         typed[typed.size() - 1 - tail] == meant[meant.size() - 1 - tail]) {
+    ++tail;
+  }
+  return head + tail + 1 >= std::max(typed.size(), meant.size());
+}
+
 // True if `name` looks like the contest file `fileName` meant under another
-// name: in other letters, with a .txt after it, or a copy's.
-bool looksMeant(const std::string& name, const std::string& fileName) {
+// name: in other letters, with a .txt after it, a copy's or a download's, or
+// (`oneLetterOffToo`) one letter off in its stem ("corvant.dat").
+bool looksMeant(const std::string& name, const std::string& fileName, bool oneLetterOffToo) {
   if (name == fileName) return false;
   const std::string lower = lowerCase(name), wanted = lowerCase(fileName);
   if (lower == wanted || lower == wanted + ".txt") return true;
@@ -81,6 +102,10 @@ bool looksMeant(const std::string& name, const std::string& fileName) {
     if (lower.size() > stem.size() + end.size() && lower.rfind(stem, 0) == 0 &&
         lower.compare(lower.size() - end.size(), end.size(), end) == 0 &&
         isCopyMark(lower.substr(stem.size(), lower.size() - stem.size() - end.size()))) {
+      return true;
+    }
+    if (lower.size() > end.size() && lower.compare(lower.size() - end.size(), end.size(), end) == 0 &&
+        oneLetterOffToo && stem.size() >= 5 && oneLetterOff(lower.substr(0, lower.size() - end.size()), stem)) {
       return true;
     }
   }
@@ -94,7 +119,8 @@ void warnOfOtherContestFile(const std::string& fileName, const std::vector<std::
                             Findings* findings) {
   std::vector<std::string> meant;
   for (const std::string& name : names) {
-    if (looksMeant(name, fileName) && !isContestFile(name)) meant.push_back(name);
+    // (One letter off is another contest as likely as this one's: not told.)
+    if (looksMeant(name, fileName, false) && !isContestFile(name)) meant.push_back(name);
   }
   if (meant.empty()) return;
   std::sort(meant.begin(), meant.end());

@@ -47,7 +47,22 @@ TEST(MissingFileAdvice, NamesTheFileMostLikelyMeant) {
        true,
        false,
        "this folder holds \"corvanta.csv\": if it is the contest file, rename it to corvanta.dat"},
-      {{"corvantas.dat", "xcorvanta.dat"},
+      // A copy's or a download's name, or one letter off, before the same stem.
+      {{"corvanta.txt", "corvanta (1).dat"},
+       false,
+       false,
+       "this folder holds \"corvanta (1).dat\": if it is the contest file, rename it to "
+       "corvanta.dat"},
+      {{"corvanta - Copy.dat", "notes.txt"},
+       false,
+       true,
+       "this folder holds \"corvanta - Copy.dat\": if it is the contest file, rename it to "
+       "corvanta.dat"},
+      {{"corvant.dat"},
+       false,
+       false,
+       "this folder holds \"corvant.dat\": if it is the contest file, rename it to corvanta.dat"},
+      {{"xcorvantax.dat", "corvnt.dat", "corvanta2.dat.bak"},
        false,
        false,
        "run contest-scorer in the folder that holds corvanta.dat, or put the file in this one"},

@@ -249,6 +249,25 @@ TEST(EndToEnd, ACopyOfTheContestFileBesideItIsNamed) {
   EXPECT_EQ(readFile(dir / "results.dat"), "Lee 5.00\n");
 }
 
+// With no contest file, a copy's or a download's name, or one a letter off,
+// is named in the hint, and renaming it as the hint says scores it.
+TEST(EndToEnd, WithNoContestFileACopyOfItIsNamed) {
+  for (const char* name : {"corvanta (1).dat", "corvanta - Copy.dat", "corvant.dat"}) {
+    SCOPED_TRACE(name);
+    ScratchDirectory dir;
+    writeFile(dir / name, "1\nLee 5 5 5 5 5\n");
+    RunResult run = runScorer(dir.path());
+    EXPECT_EQ(run.exitStatus, 1);
+    const std::string hint = "hint: this folder holds \"" + std::string(name) +
+                             "\": if it is the contest file, rename it to corvanta.dat\n";
+    ASSERT_NE(run.err.find(hint), std::string::npos) << run.err;
+    std::filesystem::rename(dir / name, dir / "corvanta.dat");
+    run = runScorer(dir.path());
+    EXPECT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_EQ(readFile(dir / "results.dat"), "Lee 5.00\n");
+  }
+}
+
 // The sample as the Windows ZIP ships it (CR LF), scored unchanged, is said
 // to be that; a contest that differs from it in one byte is not.
 TEST(EndToEnd, TheShippedSampleScoredUnchangedIsSaidToBeIt) {

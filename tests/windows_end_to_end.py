@@ -292,6 +292,25 @@ class WindowsEndToEnd(unittest.TestCase):
         self.assertEqual(done.stderr, b"")
         self.assertTrue(os.path.exists(os.path.join(self.dir, "Corvanta.DAT")))
 
+    def test_a_copy_or_download_of_the_contest_is_named(self):
+        # No corvanta.dat, but the file a download or Explorer's copy made:
+        # named, and renamed as the hint says, scored.
+        for name in ["corvanta (1).dat", "corvanta - Copy.dat"]:
+            with self.subTest(name=name):
+                for left in os.listdir(self.dir):
+                    os.remove(os.path.join(self.dir, left))
+                self.write(name, b"1\r\nLee 5 5 5 5 5\r\n")
+                done = run(self.dir)
+                self.assertEqual(done.returncode, 1)
+                self.assertIn(b"hint: this folder holds \"" + name.encode() +
+                              b"\": if it is the contest file, rename it to corvanta.dat\r\n",
+                              done.stderr)
+                os.rename(os.path.join(self.dir, name), os.path.join(self.dir, "corvanta.dat"))
+                done = run(self.dir)
+                self.assertEqual(done.returncode, 0, done.stderr)
+                with open(os.path.join(self.dir, "results.dat"), "rb") as f:
+                    self.assertEqual(f.read(), b"Lee 5.00\r\n")
+
     def test_a_contest_file_beside_the_exe_started_elsewhere(self):
         # Started from a shortcut with another working folder.
         program = os.path.join(self.dir, "program")

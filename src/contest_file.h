@@ -16,10 +16,14 @@ class ContestFile final : public ByteSource {
   ContestFile(const ContestFile&) = delete;
   ContestFile& operator=(const ContestFile&) = delete;
 
+  // Why open() failed, as far as the advice needs it.
+  enum class Failure { kNone, kDenied, kFolder, kOther };
+
   // Opens `path` for reading. Returns false if it cannot be opened or is not a
-  // regular file or device, with `*err` as "cannot open: Is a directory".
-  // REQUIRES: not open yet.
+  // regular file or device, with `*err` as "cannot open: Is a directory" and
+  // failure() set. REQUIRES: not open yet.
   [[nodiscard]] bool open(const char* path, std::string* err);
+  Failure failure() const { return failure_; }
 
   // Read errors are returned, interrupted reads retried. REQUIRES: open.
   [[nodiscard]] bool read(char* data, std::size_t size, std::size_t* got,
@@ -31,6 +35,7 @@ class ContestFile final : public ByteSource {
 
  private:
   std::intptr_t handle_ = -1;  // a file descriptor, or a Windows HANDLE
+  Failure failure_ = Failure::kNone;
 };
 
 #endif  // CONTEST_SCORER_CONTEST_FILE_H_

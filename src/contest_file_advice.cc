@@ -183,6 +183,34 @@ std::string missingFileAdvice(const std::string& fileName, const WhereLooked& ar
                               ", or put the file in this one";
 }
 
+std::string accessAdvice(const std::string& fileName, bool denied, bool fileInside, bool windows) {
+  if (denied) {
+    return windows ? "Windows does not let you read " + fileName +
+                         ": ask whoever it belongs to for a copy, or to let you read it (its "
+                         "Properties > Security says who may)"
+                   : "you may not read " + fileName +
+                         ": ask whoever it belongs to for a copy, or to let you read it (chmod a+r " +
+                         fileName + ")";
+  }
+  if (fileInside) {
+    return fileName + " here is a folder, and the contest file is in it: run contest-scorer in " +
+           "that folder" +
+           (windows ? " (put contest-scorer.exe in it and double-click it there)"
+                    : " (cd " + fileName + " && contest-scorer)");
+  }
+  return fileName + " here is a folder, not the contest file: rename the folder, then put the "
+         "contest file here as " + fileName;
+}
+
+std::string copyElsewhereAdvice(const std::string& fileName, bool windows) {
+  return windows ? "this folder may not be written by you: copy " + fileName +
+                       " and contest-scorer.exe to a folder of yours (such as Documents) and "
+                       "double-click the .exe there"
+                 : "this folder may not be written by you: score a copy in a folder of yours "
+                   "(mkdir -p ~/contest && cp " + fileName +
+                       " ~/contest/ && cd ~/contest && contest-scorer)";
+}
+
 std::vector<std::string> namesIn(const std::string& folder) {
   std::vector<std::string> names;
   std::error_code failed;

@@ -25,6 +25,16 @@ struct WhereLooked {
 // run looked elsewhere), or, with nothing alike, where the file must be.
 std::string missingFileAdvice(const std::string& fileName, const WhereLooked& around);
 
+// The advice for a contest file named `fileName` that could not be opened:
+// one the user may not read (`denied`), or a folder of that name (whether
+// it holds a file of that name inside, `fileInside`); on Windows
+// (`windows`) in Explorer's words.
+std::string accessAdvice(const std::string& fileName, bool denied, bool fileInside, bool windows);
+
+// The advice for a results file that cannot be written where the folder
+// may not be written by this user: to score a copy in a folder of theirs.
+std::string copyElsewhereAdvice(const std::string& fileName, bool windows);
+
 // After `fileName` was scored: a warning if `names` holds another that
 // looks like the contest meant, a copy or a download of it ("corvanta
 // (1).dat", "corvanta - Copy.dat"), the name with a hidden .txt, or in other
@@ -41,6 +51,16 @@ std::size_t longestSample();
 // as the Windows ZIP ships it, with CR LF, or (`anyLineEnds`) with line
 // feeds too, as the sources hold it.
 bool isShippedSample(const std::string& contents, bool anyLineEnds);
+
+// The advice for a contest file named `fileName` that could not be opened:
+// one the user may not read (`denied`), or a folder of that name (whether
+// it holds a file of that name inside, `fileInside`); on Windows
+// (`windows`) in Explorer's words.
+std::string accessAdvice(const std::string& fileName, bool denied, bool fileInside, bool windows);
+
+// The advice for a results file that cannot be written where the folder
+// may not be written by this user: to score a copy in a folder of theirs.
+std::string copyElsewhereAdvice(const std::string& fileName, bool windows);
 
 // After `fileName` was scored: a warning if it held `contents`, the sample
 // that comes with the program on Windows, unchanged.

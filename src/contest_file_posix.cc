@@ -14,6 +14,7 @@ ContestFile::~ContestFile() {
 bool ContestFile::open(const char* path, std::string* err) {
   int fd = ::open(path, O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
+    failure_ = errno == EACCES || errno == EPERM ? Failure::kDenied : Failure::kOther;
     *err = "cannot open: " + systemErrorText(errno);
     return false;
   }
@@ -22,6 +23,7 @@ bool ContestFile::open(const char* path, std::string* err) {
   struct stat info {};
   if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
     int error = S_ISDIR(info.st_mode) ? EISDIR : errno;
+    failure_ = S_ISDIR(info.st_mode) ? Failure::kFolder : Failure::kOther;
     close(fd);
     *err = "cannot open: " + systemErrorText(error);
     return false;

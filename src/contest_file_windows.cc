@@ -23,6 +23,7 @@ bool ContestFile::open(const char* path, std::string* err) {
   // looking for the wrong cause.
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
     *err = "cannot open: it is a folder, not a file";
+    failure_ = Failure::kFolder;
     return false;
   }
   // Others may go on reading and writing the file meanwhile, as they may
@@ -32,6 +33,7 @@ bool ContestFile::open(const char* path, std::string* err) {
                             OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
     const DWORD error = GetLastError();
+    failure_ = error == ERROR_ACCESS_DENIED ? Failure::kDenied : Failure::kOther;
     *err = "cannot open: " + systemErrorText(static_cast<int>(error));
     // A spreadsheet that has the file open may let nobody read it.
     if (error == ERROR_SHARING_VIOLATION) *err += "; close it in the program that has it open";

@@ -68,9 +68,7 @@ std::string sameFileAdvice() {
 
 // What to do where results.dat cannot be replaced in its folder at all.
 std::string folderAdvice(const ReplacementFile& results) {
-  if (!results.folderNotWritable()) return "";
-  return std::string("; this folder may not be written: copy it, with ") + kContestFile +
-         ", to a folder of yours (such as Documents) and run " + kProgramName + " there";
+  return results.folderNotWritable() ? copyElsewhereAdvice(kContestFile, kOnWindows) : "";
 }
 
 // Scores the contest and replaces results.dat, with what the run finds told
@@ -86,8 +84,15 @@ int scoreContestFile(Findings* findings) {
     const bool missing = !workingDirectory().empty() &&
                          std::filesystem::symlink_status(kContestFile, failed).type() ==
                              std::filesystem::file_type::not_found;
+    const bool inside = std::filesystem::is_regular_file(
+        std::filesystem::path(kContestFile) / kContestFile, failed);
+    using Failure = ContestFile::Failure;
+    const Failure failure = contestFile.failure();
     findings->error(kContestFile, err + brokenLink() + whereLooked(),
-                    missing ? missingFileAdvice(kContestFile, whereLookedFor()) : "");
+                    missing ? missingFileAdvice(kContestFile, whereLookedFor())
+                    : failure == Failure::kDenied || failure == Failure::kFolder
+                        ? accessAdvice(kContestFile, failure == Failure::kDenied, inside, kOnWindows)
+                        : "");
     return 1;
   }
   if (contestFile.isSameFileAs(kResultsFile)) {
@@ -96,7 +101,7 @@ int scoreContestFile(Findings* findings) {
   }
   ReplacementFile results;
   if (!results.create(kResultsFile, kProgramName, &err)) {
-    findings->error(kResultsFile, err + folderAdvice(results));
+    findings->error(kResultsFile, err, folderAdvice(results));
     return 1;
   }
   // Every failure from here on removes the temporary file, and says so if
@@ -114,7 +119,7 @@ int scoreContestFile(Findings* findings) {
     return fail();
   }
   if (!outFile.flush(&err) || !results.commit(&err)) {
-    findings->error(kResultsFile, err + folderAdvice(results));
+    findings->error(kResultsFile, err, folderAdvice(results));
     return fail();
   }
   for (const std::string& warning : results.warnings()) {

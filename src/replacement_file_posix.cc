@@ -51,6 +51,11 @@ std::string folderOf(const std::string& path) {
   return folder;
 }
 
+// True if this user may make files in the folder of `path`.
+bool folderWritable(const std::string& path) {
+  return access(directoryOf(path).c_str(), W_OK | X_OK) == 0;
+}
+
 // The name of the user `uid`, or its number.
 std::string userName(uid_t uid) {
   const passwd* user = getpwuid(uid);
@@ -190,7 +195,7 @@ bool ReplacementFile::create(const std::string& path, const std::string& program
   }
   // A file the user may not write is not silently replaced by one they may.
   if (exists && !mayWrite(target_)) {
-    folderNotWritable_ = errno == EROFS;
+    folderNotWritable_ = errno == EROFS || (errno == EACCES && !folderWritable(target_));
     return fail(failure("cannot replace it", errno));
   }
   if (exists && stickyAndNotOurs(target_, old)) {
@@ -308,7 +313,7 @@ bool ReplacementFile::commit(std::string* err) {
     SignalBlock block;
     if (rename(platform.guard.path(), target_.c_str()) != 0) {
       const int error = errno;
-      folderNotWritable_ = error == EROFS;
+      folderNotWritable_ = error == EROFS || (error == EACCES && !folderWritable(target_));
       return fail(failure("cannot replace it", error));
     }
     platform.guard.set(SignalGuard::State::kSaved);

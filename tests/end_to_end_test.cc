@@ -696,6 +696,32 @@ void handOver(const ScratchDirectory& dir) {
   }
 }
 
+// The hint for a folder the user may not write.
+const std::string kCopyHint =
+    "hint: this folder may not be written by you: score a copy in a folder of yours (mkdir -p "
+    "~/contest && cp corvanta.dat ~/contest/ && cd ~/contest && contest-scorer)\n";
+
+// Runs the command of kCopyHint, which `err` must hold, as it stands, in
+// `dir`, with a home of the user's own and the scorer on the PATH (as
+// nobody where `unprivileged`): the copy is scored.
+void followCopyHint(const std::string& err, const ScratchDirectory& dir, bool unprivileged) {
+  ASSERT_NE(err.find(kCopyHint), std::string::npos) << err;
+  if (underEmulator()) return;  // the scorer on the PATH would want its emulator
+  const std::string command = kCopyHint.substr(kCopyHint.find("(mkdir") + 1,
+                                               kCopyHint.size() - kCopyHint.find("(mkdir") - 3);
+  ScratchDirectory home;
+  if (unprivileged) handOver(home);
+  RunOptions options;
+  options.unprivileged = unprivileged;
+  options.wrapper = {"/bin/bash", "-c", command + " #", "bash"};
+  const std::string scorer = CONTEST_SCORER;
+  options.environment = {"HOME=" + home.path(),
+                         "PATH=" + scorer.substr(0, scorer.rfind('/')) + ":/usr/bin:/bin"};
+  const RunResult run = runScorer(dir.path(), options);
+  EXPECT_EQ(run.exitStatus, 0) << run.err;
+  EXPECT_EQ(readFile(home / "contest/results.dat"), kSampleResults);
+}
+
 TEST(EndToEnd, UnusableFilesAreErrors) {
   struct Case {
     const char* what;
@@ -759,8 +785,7 @@ TEST(EndToEnd, UnusableFilesAreErrors) {
        },
        "contest-scorer: results.dat: cannot create a temporary file in DIR: Permission denied "
        "(results.dat is never written in place: the new results go to a new file beside it, "
-       "which then takes its place); this folder may not be written: copy it, with "
-       "corvanta.dat, to a folder of yours (such as Documents) and run contest-scorer there",
+       "which then takes its place)",
        true},
   };
   for (const Case& c : cases) {
@@ -778,17 +803,73 @@ TEST(EndToEnd, UnusableFilesAreErrors) {
     EXPECT_EQ(firstLine(run.err), errorLine(c.error, dir));
     EXPECT_EQ(readFile(dir / "results.dat"), oldResults);
     EXPECT_EQ(dir.names(), before);
-    // Followed: the folder copied to one of the user's own.
-    if (run.err.find("copy it, with corvanta.dat, to a folder of yours") != std::string::npos) {
-      ScratchDirectory copy;
-      std::filesystem::copy(dir.path(), copy.path(),
-                            std::filesystem::copy_options::recursive |
-                                std::filesystem::copy_options::overwrite_existing);
-      std::filesystem::permissions(copy.path(), std::filesystem::perms::owner_all);
-      RunResult again = runScorer(copy.path());
-      EXPECT_EQ(again.exitStatus, 0) << again.err;
-      EXPECT_EQ(readFile(copy / "results.dat"), kSampleResults);
+    if (c.unprivileged && std::string(c.what) == "directory is read-only") {
+      followCopyHint(run.err, dir, true);
     }
+  }
+}
+
+// A contest file that cannot be opened says what to do, and doing it
+// scores it: one another user may not read (its owner lets them, as the
+// hint says), a folder of that name with the contest in it (run there, as
+// the hint says), an empty folder of that name (renamed, and the file put).
+TEST(EndToEnd, AContestFileThatCannotBeOpenedSaysWhatToDo) {
+  {
+    SCOPED_TRACE("another user's, unreadable");
+    if (geteuid() != 0) GTEST_SKIP() << "needs root, to run as another user";
+    ScratchDirectory dir;
+    chmod(dir.path().c_str(), 01777);
+    writeFile(dir / "corvanta.dat", kSample);
+    chmod((dir / "corvanta.dat").c_str(), 0600);
+    RunOptions nobody;
+    nobody.unprivileged = true;
+    RunResult run = runScorer(dir.path(), nobody);
+    EXPECT_EQ(run.exitStatus, 1);
+    const std::string hint =
+        "hint: you may not read corvanta.dat: ask whoever it belongs to for a copy, or to let you "
+        "read it (chmod a+r corvanta.dat)\n";
+    ASSERT_NE(run.err.find(hint), std::string::npos) << run.err;
+    RunOptions owner;  // the owner runs the command in the hint
+    owner.wrapper = {"/bin/sh", "-c", "chmod a+r corvanta.dat #", "sh"};
+    EXPECT_EQ(runScorer(dir.path(), owner).exitStatus, 0);
+    run = runScorer(dir.path(), nobody);
+    EXPECT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_EQ(readFile(dir / "results.dat"), kSampleResults);
+  }
+  if (!underEmulator()) {
+    SCOPED_TRACE("a folder that holds it");
+    ScratchDirectory dir;
+    std::filesystem::create_directory(dir / "corvanta.dat");
+    writeFile(dir / "corvanta.dat/corvanta.dat", kSample);
+    RunResult run = runScorer(dir.path());
+    EXPECT_EQ(run.exitStatus, 1);
+    const std::string command = "cd corvanta.dat && contest-scorer";
+    ASSERT_NE(run.err.find("hint: corvanta.dat here is a folder, and the contest file is in it: "
+                           "run contest-scorer in that folder (" +
+                           command + ")\n"),
+              std::string::npos)
+        << run.err;
+    RunOptions options;
+    options.wrapper = {"/bin/bash", "-c", command + " #", "bash"};
+    const std::string scorer = CONTEST_SCORER;
+    options.environment = {"PATH=" + scorer.substr(0, scorer.rfind('/')) + ":/usr/bin:/bin"};
+    run = runScorer(dir.path(), options);
+    EXPECT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_EQ(readFile(dir / "corvanta.dat/results.dat"), kSampleResults);
+  }
+  {
+    SCOPED_TRACE("an empty folder");
+    ScratchDirectory dir;
+    std::filesystem::create_directory(dir / "corvanta.dat");
+    RunResult run = runScorer(dir.path());
+    EXPECT_EQ(run.exitStatus, 1);
+    ASSERT_NE(run.err.find("hint: corvanta.dat here is a folder, not the contest file: rename the "
+                           "folder, then put the contest file here as corvanta.dat\n"),
+              std::string::npos)
+        << run.err;
+    std::filesystem::rename(dir / "corvanta.dat", dir / "old contest");
+    writeFile(dir / "corvanta.dat", kSample);
+    EXPECT_EQ(runScorer(dir.path()).exitStatus, 0);
   }
 }
 
@@ -816,26 +897,15 @@ TEST(EndToEnd, AFolderOnAReadOnlyFileSystemSaysToCopyIt) {
     RunResult run = runScorer(dir.path(), options);
     if (run.exitStatus == 77) GTEST_SKIP() << "cannot mount here";
     const char* error =
-        present ? "contest-scorer: results.dat: cannot replace it: Read-only file system; this "
-                  "folder may not be written: copy it, with corvanta.dat, to a folder of yours "
-                  "(such as Documents) and run contest-scorer there"
+        present ? "contest-scorer: results.dat: cannot replace it: Read-only file system"
                 : "contest-scorer: results.dat: cannot create a temporary file in DIR: Read-only "
                   "file system (results.dat is never written in place: the new results go to a "
-                  "new file beside it, which then takes its place); this folder may not be "
-                  "written: copy it, with corvanta.dat, to a folder of yours (such as Documents) "
-                  "and run contest-scorer there";
+                  "new file beside it, which then takes its place)";
     EXPECT_EQ(run.exitStatus, 1);
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, errorLine(error, dir));
+    EXPECT_EQ(run.err, errorLine(error, dir) + kCopyHint);
     EXPECT_EQ(readFile(dir / "results.dat"), present ? kOldResults : "<missing>");
-    // Followed.
-    ScratchDirectory copy;
-    std::filesystem::copy(dir.path(), copy.path(),
-                          std::filesystem::copy_options::recursive |
-                              std::filesystem::copy_options::overwrite_existing);
-    RunResult again = runScorer(copy.path());
-    EXPECT_EQ(again.exitStatus, 0) << again.err;
-    EXPECT_EQ(readFile(copy / "results.dat"), kSampleResults);
+    followCopyHint(run.err, dir, false);
   }
 }
 

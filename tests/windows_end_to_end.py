@@ -292,6 +292,32 @@ class WindowsEndToEnd(unittest.TestCase):
         self.assertEqual(done.stderr, b"")
         self.assertTrue(os.path.exists(os.path.join(self.dir, "Corvanta.DAT")))
 
+    def test_a_folder_named_as_the_contest_says_what_to_do(self):
+        # A folder of that name, with the contest in it: run there, as the
+        # hint says (the .exe put in it); an empty one: renamed, the file put.
+        inside = os.path.join(self.dir, "corvanta.dat")
+        os.mkdir(inside)
+        with open(os.path.join(inside, "corvanta.dat"), "wb") as f:
+            f.write(SAMPLE)
+        done = run(self.dir)
+        self.assertEqual(done.returncode, 1)
+        self.assertIn(b"hint: corvanta.dat here is a folder, and the contest file is in it: run "
+                      b"contest-scorer in that folder (put contest-scorer.exe in it and "
+                      b"double-click it there)\r\n", done.stderr)
+        shutil.copy(SCORER, inside)
+        done = subprocess.run([WINE, os.path.join(inside, os.path.basename(SCORER))], cwd=inside,
+                              stdin=subprocess.DEVNULL, capture_output=True, timeout=120)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        os.remove(os.path.join(inside, "corvanta.dat"))
+        os.remove(os.path.join(inside, "results.dat"))
+        os.remove(os.path.join(inside, os.path.basename(SCORER)))
+        done = run(self.dir)
+        self.assertIn(b"hint: corvanta.dat here is a folder, not the contest file: rename the "
+                      b"folder, then put the contest file here as corvanta.dat\r\n", done.stderr)
+        os.rename(inside, os.path.join(self.dir, "old contest"))
+        self.write("corvanta.dat", SAMPLE)
+        self.assertEqual(run(self.dir).returncode, 0)
+
     def test_a_copy_or_download_of_the_contest_is_named(self):
         # No corvanta.dat, but the file a download or Explorer's copy made:
         # named, and renamed as the hint says, scored.

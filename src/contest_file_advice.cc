@@ -104,8 +104,9 @@ bool looksMeant(const std::string& name, const std::string& fileName, bool oneLe
         isCopyMark(lower.substr(stem.size(), lower.size() - stem.size() - end.size()))) {
       return true;
     }
-    if (lower.size() > end.size() && lower.compare(lower.size() - end.size(), end.size(), end) == 0 &&
-        oneLetterOffToo && stem.size() >= 5 && oneLetterOff(lower.substr(0, lower.size() - end.size()), stem)) {
+    if (lower.size() > end.size() &&
+        lower.compare(lower.size() - end.size(), end.size(), end) == 0 && oneLetterOffToo &&
+        stem.size() >= 5 && oneLetterOff(lower.substr(0, lower.size() - end.size()), stem)) {
       return true;
     }
   }
@@ -185,12 +186,13 @@ std::string missingFileAdvice(const std::string& fileName, const WhereLooked& ar
 
 std::string accessAdvice(const std::string& fileName, bool denied, bool fileInside, bool windows) {
   if (denied) {
-    return windows ? "Windows does not let you read " + fileName +
-                         ": ask whoever it belongs to for a copy, or to let you read it (its "
-                         "Properties > Security says who may)"
-                   : "you may not read " + fileName +
-                         ": ask whoever it belongs to for a copy, or to let you read it (chmod a+r " +
-                         fileName + ")";
+    return windows
+               ? "Windows does not let you read " + fileName +
+                     ": ask whoever it belongs to for a copy, or to let you read it (its "
+                     "Properties > Security says who may)"
+               : "you may not read " + fileName +
+                     ": ask whoever it belongs to for a copy, or to let you read it (chmod a+r " +
+                     fileName + ")";
   }
   if (fileInside) {
     return fileName + " here is a folder, and the contest file is in it: run contest-scorer in " +
@@ -198,8 +200,10 @@ std::string accessAdvice(const std::string& fileName, bool denied, bool fileInsi
            (windows ? " (put contest-scorer.exe in it and double-click it there)"
                     : " (cd " + fileName + " && contest-scorer)");
   }
-  return fileName + " here is a folder, not the contest file: rename the folder, then put the "
-         "contest file here as " + fileName;
+  return fileName +
+         " here is a folder, not the contest file: rename the folder, then put the "
+         "contest file here as " +
+         fileName;
 }
 
 std::string copyElsewhereAdvice(const std::string& fileName, bool windows) {
@@ -207,8 +211,8 @@ std::string copyElsewhereAdvice(const std::string& fileName, bool windows) {
                        " and contest-scorer.exe to a folder of yours (such as Documents) and "
                        "double-click the .exe there"
                  : "this folder may not be written by you: score a copy in a folder of yours "
-                   "(mkdir -p ~/contest && cp " + fileName +
-                       " ~/contest/ && cd ~/contest && contest-scorer)";
+                   "(mkdir -p ~/contest && cp " +
+                       fileName + " ~/contest/ && cd ~/contest && contest-scorer)";
 }
 
 std::vector<std::string> namesIn(const std::string& folder) {

@@ -31,19 +31,31 @@ std::string excerpt(std::string_view shown, std::int64_t shownStart, std::int64_
   while (from > lineStart && from < spanStart && isContinuationByte(shown[at(from)])) ++from;
 
   std::string text = from > lineStart ? "..." : "";
-  int column = static_cast<int>(text.size());
-  int caretColumn = column, caretWidth = 0;
+  // What goes before the caret: a space for each column, and a tab for each
+  // tab, shown as a tab so that a tab-separated export reads as it does in
+  // an editor, the caret under the word wherever the tabs stop.
+  std::string before(text.size(), ' ');
+  int caretWidth = 0;
+  bool caretPlaced = false;
   std::int64_t p = from;
   while (p < to && p < shownEnd) {
-    if (p == spanStart) caretColumn = column;
-    Shown character = appendShown(shown, at(p), &text);
-    column += character.columns;
+    if (p == spanStart) caretPlaced = true;
+    Shown character{1, 0};
+    if (shown[at(p)] == '\t') {
+      text += '\t';
+    } else {
+      character = appendShown(shown, at(p), &text);
+    }
+    if (!caretPlaced) {
+      before.append(shown[at(p)] == '\t'
+                        ? std::string(1, '\t')
+                        : std::string(static_cast<std::size_t>(character.columns), ' '));
+    }
     if (p >= spanStart && p < spanStart + spanLength) caretWidth += character.columns;
     p += static_cast<std::int64_t>(character.bytes);
   }
-  if (p == spanStart) caretColumn = column;
   if (p >= to && p < shownEnd) text += "...";
-  std::string caret(static_cast<std::size_t>(caretColumn), ' ');
+  std::string caret = before;
   caret += '^';
   if (caretWidth > 1) caret.append(static_cast<std::size_t>(caretWidth - 1), '~');
 
@@ -140,18 +152,20 @@ void warnOfLeftover(const ContestLeftover& leftover, std::int32_t numContestants
                        " that the count announces was not scored: " + quotedWord(leftover.word) +
                        " is no contestant's name and " + kScoresInWords + " scores";
     // Contestants meant, with a mistake: the count, and the first one's fault.
+    std::string hint;
     if (after.meantToEnd && after.meant > 0) {
       const Hint fault = mendedLineHint(after.firstLineWords, leftover.line);
+      const bool one = after.meant == 1;
       what = "what follows the " + announced + " was not scored: line " +
              std::to_string(leftover.line) + " looks like " +
-             (after.meant == 1 ? std::string("another contestant")
-                               : std::to_string(after.meant) + " more contestants") +
-             (fault.empty() ? "" : " (" + fault.why + ")") + ": to score " +
-             (after.meant == 1 ? "it" : "them") + ", write the count as " + countMeant +
-             ", then mend " + (after.meant == 1 ? "its line" : "their lines") +
-             " as the next run says";
+             (one ? std::string("another contestant's")
+                  : "the first of " + std::to_string(after.meant) + " more contestants'") +
+             ", with a mistake";
+      hint = (fault.empty() ? "" : fault.why + "; ") + "to score " + (one ? "it" : "them") +
+             ", write the count as " + countMeant + ", then mend " +
+             (one ? "its line" : "their lines") + " as the next run says";
     }
-    findings->warning(file, leftover.line, what);
+    findings->add({Finding::Kind::kWarning, file, leftover.line, what, "", hint});
   }
 }
 

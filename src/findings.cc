@@ -20,8 +20,31 @@ std::string formatFinding(const Finding& finding) {
     text = "warning: ";  // of the run as a whole, in words of its own
   }
   text += finding.what + "\n" + finding.excerpt;
-  if (!finding.hint.empty()) text += "hint: " + finding.hint + "\n";
+  for (const std::string& part : hintLines(finding.hint)) text += "hint: " + part + "\n";
   return text;
+}
+
+std::vector<std::string> hintLines(const std::string& hint) {
+  std::vector<std::string> lines;
+  if (hint.empty()) return lines;
+  // The places it may break: after each "; " outside quotes.
+  std::vector<std::size_t> breaks;
+  bool quoted = false;
+  for (std::size_t i = 0; i + 1 < hint.size(); ++i) {
+    if (hint[i] == '"') quoted = !quoted;
+    if (!quoted && hint[i] == ';' && hint[i + 1] == ' ') breaks.push_back(i);
+  }
+  constexpr std::size_t kRoom = kLongestLine - 6;  // after "hint: "
+  std::size_t start = 0;
+  for (std::size_t b = 0; b < breaks.size(); ++b) {
+    const std::size_t next = b + 1 < breaks.size() ? breaks[b + 1] : hint.size();
+    if (next - start > kRoom) {  // this piece ends here
+      lines.push_back(hint.substr(start, breaks[b] - start));
+      start = breaks[b] + 2;
+    }
+  }
+  lines.push_back(hint.substr(start));
+  return lines;
 }
 
 std::string Findings::text() const {

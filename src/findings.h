@@ -26,6 +26,14 @@ struct Finding {
 // FILE:LINE: " (no file when `file` is empty): the start of every error line.
 std::string errorPrefix(std::string_view file, long line = 0);
 
+// The longest line a finding is given where it can be broken: as long as a
+// console window is wide, twice over.
+inline constexpr std::size_t kLongestLine = 200;
+
+// `hint` as the lines "hint: " starts, each kLongestLine at most where it
+// can be broken: at a "; " outside quotes, which goes.
+std::vector<std::string> hintLines(const std::string& hint);
+
 // The finding's text, each line ended by '\n': "contest-scorer: FILE:LINE:
 // what" for an error, "warning: FILE:LINE: what" for a warning ("warning:
 // what" without a file); then the excerpt; then "hint: ...".

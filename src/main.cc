@@ -88,11 +88,12 @@ int scoreContestFile(Findings* findings) {
         std::filesystem::path(kContestFile) / kContestFile, failed);
     using Failure = ContestFile::Failure;
     const Failure failure = contestFile.failure();
-    findings->error(kContestFile, err + brokenLink() + whereLooked(),
-                    missing ? missingFileAdvice(kContestFile, whereLookedFor())
-                    : failure == Failure::kDenied || failure == Failure::kFolder
-                        ? accessAdvice(kContestFile, failure == Failure::kDenied, inside, kOnWindows)
-                        : "");
+    findings->error(
+        kContestFile, err + brokenLink() + whereLooked(),
+        missing ? missingFileAdvice(kContestFile, whereLookedFor())
+        : failure == Failure::kDenied || failure == Failure::kFolder
+            ? accessAdvice(kContestFile, failure == Failure::kDenied, inside, kOnWindows)
+            : "");
     return 1;
   }
   if (contestFile.isSameFileAs(kResultsFile)) {

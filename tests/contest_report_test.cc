@@ -172,12 +172,13 @@ TEST(DescribeContestMistake, ShowsTheLineTheWordAndAdviceWhereTheCauseIsClear) {
       {"",
        "contest-scorer: corvanta.dat:1: the file is empty\n"
        "hint: the file must start with the number of contestants as a whole number, such as 3\n"},
-      // Windows line ends and tabs; bytes that do not print are escaped.
+      // Windows line ends and tabs (shown as tabs, the caret line with a tab
+      // where the line has one); bytes that do not print are escaped.
       {"1\r\nDana\t9 x\x01 7 6 5\r\n",
        "contest-scorer: corvanta.dat:2: contestant 1 (\"Dana\"): score 2 of 5 is \"x\\x01\", which "
        "is not a number\n"
-       "    2 | Dana\\t9 x\\x01 7 6 5\n"
-       "      |         ^~~~~\n"},
+       "    2 | Dana\t9 x\\x01 7 6 5\n"
+       "      |     \t  ^~~~~\n"},
       // UTF-8 takes one column a character.
       {"1\nZo\xC3\xAB 9 x 7 6 5\n",
        "contest-scorer: corvanta.dat:2: contestant 1 (\"Zo\xC3\xAB\"): score 2 of 5 is \"x\", "
@@ -266,14 +267,14 @@ TEST(DescribeContestMistake, ShowsTheLineTheWordAndAdviceWhereTheCauseIsClear) {
        "contest-scorer: corvanta.dat:1: the file is a spreadsheet or document in its own format "
        "(.xlsx or .ods), not text\n"
        "hint: open it in the program that made it and save it as text, with a tab between fields: "
-       "in Excel, File > Save As > \"Text (Tab delimited)\"; in LibreOffice, File > Save As > "
-       "\"Text CSV\" with {Tab} as the field delimiter; named corvanta.dat\n"},
+       "in Excel, File > Save As > \"Text (Tab delimited)\"\nhint: in LibreOffice, File > Save "
+       "As > \"Text CSV\" with {Tab} as the field delimiter; named corvanta.dat\n"},
       {std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1\0\0", 10),
        "contest-scorer: corvanta.dat:1: the file is a spreadsheet or document in its own format "
        "(.xls or .doc), not text\n"
        "hint: open it in the program that made it and save it as text, with a tab between fields: "
-       "in Excel, File > Save As > \"Text (Tab delimited)\"; in LibreOffice, File > Save As > "
-       "\"Text CSV\" with {Tab} as the field delimiter; named corvanta.dat\n"},
+       "in Excel, File > Save As > \"Text (Tab delimited)\"\nhint: in LibreOffice, File > Save "
+       "As > \"Text CSV\" with {Tab} as the field delimiter; named corvanta.dat\n"},
       {"{\\rtf1\\ansi\\deff0 {\\fonttbl {\\f0 Calibri;}}\n2\\par\nDana 9 8 7 6 5\\par\n}",
        "contest-scorer: corvanta.dat:1: the file is a rich-text document (RTF, as WordPad saves "
        "it), not plain text\n"
@@ -435,6 +436,19 @@ TEST(DescribeContestMistakes, ANumberThatStartsTheNextLineIsTheNextName) {
                 "which is not a number",
                 "contest-scorer: corvanta.dat:4: contestant 3 (\"Kai\"): score 5 of 5 is \"y\", "
                 "which is not a number"}));
+}
+
+// A hint over a line's room is broken at "; " outside quotes, as few times
+// as it takes; one that cannot be broken stays whole.
+TEST(HintLines, BreaksALongHintAtItsSemicolons) {
+  const std::string a(120, 'a'), b(100, 'b'), c(50, 'c');
+  using Lines = std::vector<std::string>;
+  EXPECT_EQ(hintLines(""), Lines{});
+  EXPECT_EQ(hintLines(a + "; " + c), (Lines{a + "; " + c}));
+  EXPECT_EQ(hintLines(a + "; " + b), (Lines{a, b}));
+  EXPECT_EQ(hintLines(a + "; " + c + "; " + b), (Lines{a + "; " + c, b}));
+  EXPECT_EQ(hintLines(a + " \"x; " + b + "\""), (Lines{a + " \"x; " + b + "\""}));
+  EXPECT_EQ(hintLines(a + b), (Lines{a + b}));
 }
 
 TEST(DescribeContestMistake, ShortensALongWord) {

@@ -345,7 +345,12 @@ std::string between(const std::string& text, const std::string& before, const st
 // "A" to "B""; false if it proposes none of them.
 bool followHint(const std::string& err, std::string* contest) {
   bool found = false;
-  const std::string hint = between(err, "\nhint: ", "\n", &found) + "\n";
+  // The first hint, of one line or more.
+  std::string hint;
+  for (std::string::size_type at = ("\n" + err).find("\nhint: ");
+       at != std::string::npos && err.compare(at, 6, "hint: ") == 0; at = err.find('\n', at) + 1) {
+    hint += err.substr(at + 6, err.find('\n', at) - at - 6) + "\n";
+  }
   std::vector<std::string> lines;
   for (std::string::size_type start = 0; start <= contest->size();) {
     std::string::size_type end = std::min(contest->find('\n', start), contest->size());

@@ -16,8 +16,9 @@ run again, as often as there is an edit to make. A file ends in one of:
   WRONG      exit 0, results.dat not what was meant, and nothing said:
              a contestant lost, a wrong name or a wrong score
   STUCK      an edit followed that changed nothing, or no end in 10 runs
+  LONG LINE  a line of stderr over 200 characters
 
-It fails on any WRONG or STUCK, and where over a quarter of the files end
+It fails on any WRONG, STUCK or LONG LINE, and where over a quarter of the files end
 with no edit to follow.
 """
 import argparse
@@ -391,6 +392,8 @@ def outcome(scorer, seed):
                                   capture_output=True)
             err = done.stderr.decode("utf-8", "replace")
             runs.append((contest, err))
+            if any(len(line) > 200 for line in err.splitlines()):
+                return "LONG LINE", names, runs
             edits = edits_of(err)
             results = None
             if done.returncode == 0:
@@ -426,12 +429,12 @@ def main():
     for end, names, _ in ends:
         for name in names:
             by_mistake[name][end] += 1
-    kinds = ["meant", "no edit", "warned", "WRONG", "STUCK"]
+    kinds = ["meant", "no edit", "warned", "WRONG", "STUCK", "LONG LINE"]
     print("%-28s" % "mistake" + "".join("%9s" % k for k in kinds))
     for name in sorted(by_mistake):
         print("%-28s" % name + "".join("%9d" % by_mistake[name][k] for k in kinds))
     print("%-28s" % ("all %d files" % len(ends)) + "".join("%9d" % table[k] for k in kinds))
-    bad = [(seed, e) for seed, e in zip(seeds, ends) if e[0] in ("WRONG", "STUCK")]
+    bad = [(seed, e) for seed, e in zip(seeds, ends) if e[0] in ("WRONG", "STUCK", "LONG LINE")]
     shown_ends = [(seed, e) for seed, e in zip(seeds, ends) if e[0] == args.show][:5]
     for seed, (end, names, runs) in bad[:5] + shown_ends:
         print("\n%s (seed %d; %s):" % (end, seed, ", ".join(names)))

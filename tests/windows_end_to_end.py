@@ -37,6 +37,8 @@ SAMPLE = (b"7\r\nDana 9.5 8 7 6.5 10\r\nLee 5 5 5 5 5\r\nKai 11 9 9 9 9\r\nMax 1
           b"Eve 0 0 0 0 10\r\nRay -1 12 3 4 5\r\nAna 8.3 8.4 8.5 9 2\r\n")
 SAMPLE_RESULTS = (b"Dana 8.17\r\nLee 5.00\r\nKai 9.00\r\nMax 10.00\r\nEve 0.00\r\nRay 2.33\r\n"
                   b"Ana 8.40\r\n")
+# Another contest than the sample, with no score that draws a warning.
+OTHER = SAMPLE.replace(b"Ana", b"Ann").replace(b"Kai 11", b"Kai 1").replace(b"Ray -1 12", b"Ray 1 2")
 
 
 def run(directory, stdin=subprocess.DEVNULL):
@@ -267,7 +269,7 @@ class WindowsEndToEnd(unittest.TestCase):
 
     def test_a_download_of_the_contest_beside_it_is_named(self):
         # A browser's second download of the file, beside the one scored.
-        self.write("corvanta.dat", SAMPLE.replace(b"Ana", b"Ann"))
+        self.write("corvanta.dat", OTHER)
         self.write("corvanta (1).dat", b"1\r\nLee 5 5 5 5 5\r\n")
         done = run(self.dir)
         self.assertEqual(done.returncode, 0, done.stderr)
@@ -286,7 +288,7 @@ class WindowsEndToEnd(unittest.TestCase):
     def test_the_contest_under_other_letters_is_the_same_file(self):
         # The only file, named as Explorer may show it: scored, and no advice
         # that would remove it.
-        self.write("Corvanta.DAT", SAMPLE.replace(b"Ana", b"Ann"))
+        self.write("Corvanta.DAT", OTHER)
         done = run(self.dir)
         self.assertEqual(done.returncode, 0, done.stderr)
         self.assertEqual(done.stderr, b"")

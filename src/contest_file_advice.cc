@@ -167,15 +167,16 @@ std::string missingFileAdvice(const std::string& fileName, const WhereLooked& ar
   }
   if (around.besideProgram) {
     const std::string folder = shownText(around.programFolder);
-    return around.windows ? fileName + " is in the program's folder, " + folder +
-                                ": start contest-scorer.exe there (double-click it in that "
-                                "folder; or in a Command Prompt: cd /d " +
-                                commandPromptQuoted(around.programFolder) +
-                                " && contest-scorer; or in PowerShell: Set-Location -LiteralPath " +
-                                powerShellQuoted(around.programFolder) + "; .\\contest-scorer)"
-                          : fileName + " is in the program's folder, " + folder +
-                                ": run contest-scorer in that folder: cd " +
-                                shellQuoted(around.programFolder) + " && ./contest-scorer";
+    return around.windows
+               ? fileName + " is in the program's folder, " + folder +
+                     ": start contest-scorer.exe there: double-click it in that "
+                     "folder; or in a Command Prompt (cd /d " +
+                     commandPromptQuoted(around.programFolder) +
+                     " && contest-scorer); or in PowerShell (Set-Location -LiteralPath " +
+                     powerShellQuoted(around.programFolder) + "; .\\contest-scorer)"
+               : fileName + " is in the program's folder, " + folder +
+                     ": run contest-scorer in that folder: cd " +
+                     shellQuoted(around.programFolder) + " && ./contest-scorer";
   }
   return around.windows ? "put " + fileName +
                               " in this folder, or put it beside contest-scorer.exe and "

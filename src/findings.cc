@@ -27,12 +27,16 @@ std::string formatFinding(const Finding& finding) {
 std::vector<std::string> hintLines(const std::string& hint) {
   std::vector<std::string> lines;
   if (hint.empty()) return lines;
-  // The places it may break: after each "; " outside quotes.
+  // The places it may break: after each "; " outside quotes and brackets
+  // (which hold a command to paste whole).
   std::vector<std::size_t> breaks;
   bool quoted = false;
+  int depth = 0;
   for (std::size_t i = 0; i + 1 < hint.size(); ++i) {
     if (hint[i] == '"') quoted = !quoted;
-    if (!quoted && hint[i] == ';' && hint[i + 1] == ' ') breaks.push_back(i);
+    if (!quoted && hint[i] == '(') ++depth;
+    if (!quoted && hint[i] == ')' && depth > 0) --depth;
+    if (!quoted && depth == 0 && hint[i] == ';' && hint[i + 1] == ' ') breaks.push_back(i);
   }
   constexpr std::size_t kRoom = kLongestLine - 6;  // after "hint: "
   std::size_t start = 0;

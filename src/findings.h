@@ -31,7 +31,7 @@ std::string errorPrefix(std::string_view file, long line = 0);
 inline constexpr std::size_t kLongestLine = 200;
 
 // `hint` as the lines "hint: " starts, each kLongestLine at most where it
-// can be broken: at a "; " outside quotes, which goes.
+// can be broken: at a "; " outside quotes and brackets, which goes.
 std::vector<std::string> hintLines(const std::string& hint);
 
 // The finding's text, each line ended by '\n': "contest-scorer: FILE:LINE:

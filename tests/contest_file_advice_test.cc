@@ -79,9 +79,9 @@ TEST(MissingFileAdvice, NamesTheFileMostLikelyMeant) {
       {{},
        true,
        true,
-       "corvanta.dat is in the program's folder, /opt/scorer: start contest-scorer.exe there "
-       "(double-click it in that folder; or in a Command Prompt: cd /d \"/opt/scorer\" && "
-       "contest-scorer; or in PowerShell: Set-Location -LiteralPath '/opt/scorer'; "
+       "corvanta.dat is in the program's folder, /opt/scorer: start contest-scorer.exe there: "
+       "double-click it in that folder; or in a Command Prompt (cd /d \"/opt/scorer\" && "
+       "contest-scorer); or in PowerShell (Set-Location -LiteralPath '/opt/scorer'; "
        ".\\contest-scorer)"},
   };
   for (const Case& c : cases) {

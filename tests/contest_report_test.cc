@@ -449,6 +449,7 @@ TEST(HintLines, BreaksALongHintAtItsSemicolons) {
   EXPECT_EQ(hintLines(a + "; " + c + "; " + b), (Lines{a + "; " + c, b}));
   EXPECT_EQ(hintLines(a + " \"x; " + b + "\""), (Lines{a + " \"x; " + b + "\""}));
   EXPECT_EQ(hintLines(a + b), (Lines{a + b}));
+  EXPECT_EQ(hintLines(a + " (x; " + b + ")"), (Lines{a + " (x; " + b + ")"}));
 }
 
 TEST(DescribeContestMistake, ShortensALongWord) {

@@ -819,9 +819,8 @@ TEST(EndToEnd, UnusableFilesAreErrors) {
 // hint says), a folder of that name with the contest in it (run there, as
 // the hint says), an empty folder of that name (renamed, and the file put).
 TEST(EndToEnd, AContestFileThatCannotBeOpenedSaysWhatToDo) {
-  {
+  if (geteuid() == 0) {  // to run as another user
     SCOPED_TRACE("another user's, unreadable");
-    if (geteuid() != 0) GTEST_SKIP() << "needs root, to run as another user";
     ScratchDirectory dir;
     chmod(dir.path().c_str(), 01777);
     writeFile(dir / "corvanta.dat", kSample);

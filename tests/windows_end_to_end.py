@@ -352,13 +352,14 @@ class WindowsEndToEnd(unittest.TestCase):
                               cwd=elsewhere, stdin=subprocess.DEVNULL, capture_output=True,
                               timeout=120)
         self.assertEqual(done.returncode, 1)
-        self.assertIn(b"\r\nhint: corvanta.dat is in the program's folder, Z:" +
-                      program.replace("/", "\\").encode() +
-                      b": start contest-scorer.exe there (double-click it in that folder; or in "
-                      b"a Command Prompt: cd /d \"Z:" + program.replace("/", "\\").encode() +
-                      b"\" && contest-scorer; or in PowerShell: Set-Location -LiteralPath 'Z:" +
-                      program.replace("/", "\\").encode() + b"'; .\\contest-scorer)",
-                      done.stderr)
+        # A hint of one line or more, broken between its clauses.
+        folder = program.replace("/", "\\").encode()
+        self.assertIn(b"\r\nhint: corvanta.dat is in the program's folder, Z:" + folder +
+                      b": start contest-scorer.exe there: double-click it in that folder; or in "
+                      b"a Command Prompt (cd /d \"Z:" + folder + b"\" && contest-scorer); or in "
+                      b"PowerShell (Set-Location -LiteralPath 'Z:" + folder +
+                      b"'; .\\contest-scorer)\r\n",
+                      done.stderr.replace(b"\r\nhint: ", b"; ").replace(b"; ", b"\r\nhint: ", 1))
 
     def test_a_name_in_the_ansi_code_page_is_shown_in_its_letters(self):
         # As a spreadsheet's plain CSV export writes it: cp1252, where é is E9.

@@ -465,6 +465,52 @@ TEST(EndToEnd, EveryHintGivesTheMeantResultsWhenFollowed) {
        "3\nDana 9.5 8 7 6.5 10\nLee 5 5 5 5 5\nKai 11 9 9 9\n", nullptr},
       {"a row of seven fields", "1\nDana,9.5,8,7,6.5,10,3\n", nullptr},
       {"a comma after a score", "1\nDana 9.5 8, 7 6.5 10\n", nullptr},
+      {"two points in a score", "1\nDana 9.5 8.5.5 7 6.5 10\n", nullptr},
+      {"a sixth score", "2\nA 1 2 3 4 5 6\nB 1 2 3 4 5\n", nullptr},
+      // As organisers made them, each followed to the results meant: no
+      // contestant lost, no name made of titles or error values, no
+      // quotes kept, no score silently wrong.
+      {"no count, tabs, a quoted name of two words",
+       "\"Ann Lee\"\t9\t8\t7\t6\t5\nBob\t5\t5\t5\t5\t5\n", "Ann_Lee 7.00\nBob 5.00\n"},
+      {"a count one too low, the last record broken",
+       "2\nA 1 2 3 4 5\nB 1 2 3 4 5\nHana 0\xC2\xA0"
+       "4 9 3 7.5\n",
+       "A 3.00\nB 3.00\nHana 4.83\n"},
+      {"a spreadsheet's row of error values",
+       "1\n#VALUE!,#VALUE!,#DIV/0!,#DIV/0!,#DIV/0!,#DIV/0!\nAnn 9 8 7 6 5\n", "Ann 7.00\n"},
+      {"a count, column titles, CSV rows",
+       "2\nName,J1,J2,J3,J4,J5\nDana,9.5,8,7,6.5,10\nLee,5,5,5,5,5\n", "Dana 8.17\nLee 5.00\n"},
+      {"a quoted name in a tab-separated file", "1\n\"Ann Lee\"\t9\t8\t7\t6\t5\n",
+       "Ann_Lee 7.00\n"},
+      {"a doubled point", "1\nDana 9 8..5 7 6 5\n", "Dana 7.17\n"},
+      {"the letters O and l", "1\nDana 1O 9 l 8 7\n", "Dana 8.00\n"},
+      {"a Unicode minus and an en dash",
+       "1\nDana \xE2\x88\x92"
+       "1 \xE2\x80\x93"
+       "2 7 8 9\n",
+       "Dana 5.00\n"},
+      {"full-width digits", "1\nDana \xEF\xBC\x99 8 7 6 5\n", "Dana 7.00\n"},
+      {"a zero-width space after a score", "1\nDana 9\xE2\x80\x8B 8 7 6 5\n", "Dana 7.00\n"},
+      {"a column of totals", "2\nDana 9 8 7 6 5 35\nLee 5 5 5 5 5 25\n", "Dana 7.00\nLee 5.00\n"},
+      {"titles with spaces, commas",
+       "Name,Judge 1,Judge 2,Judge 3,Judge 4,Judge 5\nDana,9,8,7,6,5\n", "Dana 7.00\n"},
+      {"titles with spaces, semicolons",
+       "Name;Judge 1;Judge 2;Judge 3;Judge 4;Judge 5\nDana;9,5;8;7;6;5\nLee;5;5;5;5;5\n",
+       "Dana 7.00\nLee 5.00\n"},
+      {"titles with spaces, tabs",
+       "Name\tJudge 1\tJudge 2\tJudge 3\tJudge 4\tJudge 5\nDana\t9\t8\t7\t6\t5\n", "Dana 7.00\n"},
+      // Valid input, but a slip: the warning's edit followed.
+      {"85 for 8.5", "1\nDana 9 85 7 6 5\n", "Dana 7.17\n"},
+      {"a name in quotes", "1\n\"Dana\" 9 8 7 6 5\n", "Dana 7.00\n"},
+      {"a name in curly quotes",
+       "1\n\xE2\x80\x9C"
+       "Dana\xE2\x80\x9D 9 8 7 6 5\n",
+       "Dana 7.00\n"},
+      {"a no-break space in a name",
+       "1\nMary\xC2\xA0"
+       "Jane 9 8 7 6 5\n",
+       "Mary_Jane 7.00\n"},
+      {"a row of totals, counted", "2\nDana 9 8 7 6 5\nTotal 9 8 7 6 5\n", "Dana 7.00\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -474,7 +520,12 @@ TEST(EndToEnd, EveryHintGivesTheMeantResultsWhenFollowed) {
     for (int followed = 0; followed <= c.mostHints; ++followed) {
       writeFile(dir / "corvanta.dat", contest);
       run = runScorer(dir.path());
-      if (run.exitStatus == 0 || followed == c.mostHints || !followHint(run.err, &contest)) break;
+      // A warning's edit is followed too, until the results are those meant.
+      if (c.results != nullptr && run.exitStatus == 0 &&
+          readFile(dir / "results.dat") == c.results) {
+        break;
+      }
+      if (followed == c.mostHints || !followHint(run.err, &contest)) break;
     }
     if (c.results == nullptr) {
       EXPECT_EQ(run.exitStatus, 1) << contest;

@@ -22,6 +22,7 @@ struct ContestantLines {
   std::int64_t meant = 0;
   bool meantToEnd = false;
   std::string firstLineWords;  // the words of the first line, between spaces
+  long firstWordsLine = 0;     // and its line
 };
 
 struct ContestMistake {
@@ -94,6 +95,7 @@ struct ContestLeftover {
   long line = 0;            // of its first word; 0 where nothing follows
   std::string word;         // that word
   bool onLastLine = false;  // it stands on the line of the last contestant
+  std::string lastLine;     // that line whole, where it does and the bytes held have it
   ContestantLines after;    // the lines after that line
 };
 

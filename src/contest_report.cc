@@ -124,10 +124,19 @@ void warnOfLeftover(const ContestLeftover& leftover, std::int32_t numContestants
   const std::string file(fileName);
   const std::string announced = std::to_string(numContestants) + " that the count announces";
   if (leftover.onLastLine) {
-    findings->warning(file, leftover.line,
-                      "the last contestant's line holds more than its " +
-                          std::string(kScoresInWords) + " scores: " + quotedWord(leftover.word) +
-                          " and what follows on the line was not scored");
+    // A column of totals, say: the line as meant, where that is plain.
+    const Hint mended = mendedLineHint(leftover.lastLine, leftover.line);
+    HeldLines held;
+    held.first = leftover.line;
+    held.lines.push_back(leftover.lastLine);
+    findings->add({Finding::Kind::kWarning, file, leftover.line,
+                   "the last contestant's line holds more than its " +
+                       std::string(kScoresInWords) + " scores: " + quotedWord(leftover.word) +
+                       " and what follows on the line was not scored",
+                   "",
+                   !mended.empty() && mended.edit && isRightEdit(*mended.edit, held, FileMeant{})
+                       ? mended.why + ": " + inWords(*mended.edit)
+                       : ""});
   }
   const ContestantLines& after = leftover.after;
   // The count that takes in every contestant meant after it, where that is
@@ -146,18 +155,20 @@ void warnOfLeftover(const ContestLeftover& leftover, std::int32_t numContestants
     }
     findings->warning(file, after.firstLine, what);
   }
-  if (after.otherWords && after.count == 0 && !leftover.onLastLine) {
+  const bool meantAfter = after.meantToEnd && after.meant > 0;
+  if (after.otherWords && after.count == 0 && (!leftover.onLastLine || meantAfter)) {
     std::string what = "what follows the " + std::to_string(numContestants) + " contestant" +
                        (numContestants == 1 ? "" : "s") +
                        " that the count announces was not scored: " + quotedWord(leftover.word) +
                        " is no contestant's name and " + kScoresInWords + " scores";
     // Contestants meant, with a mistake: the count, and the first one's fault.
     std::string hint;
-    if (after.meantToEnd && after.meant > 0) {
-      const Hint fault = mendedLineHint(after.firstLineWords, leftover.line);
+    const long line = leftover.onLastLine ? after.firstWordsLine : leftover.line;
+    if (meantAfter) {
+      const Hint fault = mendedLineHint(after.firstLineWords, line);
       const bool one = after.meant == 1;
-      what = "what follows the " + announced + " was not scored: line " +
-             std::to_string(leftover.line) + " looks like " +
+      what = "what follows the " + announced + " was not scored: line " + std::to_string(line) +
+             " looks like " +
              (one ? std::string("another contestant's")
                   : "the first of " + std::to_string(after.meant) + " more contestants'") +
              ", with a mistake";
@@ -165,7 +176,7 @@ void warnOfLeftover(const ContestLeftover& leftover, std::int32_t numContestants
              ", write the count as " + countMeant + ", then mend " +
              (one ? "its line" : "their lines") + " as the next run says";
     }
-    findings->add({Finding::Kind::kWarning, file, leftover.line, what, "", hint});
+    findings->add({Finding::Kind::kWarning, file, line, what, "", hint});
   }
 }
 

@@ -42,7 +42,10 @@ void readContestantLines(WordScanner& scanner, Word word, ContestantLines* lines
       lines->otherWords = true;
       return;
     }
-    if (line == firstLine) lines->firstLineWords = text.substr(0, kMistakeContext);
+    if (line == firstLine) {
+      lines->firstLineWords = text.substr(0, kMistakeContext);
+      lines->firstWordsLine = line;
+    }
     lines->meant += contestantsMeant(text);
     const bool contestant = words.size() == kScoresPerContestant + 1 &&
                             std::all_of(words.begin() + 1, words.end(),
@@ -62,7 +65,11 @@ void readContestantLines(WordScanner& scanner, Word word, ContestantLines* lines
 void readPastCount(WordScanner& scanner, ContestMistake* mistake) {
   Word word;
   do {
-    if (!readLeftWord(scanner, &word)) return;
+    if (!readLeftWord(scanner, &word)) {
+      // Nothing after the line: no contestant more, if it is the file's end.
+      mistake->linesAfter.meantToEnd = word.text.empty() && scanner.firstUnreadLine() == 0;
+      return;
+    }
   } while (!scanner.startsLine(word.offset));
   // Column titles before the count: a whole number alone on its line.
   if (!word.text.empty() && std::all_of(word.text.begin(), word.text.end(), isDigit)) {
@@ -85,6 +92,9 @@ void readLeftover(WordScanner& scanner, ContestLeftover* leftover) {
   leftover->line = scanner.lineOf(word.offset);
   leftover->word.assign(word.text.substr(0, kLongestWord + 1));
   leftover->onLastLine = !scanner.startsLine(word.offset);
+  if (leftover->onLastLine) {
+    leftover->lastLine.assign(scanner.lineAt(word.offset).substr(0, kMistakeContext));
+  }
   while (!scanner.startsLine(word.offset)) {
     if (!readLeftWord(scanner, &word)) {
       leftover->after.otherWords = !word.text.empty();  // a word too long

@@ -129,15 +129,15 @@ bool isTotalsWord(std::string_view word) {
   return std::find(std::begin(kTotals), std::end(kTotals), lower) != std::end(kTotals);
 }
 
-std::vector<std::string> looseFields(std::string_view text) {
-  const std::string line = withOrdinarySpaces(text);
+std::vector<std::string> looseFields(std::string_view line) {
+  const std::string spaced = withOrdinarySpaces(line);
   auto separates = [](char c) { return c == ',' || c == ';' || c == '"' || isWhitespace(c); };
   std::vector<std::string> fields;
-  for (std::size_t at = 0; at < line.size();) {
-    while (at < line.size() && separates(line[at])) ++at;
+  for (std::size_t at = 0; at < spaced.size();) {
+    while (at < spaced.size() && separates(spaced[at])) ++at;
     std::size_t end = at;
-    while (end < line.size() && !separates(line[end])) ++end;
-    if (end > at) fields.push_back(line.substr(at, end - at));
+    while (end < spaced.size() && !separates(spaced[end])) ++end;
+    if (end > at) fields.push_back(spaced.substr(at, end - at));
     at = end;
   }
   return fields;

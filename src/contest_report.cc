@@ -130,8 +130,8 @@ void warnOfLeftover(const ContestLeftover& leftover, std::int32_t numContestants
     held.first = leftover.line;
     held.lines.push_back(leftover.lastLine);
     findings->add({Finding::Kind::kWarning, file, leftover.line,
-                   "the last contestant's line holds more than its " +
-                       std::string(kScoresInWords) + " scores: " + quotedWord(leftover.word) +
+                   "the last contestant's line holds more than its " + std::string(kScoresInWords) +
+                       " scores: " + quotedWord(leftover.word) +
                        " and what follows on the line was not scored",
                    "",
                    !mended.empty() && mended.edit && isRightEdit(*mended.edit, held, FileMeant{})

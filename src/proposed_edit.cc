@@ -136,7 +136,8 @@ bool isRightEdit(const ProposedEdit& edit, const HeldLines& held, const FileMean
       if (line == nullptr) return false;
       // The count written in place of a line that holds no contestant: the
       // number meant, or the one written there already.
-      if (edit.line == file.countLine || (file.countLine == 0 && isFirstLine(held, edit.line))) {
+      if (edit.line == file.countLine ||
+          (file.countLine == 0 && isFirstLine(held, edit.line) && isWholeNumber(edit.text))) {
         // Or a heading that holds the count as its one number ("Contestants: 3").
         const std::vector<std::string> fields = looseFields(*line);
         const auto numbers = std::count_if(fields.begin(), fields.end(), [](const std::string& f) {

@@ -107,6 +107,7 @@ struct ContestInvisible {
   std::int32_t contestant = 0;  // which, from 1
   std::string name;
   std::int32_t more = 0;  // names after it that hold one too
+  long nextLine = 0;      // the line of the first of them
 };
 
 // Something in a file without a mistake that is valid input but likely a
@@ -127,8 +128,10 @@ struct ContestTypos {
   std::int64_t outOfRangeCount = 0;  // all of them
   TypoSeen quoted;                   // the first name in quotes
   std::int32_t quotedMore = 0;       // names after it in quotes too
+  long quotedNextLine = 0;           // the first of them
   TypoSeen noBreakSpace;             // the first name that holds a no-break space
   std::int32_t noBreakSpaceMore = 0;
+  long noBreakSpaceNextLine = 0;
   std::vector<TypoSeen> totals;  // the last contestant, named such as Total or Average
 };
 

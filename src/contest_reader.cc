@@ -243,10 +243,12 @@ void ContestReader::noteLastName(std::string_view name) {
 
 ContestTypos ContestReader::typos() const {
   ContestTypos typos = typos_;
-  typos.quoted = invisible_.quoted();
-  typos.quotedMore = invisible_.quotedMore();
-  typos.noBreakSpace = invisible_.noBreakSpace();
-  typos.noBreakSpaceMore = invisible_.noBreakSpaceMore();
+  typos.quoted = invisible_.quoted().first;
+  typos.quotedMore = invisible_.quoted().more;
+  typos.quotedNextLine = invisible_.quoted().nextLine;
+  typos.noBreakSpace = invisible_.noBreakSpace().first;
+  typos.noBreakSpaceMore = invisible_.noBreakSpace().more;
+  typos.noBreakSpaceNextLine = invisible_.noBreakSpace().nextLine;
   return typos;
 }
 

@@ -98,6 +98,16 @@ Finding findingOf(const ContestMistake& mistake, std::string_view fileName, std:
   return finding;
 }
 
+// " (1 more name is, on line 7)", " (3 more names are, the next on line 7)".
+std::string more(std::int64_t n, const char* what, long nextLine) {
+  if (n == 0) return "";
+  return " (" + std::to_string(n) + " more " + what +
+         (nextLine == 0
+              ? std::string()
+              : (n == 1 ? ", on line " : ", the next on line ") + std::to_string(nextLine)) +
+         ")";
+}
+
 }  // namespace
 
 void reportContestMistakes(const ContestMistakes& mistakes, std::string_view fileName,
@@ -191,10 +201,8 @@ void warnOfInvisible(const ContestInvisible& invisible, std::string_view fileNam
   std::string text = "the name of contestant " + std::to_string(invisible.contestant) + ", " +
                      quotedWord(invisible.name) + ", holds " + what +
                      ", which results.dat holds unseen too: delete it from the name";
-  if (invisible.more > 0) {
-    text += " (" + std::to_string(invisible.more) + " more name" +
-            (invisible.more == 1 ? " holds" : "s hold") + " one)";
-  }
+  text += more(invisible.more, invisible.more == 1 ? "name holds one" : "names hold one",
+               invisible.nextLine);
   findings->warning(std::string(fileName), invisible.line, text);
 }
 
@@ -247,10 +255,6 @@ std::string nameHint(const TypoSeen& typo, const std::string& otherwise) {
   return inWords(*mended.edit);
 }
 
-std::string more(std::int64_t n, const char* what) {
-  return n == 0 ? "" : " (" + std::to_string(n) + " more " + what + ")";
-}
-
 }  // namespace
 
 void warnOfTypos(const ContestTypos& typos, std::int32_t numContestants, std::string_view fileName,
@@ -281,7 +285,8 @@ void warnOfTypos(const ContestTypos& typos, std::int32_t numContestants, std::st
                    "the name of contestant " + std::to_string(typos.quoted.contestant) + ", " +
                        quotedWord(typos.quoted.name) +
                        ", is in quotes, which results.dat keeps as part of the name" +
-                       more(typos.quotedMore, typos.quotedMore == 1 ? "name is" : "names are"),
+                       more(typos.quotedMore, typos.quotedMore == 1 ? "name is" : "names are",
+                            typos.quotedNextLine),
                    "", nameHint(typos.quoted, "write the name without its quotes")});
   }
   if (typos.noBreakSpace.line != 0) {
@@ -291,7 +296,8 @@ void warnOfTypos(const ContestTypos& typos, std::int32_t numContestants, std::st
                        quotedWord(name.name) + ", holds " + noBreakSpaceIn(name.name) +
                        ", which results.dat shows as a space, as if the name were two words" +
                        more(typos.noBreakSpaceMore,
-                            typos.noBreakSpaceMore == 1 ? "name holds one" : "names hold one"),
+                            typos.noBreakSpaceMore == 1 ? "name holds one" : "names hold one",
+                            typos.noBreakSpaceNextLine),
                    "", nameHint(name, "join the name's words with \"_\"")});
   }
   if (!typos.totals.empty()) {

@@ -74,21 +74,22 @@ void InvisibleNames::noteHeld(std::string_view name, std::int64_t offset, std::i
   // (A name may start in the block before: either may hold the character.)
   if (offset <= lastNoted_) return;
   lastNoted_ = offset;
-  auto seen = [&](TypoSeen* first, std::int32_t* more) {
-    if (first->line != 0) {
-      ++*more;
+  auto note = [&](Seen* seen) {
+    TypoSeen& first = seen->first;
+    if (first.line != 0) {
+      if (seen->more++ == 0) seen->nextLine = scanner_.lineOf(offset);
       return;
     }
-    first->line = scanner_.lineOf(offset);
-    first->contestant = contestant;
-    first->name.assign(name);
-    first->lineText.assign(scanner_.lineAt(offset).substr(0, kMistakeContext));
+    first.line = scanner_.lineOf(offset);
+    first.contestant = contestant;
+    first.name.assign(name);
+    first.lineText.assign(scanner_.lineAt(offset).substr(0, kMistakeContext));
   };
-  if (holdsQuote(name)) seen(&quoted_, &quotedMore_);
-  if (holdsNoBreakSpace(name)) seen(&noBreakSpace_, &noBreakSpaceMore_);
+  if (holdsQuote(name)) note(&quoted_);
+  if (holdsNoBreakSpace(name)) note(&noBreakSpace_);
   if (invisibleIn(name) == 0) return;
   if (found_.line != 0) {
-    ++found_.more;
+    if (found_.more++ == 0) found_.nextLine = scanner_.lineOf(offset);
     return;
   }
   found_.line = scanner_.lineOf(offset);

@@ -38,10 +38,15 @@ class InvisibleNames final : public BlockObserver {
 
   // The first name of each kind, and how many more.
   const ContestInvisible& found() const { return found_; }
-  const TypoSeen& quoted() const { return quoted_; }
-  std::int32_t quotedMore() const { return quotedMore_; }
-  const TypoSeen& noBreakSpace() const { return noBreakSpace_; }
-  std::int32_t noBreakSpaceMore() const { return noBreakSpaceMore_; }
+  // Of the names in quotes and with a no-break space, the first, how many
+  // more, and the line of the next.
+  struct Seen {
+    TypoSeen first;
+    std::int32_t more = 0;
+    long nextLine = 0;
+  };
+  const Seen& quoted() const { return quoted_; }
+  const Seen& noBreakSpace() const { return noBreakSpace_; }
 
  private:
   void noteHeld(std::string_view name, std::int64_t offset, std::int32_t contestant);
@@ -54,8 +59,7 @@ class InvisibleNames final : public BlockObserver {
   unsigned mayHold_ = 0;
   std::int64_t lastNoted_ = -1;  // where the last name noted starts
   ContestInvisible found_;
-  TypoSeen quoted_, noBreakSpace_;
-  std::int32_t quotedMore_ = 0, noBreakSpaceMore_ = 0;
+  Seen quoted_, noBreakSpace_;
 };
 
 #endif  // CONTEST_SCORER_NAME_CHECKS_H_

@@ -368,6 +368,9 @@ TEST(ContestReader, NotesANameThatHoldsACharacterThatShowsAsNothing) {
         EXPECT_EQ(in.invisible().line, c.line);
         EXPECT_EQ(in.invisible().contestant, c.contestant);
         EXPECT_EQ(in.invisible().more, c.more);
+        if (c.more > 0) {
+          EXPECT_EQ(in.invisible().nextLine, 4);
+        }
       }
     }
   }

@@ -443,8 +443,10 @@ TEST(WarnOfTypos, TellsTheFirstOfEachAndHowManyMore) {
   ContestTypos typos;
   typos.quoted = {4, 3, "\"Ann\"", "", 0, "\"Ann\" 1 2 3 4 5"};
   typos.quotedMore = 1;
+  typos.quotedNextLine = 6;
   typos.noBreakSpace = {5, 4, "Mary\xC2\xA0Jane", "", 0, ""};
   typos.noBreakSpaceMore = 2;
+  typos.noBreakSpaceNextLine = 8;
   typos.outOfRange = {{2, 1, "Dana", "85", 2, "Dana 9 85 7 6 5"}};
   typos.outOfRangeCount = 3;
   Findings findings;
@@ -456,11 +458,11 @@ TEST(WarnOfTypos, TellsTheFirstOfEachAndHowManyMore) {
       "hint: if 8.5 is meant, write line 2 as \"Dana 9 8.5 7 6 5\"\n"
       "warning: f: and 2 more scores outside 0 to 10, each counted as 0\n"
       "warning: f:4: the name of contestant 3, \"\"Ann\"\", is in quotes, which results.dat "
-      "keeps as part of the name (1 more name is)\n"
+      "keeps as part of the name (1 more name is, on line 6)\n"
       "hint: write line 4 as \"Ann 1 2 3 4 5\"\n"
       "warning: f:5: the name of contestant 4, \"Mary\\xc2\\xa0Jane\", holds a no-break space "
       "(U+00A0), which results.dat shows as a space, as if the name were two words (2 more "
-      "names hold one)\n"
+      "names hold one, the next on line 8)\n"
       "hint: join the name's words with \"_\"\n");
 }
 

@@ -198,7 +198,7 @@ TEST(EndToEnd, ANameThatHoldsAnInvisibleCharacterIsNamed) {
       run.err,
       "warning: corvanta.dat:3: the name of contestant 2, \"\\xef\\xbb\\xbfLee\", holds a byte "
       "order mark (U+FEFF), which results.dat holds unseen too: delete it from the name (1 "
-      "more name holds one)\n");
+      "more name holds one, on line 4)\n");
   EXPECT_EQ(readFile(dir / "results.dat"),
             "Dana 7.00\n\xEF\xBB\xBFLee 5.00\nKai\xE2\x80\x8B 3.00\n");
   for (const char* invisible : {"\xEF\xBB\xBF", "\xE2\x80\x8B"}) {

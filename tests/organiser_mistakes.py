@@ -430,10 +430,10 @@ def main():
         for name in names:
             by_mistake[name][end] += 1
     kinds = ["meant", "no edit", "warned", "WRONG", "STUCK", "LONG LINE"]
-    print("%-28s" % "mistake" + "".join("%9s" % k for k in kinds))
+    print("%-28s" % "mistake" + "".join("%10s" % k for k in kinds))
     for name in sorted(by_mistake):
-        print("%-28s" % name + "".join("%9d" % by_mistake[name][k] for k in kinds))
-    print("%-28s" % ("all %d files" % len(ends)) + "".join("%9d" % table[k] for k in kinds))
+        print("%-28s" % name + "".join("%10d" % by_mistake[name][k] for k in kinds))
+    print("%-28s" % ("all %d files" % len(ends)) + "".join("%10d" % table[k] for k in kinds))
     bad = [(seed, e) for seed, e in zip(seeds, ends) if e[0] in ("WRONG", "STUCK", "LONG LINE")]
     shown_ends = [(seed, e) for seed, e in zip(seeds, ends) if e[0] == args.show][:5]
     for seed, (end, names, runs) in bad[:5] + shown_ends:

@@ -299,8 +299,11 @@ Hint scoreHint(const ContestMistake& error, const MistakeContext& found) {
   Hint hint = wordHint(error.word, error.name, found, false);
   if (!hint.empty()) return hint;
   if (nameOnCountLine(error, found)) {
+    // The count meant, where all the lines are held; else the one written.
+    const std::string count =
+        found.file.contestants >= 0 ? std::to_string(found.file.contestants) : found.firstWord;
     return {"the number of contestants stands alone on its line",
-            ProposedEdit{Kind::kWriteLine, found.firstWordLine, found.firstWord, ""}, ""};
+            ProposedEdit{Kind::kWriteLine, found.firstWordLine, count, ""}, ""};
   }
   if (nameIsASixthScore(error)) {
     return {"the contestant before may have six scores: " + quotedWord(error.name) +

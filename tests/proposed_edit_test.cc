@@ -25,6 +25,9 @@ TEST(IsRightEdit, ProposesOnlyWhatKeepsEveryContestant) {
   const std::vector<std::string> noCount = {"\"Ann Lee\"\t9\t8\t7\t6\t5", "Bob 5 5 5 5 5"};
   const std::vector<std::string> counted = {"2", "Name,J1,J2,J3,J4,J5", "Dana,9.5,8,7,6.5,10",
                                             "Lee 5 5 5 5 5"};
+  const std::vector<std::string> withWords = {"2 contestants", "Ann 1 2 3 4 5", "Bob 1 2 3 4 5"};
+  const std::vector<std::string> tooLow = {"1 contestant", "Ann 1 2 3 4 5", "Bob 1 2 3 4 5"};
+  const std::vector<std::string> tooHigh = {"3 contestants", "Ann 1 2 3 4 5", "Bob 1 2 3 4 5"};
   const FileMeant none{0, 2};   // no count; two contestants meant
   const FileMeant first{1, 2};  // the count on line 1
   const struct {
@@ -64,6 +67,9 @@ TEST(IsRightEdit, ProposesOnlyWhatKeepsEveryContestant) {
        {Kind::kWriteLine, 3, "Dana 9.5 8 7 6.5", ""},
        false},
       {"the count deleted", &counted, first, {Kind::kDeleteLine, 1, "", ""}, false},
+      {"the count written, alone", &withWords, first, {Kind::kWriteLine, 1, "2", ""}, true},
+      {"a count written too low, alone", &tooLow, first, {Kind::kWriteLine, 1, "1", ""}, false},
+      {"a count written too high, alone", &tooHigh, first, {Kind::kWriteLine, 1, "3", ""}, true},
       {"the count meant", &counted, first, {Kind::kWriteCount, 0, "2", ""}, true},
       {"a count not meant", &counted, first, {Kind::kWriteCount, 0, "3", ""}, false},
       {"a line not held", &counted, first, {Kind::kWriteLine, 9, "Ann 1 2 3 4 5", ""}, false},

@@ -768,14 +768,17 @@ void followCopyHint(const std::string& err, const ScratchDirectory& dir, bool un
   if (underEmulator()) return;  // the scorer on the PATH would want its emulator
   const std::string command = kCopyHint.substr(kCopyHint.find("(mkdir") + 1,
                                                kCopyHint.size() - kCopyHint.find("(mkdir") - 3);
-  ScratchDirectory home;
-  if (unprivileged) handOver(home);
+  // The scorer where the user may run it: a folder of theirs on the PATH.
+  ScratchDirectory home, bin;
+  std::filesystem::copy_file(CONTEST_SCORER, bin / "contest-scorer");
+  if (unprivileged) {
+    handOver(home);
+    handOver(bin);
+  }
   RunOptions options;
   options.unprivileged = unprivileged;
   options.wrapper = {"/bin/bash", "-c", command + " #", "bash"};
-  const std::string scorer = CONTEST_SCORER;
-  options.environment = {"HOME=" + home.path(),
-                         "PATH=" + scorer.substr(0, scorer.rfind('/')) + ":/usr/bin:/bin"};
+  options.environment = {"HOME=" + home.path(), "PATH=" + bin.path() + ":/usr/bin:/bin"};
   const RunResult run = runScorer(dir.path(), options);
   EXPECT_EQ(run.exitStatus, 0) << run.err;
   EXPECT_EQ(readFile(home / "contest/results.dat"), kSampleResults);

@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
 """Prints why each test that CTest skipped was skipped, from its log.
 
-Usage: skipped_reasons.py LastTest.log
+Usage: skipped_reasons.py Testing/Temporary/LastTest.log.tmp
 
 CTest runs it after the tests (CTestCustom.cmake), so that the reason shows in
 the test command's own output and not only with ctest -V: GoogleTest's
 "FILE:LINE: Skipped" and the line after it, or a script's "SKIPPED: ..." line.
+It reads the log of the run that is ending, which CTest names LastTest.log only
+once this has run.
 """
 import re
 import sys

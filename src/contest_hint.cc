@@ -15,6 +15,7 @@ namespace {
 // What the record holds around a mistake, as the hints need it.
 struct MistakeContext {
   bool readAll = false;                 // false if the line is not known
+  bool atName = false;                  // the report points at the name (pointsAtName)
   long line = 1;                        // of the word the report points at
   std::vector<std::string> wordsAfter;  // up to a line's scores after the offending one
   // That line whole, without its end (nor a byte order mark at the start
@@ -42,19 +43,6 @@ bool isPlainWord(const std::string& word) {
   for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   if (lower == "nan" || lower == "inf" || lower == "infinity") return false;
   return word.find_first_of("0123456789") == std::string::npos;
-}
-
-// The words of `line`, split at whitespace.
-std::vector<std::string> wordsOf(std::string_view line) {
-  std::vector<std::string> words;
-  for (std::size_t at = 0; at < line.size();) {
-    while (at < line.size() && isWhitespace(line[at])) ++at;
-    std::size_t end = at;
-    while (end < line.size() && !isWhitespace(line[end])) ++end;
-    if (end > at) words.emplace_back(line.substr(at, end - at));
-    at = end;
-  }
-  return words;
 }
 
 const char kCountAdvice[] =
@@ -345,6 +333,7 @@ MistakeContext contextOf(const ContestMistake& error) {
   const MistakePoint point = pointOf(error);
   found.line = point.line;
   found.readAll = point.lineHeld;
+  found.atName = point.atName;
   if (found.readAll) {
     found.wholeLine = std::string(point.lineText);
     found.wholeLineKept = point.whole && found.wholeLine.size() <= kLongestProposedLine;
@@ -492,7 +481,7 @@ void describeMistake(const ContestMistake& error, std::string* message, std::str
     case Kind::kScoreNotNumber:
       // Where the report points at the name, the word's own line is said.
       *message = scoreInQuestion(error) + " is " + word +
-                 (pointsAtName(error) && error.line != error.nameLine
+                 (found.atName && error.line != error.nameLine
                       ? ", on line " + std::to_string(error.line) + ","
                       : ",") +
                  " which is not a number";

@@ -32,8 +32,8 @@ void ContestReader::scoreBatch() {
   batchedNames_ += static_cast<std::int64_t>(taken);
   scanner_.moveTo(search, taken != 0 ? search - 1 : scanner_.next());
   backoff_.record(taken, kLinesAtOnce);
-  const std::int32_t before = namesRead();
   if (__builtin_expect(outside != 0, 0)) {
+    const std::int32_t before = namesRead();
     // Which they are, while the first few are still to be noted.
     for (std::size_t i = 0; i < taken && typos_.outOfRange.size() < ContestTypos::kMostScores;
          ++i) {
@@ -42,6 +42,7 @@ void ContestReader::scoreBatch() {
     typos_.outOfRangeCount += static_cast<std::int64_t>(outside);
   }
   if (__builtin_expect(search > invisible_.nextAt(), 0)) {
+    const std::int32_t before = namesRead();
     for (std::size_t i = 0; i < taken; ++i) {
       const BatchLine& line = batch_.lines[i];
       invisible_.noteInBlock({scanner_.text() + line.nameAt, line.nameSize},

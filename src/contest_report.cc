@@ -7,6 +7,7 @@
 #include "contest_format.h"
 #include "contest_hint.h"
 #include "findings.h"
+#include "meant_line.h"
 #include "proposed_edit.h"
 #include "shown_text.h"
 
@@ -108,6 +109,16 @@ std::string more(std::int64_t n, const char* what, long nextLine) {
          ")";
 }
 
+// Line `line`, `text`, held alone, for the check of an edit to it; none
+// where the text is not known.
+HeldLines lineHeld(long line, std::string_view text) {
+  HeldLines held;
+  if (text.empty()) return held;
+  held.first = line;
+  held.lines.push_back(text);
+  return held;
+}
+
 }  // namespace
 
 void reportContestMistakes(const ContestMistakes& mistakes, std::string_view fileName,
@@ -136,9 +147,7 @@ void warnOfLeftover(const ContestLeftover& leftover, std::int32_t numContestants
   if (leftover.onLastLine) {
     // A column of totals, say: the line as meant, where that is plain.
     const Hint mended = mendedLineHint(leftover.lastLine, leftover.line);
-    HeldLines held;
-    held.first = leftover.line;
-    held.lines.push_back(leftover.lastLine);
+    const HeldLines held = lineHeld(leftover.line, leftover.lastLine);
     findings->add({Finding::Kind::kWarning, file, leftover.line,
                    "the last contestant's line holds more than its " + std::string(kScoresInWords) +
                        " scores: " + quotedWord(leftover.word) +
@@ -208,15 +217,6 @@ void warnOfInvisible(const ContestInvisible& invisible, std::string_view fileNam
 
 namespace {
 
-// `typo`'s line held alone, for the check of an edit to it.
-HeldLines lineHeld(const TypoSeen& typo) {
-  HeldLines held;
-  if (typo.lineText.empty()) return held;
-  held.first = typo.line;
-  held.lines.push_back(typo.lineText);
-  return held;
-}
-
 // "if 8.5 is meant, write line 7 as ..." for a score of two digits, which
 // may be a score with its point left out; "" otherwise.
 std::string pointLeftOutHint(const TypoSeen& typo) {
@@ -226,14 +226,7 @@ std::string pointLeftOutHint(const TypoSeen& typo) {
   }
   const std::string meant = word.substr(0, 1) + "." + word.substr(1);
   // The score's word on its line: the name, then the scores in turn.
-  std::vector<std::string> words;
-  for (std::size_t at = 0; at < typo.lineText.size();) {
-    while (at < typo.lineText.size() && isWhitespace(typo.lineText[at])) ++at;
-    std::size_t end = at;
-    while (end < typo.lineText.size() && !isWhitespace(typo.lineText[end])) ++end;
-    if (end > at) words.emplace_back(typo.lineText.substr(at, end - at));
-    at = end;
-  }
+  std::vector<std::string> words = wordsOf(typo.lineText);
   if (words.size() != kScoresPerContestant + 1 || words[0] != typo.name ||
       words[static_cast<std::size_t>(typo.scoreNumber)] != word) {
     return "";
@@ -242,14 +235,15 @@ std::string pointLeftOutHint(const TypoSeen& typo) {
   std::string line = words[0];
   for (std::size_t i = 1; i < words.size(); ++i) line += " " + words[i];
   const ProposedEdit edit{ProposedEdit::Kind::kWriteLine, typo.line, line, ""};
-  if (!isRightEdit(edit, lineHeld(typo), FileMeant{})) return "";
+  if (!isRightEdit(edit, lineHeld(typo.line, typo.lineText), FileMeant{})) return "";
   return "if " + meant + " is meant, " + inWords(edit);
 }
 
 // The hint that mends a name's line, or `otherwise`.
 std::string nameHint(const TypoSeen& typo, const std::string& otherwise) {
   const Hint mended = mendedLineHint(typo.lineText, typo.line);
-  if (mended.empty() || !mended.edit || !isRightEdit(*mended.edit, lineHeld(typo), FileMeant{})) {
+  if (mended.empty() || !mended.edit ||
+      !isRightEdit(*mended.edit, lineHeld(typo.line, typo.lineText), FileMeant{})) {
     return otherwise;
   }
   return inWords(*mended.edit);

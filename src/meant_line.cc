@@ -129,18 +129,29 @@ bool isTotalsWord(std::string_view word) {
   return std::find(std::begin(kTotals), std::end(kTotals), lower) != std::end(kTotals);
 }
 
-std::vector<std::string> looseFields(std::string_view line) {
-  const std::string spaced = withOrdinarySpaces(line);
-  auto separates = [](char c) { return c == ',' || c == ';' || c == '"' || isWhitespace(c); };
-  std::vector<std::string> fields;
-  for (std::size_t at = 0; at < spaced.size();) {
-    while (at < spaced.size() && separates(spaced[at])) ++at;
+namespace {
+
+// The runs of `text` between the bytes that `separates` picks.
+template <typename Separates>
+std::vector<std::string> splitAt(std::string_view text, Separates separates) {
+  std::vector<std::string> parts;
+  for (std::size_t at = 0; at < text.size();) {
+    while (at < text.size() && separates(text[at])) ++at;
     std::size_t end = at;
-    while (end < spaced.size() && !separates(spaced[end])) ++end;
-    if (end > at) fields.push_back(spaced.substr(at, end - at));
+    while (end < text.size() && !separates(text[end])) ++end;
+    if (end > at) parts.emplace_back(text.substr(at, end - at));
     at = end;
   }
-  return fields;
+  return parts;
+}
+
+}  // namespace
+
+std::vector<std::string> wordsOf(std::string_view line) { return splitAt(line, isWhitespace); }
+
+std::vector<std::string> looseFields(std::string_view line) {
+  return splitAt(withOrdinarySpaces(line),
+                 [](char c) { return c == ',' || c == ';' || c == '"' || isWhitespace(c); });
 }
 
 bool areColumnTitles(const std::vector<std::string>& words) {
@@ -195,35 +206,28 @@ bool isRowOfNoContestant(std::string_view word) {
 
 MendedLine mendedLine(std::string_view line) {
   MendedLine mended;
-  std::vector<std::string> words;
-  {
-    const std::string spaced = withOrdinarySpaces(line);
-    mended.noBreakSpace = spaced != line;
-    for (std::size_t at = 0; at < spaced.size();) {
-      while (at < spaced.size() && isWhitespace(spaced[at])) ++at;
-      std::size_t end = at;
-      while (end < spaced.size() && !isWhitespace(spaced[end])) ++end;
-      if (end > at) words.push_back(spaced.substr(at, end - at));
-      at = end;
-    }
-  }
+  const std::string spaced = withOrdinarySpaces(line);
+  mended.noBreakSpace = spaced != line;
+  const std::vector<std::string> words = wordsOf(spaced);
   // The name: the words before the first number, quotes left out.
   std::size_t first = 0;
   while (first < words.size() && (first == 0 || numberMeant(words[first]).empty())) ++first;
   std::string name;
   for (std::size_t i = 0; i < first; ++i) {
     std::string word = words[i];
-    for (std::string_view quote : {"\"", "\xE2\x80\x9C", "\xE2\x80\x9D", "\xE2\x80\x9E", "\xC2\xAB",
-                                   "\xC2\xBB", "'", "\xE2\x80\x98", "\xE2\x80\x99"}) {
-      // An apostrophe within a word (O'Neil) is the name's own.
+    // An apostrophe within a word (O'Neil) is the name's own.
+    auto leaveOut = [&](std::string_view quote, bool apostrophe) {
       for (std::size_t at; (at = word.find(quote)) != std::string::npos;) {
-        const bool apostrophe =
-            (quote == "'" || quote == "\xE2\x80\x99") && at > 0 && at + quote.size() < word.size();
-        if (apostrophe) break;
+        if (apostrophe && at > 0 && at + quote.size() < word.size()) break;
         word.erase(at, quote.size());
         mended.quotes = true;
       }
-    }
+    };
+    leaveOut("\"", false);
+    for (std::string_view quote : kDoubleQuoteMarks) leaveOut(quote, false);
+    leaveOut("'", true);
+    leaveOut(kSingleQuoteMarks[0], false);
+    leaveOut(kSingleQuoteMarks[1], true);
     if (word.empty()) continue;
     // A name's other words are words, not a number typed wrong ("7.5.5").
     if (i > 0 && std::any_of(word.begin(), word.end(), isDigit)) return {};

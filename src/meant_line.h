@@ -25,6 +25,9 @@ bool isSpreadsheetError(std::string_view word);
 // Mean (in any case, with a colon or not, in the plural).
 bool isTotalsWord(std::string_view word);
 
+// The words of `line`, split at whitespace, as the reader splits them.
+std::vector<std::string> wordsOf(std::string_view line);
+
 // The fields of `line`, split at whitespace, spaces that do not separate
 // words, commas, semicolons and double quotes alike (a decimal comma splits
 // a number in two).

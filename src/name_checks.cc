@@ -7,12 +7,8 @@
 
 namespace {
 
-// The double quotes a name may be written in, beyond ASCII.
-constexpr std::string_view kQuotes[] = {"\xE2\x80\x9C", "\xE2\x80\x9D", "\xE2\x80\x9E", "\xC2\xAB",
-                                        "\xC2\xBB"};
-
 bool startsQuote(std::string_view text) {
-  for (std::string_view quote : kQuotes) {
+  for (std::string_view quote : kDoubleQuoteMarks) {
     if (text.substr(0, quote.size()) == quote) return true;
   }
   return false;

@@ -78,9 +78,12 @@ bool isProposableName(std::string_view name) {
     return false;
   }
   if (name.find_first_of(",;\"'`") != std::string_view::npos) return false;
-  for (std::string_view quote : {"\xE2\x80\x9C", "\xE2\x80\x9D", "\xE2\x80\x98", "\xE2\x80\x99",
-                                 "\xC2\xAB", "\xC2\xBB", "\xE2\x80\x9E"}) {
-    if (name.find(quote) != std::string_view::npos) return false;
+  auto holds = [&name](std::string_view quote) {
+    return name.find(quote) != std::string_view::npos;
+  };
+  if (std::any_of(std::begin(kDoubleQuoteMarks), std::end(kDoubleQuoteMarks), holds) ||
+      std::any_of(std::begin(kSingleQuoteMarks), std::end(kSingleQuoteMarks), holds)) {
+    return false;
   }
   return std::none_of(name.begin(), name.end(), isWhitespace) && !holdsNoBreakSpace(name);
 }

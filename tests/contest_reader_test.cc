@@ -324,6 +324,31 @@ TEST(ReadContestantNameAndReadScore, GiveThePlainSplitsWordsInAnyOrderOfCalls) {
   }
 }
 
+// Reads the whole of `contest`, which must read without a mistake, with
+// every line scorer and none, in blocks of several sizes, and hands each
+// reader and its block size to `check`.
+template <typename Check>
+void readEveryWay(const std::string& contest, Check check) {
+  std::vector<NamedLineScorer> lineScorers = ::lineScorers();
+  lineScorers.push_back({"none", nullptr});
+  for (const NamedLineScorer& lines : lineScorers) {
+    for (std::size_t blockSize : {64, 300, 1 << 16}) {
+      SCOPED_TRACE(std::string(lines.name) + ", block size " + std::to_string(blockSize) + ": " +
+                   contest.substr(0, 30));
+      StringSource source(contest);
+      ContestReader in(source, blockSize, fastestWhitespaceMapper(), lines.score);
+      std::int32_t count = 0;
+      ASSERT_TRUE(readContestantCount(in, count));
+      for (std::int32_t i = 0; i < count; ++i) {
+        ASSERT_FALSE(readContestantName(in).empty());
+        double score = 0;
+        for (int s = 0; s < 5; ++s) ASSERT_TRUE(readScore(in, score));
+      }
+      check(in, blockSize);
+    }
+  }
+}
+
 // A name that holds a character that shows as nothing is noted, with its
 // line and its contestant, whichever way the reader reads it: in a line the
 // line scorer takes, word by word, too long for the short copy, across
@@ -349,30 +374,15 @@ TEST(ContestReader, NotesANameThatHoldsACharacterThatShowsAsNothing) {
        "e 5 5 5 5 5\n",
        0, 0, 0},
   };
-  std::vector<NamedLineScorer> lineScorers = ::lineScorers();
-  lineScorers.push_back({"none", nullptr});
   for (const auto& c : cases) {
-    for (const NamedLineScorer& lines : lineScorers) {
-      for (std::size_t blockSize : {64, 300, 1 << 16}) {
-        SCOPED_TRACE(std::string(lines.name) + ", block size " + std::to_string(blockSize) + ": " +
-                     c.contest.substr(0, 30));
-        StringSource source(c.contest);
-        ContestReader in(source, blockSize, fastestWhitespaceMapper(), lines.score);
-        std::int32_t count = 0;
-        ASSERT_TRUE(readContestantCount(in, count));
-        for (std::int32_t i = 0; i < count; ++i) {
-          ASSERT_FALSE(readContestantName(in).empty());
-          double score = 0;
-          for (int s = 0; s < 5; ++s) ASSERT_TRUE(readScore(in, score));
-        }
-        EXPECT_EQ(in.invisible().line, c.line);
-        EXPECT_EQ(in.invisible().contestant, c.contestant);
-        EXPECT_EQ(in.invisible().more, c.more);
-        if (c.more > 0) {
-          EXPECT_EQ(in.invisible().nextLine, 4);
-        }
+    readEveryWay(c.contest, [&c](const ContestReader& in, std::size_t) {
+      EXPECT_EQ(in.invisible().line, c.line);
+      EXPECT_EQ(in.invisible().contestant, c.contestant);
+      EXPECT_EQ(in.invisible().more, c.more);
+      if (c.more > 0) {
+        EXPECT_EQ(in.invisible().nextLine, 4);
       }
-    }
+    });
   }
 }
 
@@ -401,38 +411,23 @@ TEST(ContestReader, NotesWhatIsValidButLikelyATypo) {
       {"2\n\xE2\x80\x9CKai\xE2\x80\x9D 1 2 3 4 5\nO'Neil 1 2 3 4 5\n", {}, 0, 2, 0},
       {"1\nDana 0 10 10.00 -0 0.0\n", {}, 0, 0, 0},
   };
-  std::vector<NamedLineScorer> lineScorers = ::lineScorers();
-  lineScorers.push_back({"none", nullptr});
   for (const auto& c : cases) {
-    for (const NamedLineScorer& lines : lineScorers) {
-      for (std::size_t blockSize : {64, 300, 1 << 16}) {
-        SCOPED_TRACE(std::string(lines.name) + ", block size " + std::to_string(blockSize) + ": " +
-                     c.contest.substr(0, 30));
-        StringSource source(c.contest);
-        ContestReader in(source, blockSize, fastestWhitespaceMapper(), lines.score);
-        std::int32_t count = 0;
-        ASSERT_TRUE(readContestantCount(in, count));
-        for (std::int32_t i = 0; i < count; ++i) {
-          ASSERT_FALSE(readContestantName(in).empty());
-          double score = 0;
-          for (int s = 0; s < 5; ++s) ASSERT_TRUE(readScore(in, score));
-        }
-        const ContestTypos typos = in.typos();
-        std::vector<std::string> outside;
-        for (const TypoSeen& seen : typos.outOfRange) {
-          outside.push_back(std::to_string(seen.line) + " " + std::to_string(seen.contestant) +
-                            " " + std::to_string(seen.scoreNumber) + " " + seen.word);
-        }
-        EXPECT_EQ(outside, c.outside);
-        EXPECT_EQ(typos.outOfRangeCount, c.outsideCount);
-        EXPECT_EQ(typos.quoted.line, c.quotedLine);
-        EXPECT_EQ(typos.noBreakSpace.line, c.noBreakLine);
-        if (blockSize == 1 << 16 && c.quotedLine == 302) {
-          EXPECT_EQ(typos.quoted.lineText, "\"Kai\" 1 2 3 4 5");
-          EXPECT_EQ(typos.noBreakSpace.name, "Mary\xC2\xA0Jane");
-        }
+    readEveryWay(c.contest, [&c](const ContestReader& in, std::size_t blockSize) {
+      const ContestTypos typos = in.typos();
+      std::vector<std::string> outside;
+      for (const TypoSeen& seen : typos.outOfRange) {
+        outside.push_back(std::to_string(seen.line) + " " + std::to_string(seen.contestant) + " " +
+                          std::to_string(seen.scoreNumber) + " " + seen.word);
       }
-    }
+      EXPECT_EQ(outside, c.outside);
+      EXPECT_EQ(typos.outOfRangeCount, c.outsideCount);
+      EXPECT_EQ(typos.quoted.line, c.quotedLine);
+      EXPECT_EQ(typos.noBreakSpace.line, c.noBreakLine);
+      if (blockSize == 1 << 16 && c.quotedLine == 302) {
+        EXPECT_EQ(typos.quoted.lineText, "\"Kai\" 1 2 3 4 5");
+        EXPECT_EQ(typos.noBreakSpace.name, "Mary\xC2\xA0Jane");
+      }
+    });
   }
 }
 

@@ -89,26 +89,26 @@ def row_index(c, rng):
     return {"start": 0, "middle": n // 2, "end": n - 1}[where]
 
 
-def typed_row(c, i, words):
-    c.lines[c.first_row_line() + i] = words
+def name_in_two_words(c, rng, written):
+    """A contestant's name typed as two words, as `written` (first, second)
+    gives them; meant joined by "_", as results.dat holds one."""
+    i = row_index(c, rng)
+    first = c.rows[i][0]
+    second = rng.choice(SECOND)
+    words = c.lines[c.first_row_line() + i].split(" ")
+    if words[0] != first:
+        return False  # another mistake has it already
+    c.rows[i][0] = first + "_" + second
+    c.lines[c.first_row_line() + i] = " ".join([written(first, second)] + words[1:])
+    return True
 
 
 def two_word_name(c, rng):
-    i = row_index(c, rng)
-    first = c.rows[i][0]
-    second = rng.choice(SECOND)
-    c.rows[i][0] = first + "_" + second
-    line = c.lines[c.first_row_line() + i].split(" ")
-    c.lines[c.first_row_line() + i] = " ".join([first, second] + line[1:])
+    return name_in_two_words(c, rng, lambda first, second: first + " " + second)
 
 
 def quoted_two_word_name(c, rng):
-    i = row_index(c, rng)
-    first = c.rows[i][0]
-    second = rng.choice(SECOND)
-    c.rows[i][0] = first + "_" + second
-    line = c.lines[c.first_row_line() + i].split(" ")
-    c.lines[c.first_row_line() + i] = " ".join(['"%s' % first, '%s"' % second] + line[1:])
+    return name_in_two_words(c, rng, lambda first, second: '"%s %s"' % (first, second))
 
 
 def score_slip(c, rng, slip):
@@ -251,15 +251,7 @@ def quoted_name(c, rng):  # valid input: the quotes are part of the name
 
 
 def no_break_space_in_name(c, rng):  # valid input: one word to the program
-    i = row_index(c, rng)
-    first = c.rows[i][0]
-    second = rng.choice(SECOND)
-    c.rows[i][0] = first + "_" + second
-    line = c.lines[c.first_row_line() + i].split(" ", 1)
-    if line[0] != first:
-        return False
-    c.lines[c.first_row_line() + i] = first + "\u00a0" + second + " " + line[1]
-    return True
+    return name_in_two_words(c, rng, lambda first, second: first + "\u00a0" + second)
 
 
 def totals_row(c, rng):  # valid input where the count takes it in

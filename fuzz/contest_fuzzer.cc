@@ -13,8 +13,7 @@
 
 #include "byte_stream.h"
 #include "contest_reader.h"
-#include "contest_report.h"
-#include "report_text.h"
+#include "contest_run.h"
 #include "results_writer.h"
 #include "score_contest.h"
 #include "whitespace_map.h"
@@ -90,18 +89,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   StringSource source(input);
   // Small blocks, so that words often run across them and the 64-byte
   // chunks of the whitespace map, or large ones, where lines come many at a
-  // time; each mapper and line scorer in turn.
+  // time; each mapper and line scorer in turn; a small buffer, so that
+  // lines often fill it.
   const std::vector<NamedWhitespaceMapper> mappers = whitespaceMappers();
   const std::vector<NamedLineScorer> lineScorers = ::lineScorers();
-  const std::size_t blockSize = size % 3 == 0 ? 1 << 16 : 1 + size % 80;
-  ContestReader in(source, blockSize, mappers[size % mappers.size()].map,
-                   lineScorers.empty() ? nullptr : lineScorers[size % lineScorers.size()].score);
+  RunSettings settings;
+  settings.blockSize = size % 3 == 0 ? 1 << 16 : 1 + size % 80;
+  settings.mapWhitespace = mappers[size % mappers.size()].map;
+  settings.scoreLines =
+      lineScorers.empty() ? nullptr : lineScorers[size % lineScorers.size()].score;
+  settings.resultsBufferSize = 1 + size % 64;
   StringSink results;
-  // A small buffer, so that lines often fill it.
-  ResultsWriter out(results, "\n", 1 + size % 64);
-  if (scoreContest(in, out)) {
-    std::string err;
-    check(out.flush(&err));
+  const RunOutcome outcome = runContest(source, results, settings);
+  check(outcome.resultsError.empty());
+  if (outcome.scored) {
+    check(outcome.status == 0);
+    for (const Finding& finding : outcome.findings.all()) {
+      check(finding.kind == Finding::Kind::kWarning);
+    }
     std::istringstream lines(results.bytes);
     std::string line;
     std::int32_t count = 0;
@@ -115,9 +120,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
 
-  const ContestMistakes& mistakes = in.mistakes();
-  check(!mistakes.empty() && mistakes.recorded.size() <= kMostMistakes);
-  const std::string report = describeContestMistakes(mistakes, "corvanta.dat");
+  check(outcome.status == 1);
+  const std::vector<Finding>& found = outcome.findings.all();
+  check(!found.empty() && found.size() <= kMostMistakes + 2);
+  const std::string report = outcome.findings.text();
   check(report.back() == '\n');
   // A line ends at a line feed, or at a carriage return without one.
   long linesInInput = 1;
@@ -125,26 +131,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     linesInInput +=
         input[i] == '\n' || (input[i] == '\r' && (i + 1 == size || input[i + 1] != '\n'));
   }
-  // In file order, each on a line of the file, each report whole.
-  const std::string prefix = "contest-scorer: corvanta.dat:";
-  std::int64_t previousOffset = 0;
+  // In file order, each on a line of the file, each an error of the file.
   long previousLine = 1;
-  for (const ContestMistake& mistake : mistakes.recorded) {
-    check(mistake.offset >= previousOffset && mistake.offset <= static_cast<std::int64_t>(size));
-    const std::string text = describeContestMistake(mistake, "corvanta.dat");
-    check(text.back() == '\n');
-    if (mistake.kind == ContestMistake::Kind::kCannotRead) continue;
-    check(text.compare(0, prefix.size(), prefix) == 0);
-    check(mistake.line >= previousLine && mistake.line <= linesInInput);
-    previousOffset = mistake.offset;
-    previousLine = mistake.line;
+  for (const Finding& finding : found) {
+    check(finding.kind == Finding::Kind::kError);
+    check(finding.file == kContestFile);
+    const std::string text = formatFinding(finding);
+    check(text.compare(0, std::string("contest-scorer: corvanta.dat:").size(),
+                       "contest-scorer: corvanta.dat:") == 0);
+    if (finding.line == 0) continue;  // "and N more", of the file as a whole
+    check(finding.line >= previousLine && finding.line <= linesInInput);
+    previousLine = finding.line;
   }
   // The same report from a pipe's reads, in other blocks.
   TricklingSource pipe(input, 1 + size % 7);
-  ContestReader again(pipe, size % 3 == 0 ? 1 + size % 80 : 1 << 16);
+  RunSettings again;
+  again.blockSize = size % 3 == 0 ? 1 + size % 80 : 1 << 16;
   StringSink discarded;
-  ResultsWriter out2(discarded);
-  check(!scoreContest(again, out2));
-  check(describeContestMistakes(again.mistakes(), "corvanta.dat") == report);
+  const RunOutcome piped = runContest(pipe, discarded, again);
+  check(!piped.scored && piped.findings.text() == report);
   return 0;
 }

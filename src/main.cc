@@ -9,15 +9,12 @@
 #include "console.h"
 #include "contest_file.h"
 #include "contest_file_advice.h"
-#include "contest_reader.h"
-#include "contest_report.h"
 #include "contest_run.h"
 #include "key_press_wait.h"
 #include "replacement_file.h"
-#include "results_writer.h"
-#include "score_contest.h"
 #include "shown_text.h"
 #include "system_text.h"
+#include "text_conventions.h"
 
 namespace {
 
@@ -112,28 +109,30 @@ int scoreContestFile(Findings* findings) {
     if (!results.abandon(&left)) findings->error(kResultsFile, left);
     return 1;
   };
-  ShortSourceKept contest(contestFile, longestSample());
-  ContestReader inFile(contest);
-  ResultsWriter outFile(results, kTextLineEnd);
-  if (!scoreContest(inFile, outFile)) {
-    reportContestMistakes(inFile.mistakes(), kContestFile, findings);
+  RunSettings settings;
+  settings.lineEnd = kTextLineEnd;
+  settings.namesBeside = [] { return namesIn("."); };
+  // On Windows one name in other letters is the same file: advice to remove
+  // "this corvanta.dat" for "Corvanta.DAT" would remove the contest.
+  settings.isContestFile = [&contestFile](const std::string& name) {
+    return contestFile.isSameFileAs(name);
+  };
+  RunOutcome outcome = runContest(contestFile, results, settings);
+  if (outcome.status != 0) {
+    for (const Finding& finding : outcome.findings.all()) findings->add(finding);
+    if (!outcome.resultsError.empty()) {
+      findings->error(kResultsFile, outcome.resultsError, folderAdvice(results));
+    }
     return fail();
   }
-  if (!outFile.flush(&err) || !results.commit(&err)) {
+  if (!results.commit(&err)) {
     findings->error(kResultsFile, err, folderAdvice(results));
     return fail();
   }
   for (const std::string& warning : results.warnings()) {
     findings->warning(kResultsFile, 0, warning);
   }
-  warnOfWhatWasRead(inFile, kContestFile, findings,
-                    !contest.kept() || !isShippedSample(*contest.kept(), true));
-  // On Windows one name in other letters is the same file: advice to remove
-  // "this corvanta.dat" for "Corvanta.DAT" would remove the contest.
-  warnOfOtherContestFile(
-      kContestFile, namesIn("."),
-      [&contestFile](const std::string& name) { return contestFile.isSameFileAs(name); }, findings);
-  if (contest.kept()) warnOfShippedSample(kContestFile, *contest.kept(), findings);
+  for (const Finding& finding : outcome.findings.all()) findings->add(finding);
   writeStandardError(findings->drain());
   // The results are saved by now; a message that cannot be shown is still
   // a failure, as whoever runs this does not learn where they are.

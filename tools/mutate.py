@@ -7,7 +7,7 @@ tested in a copy of the tree, several at once; the tree itself is never
 touched. Prints the mutants that survive (every test still passes).
 
 Usage: tools/mutate.py [--jobs N] [--only REGEX] [--sample N [--seed S]] [FILE ...]
-(default: src/*). --sample tries N mutants drawn at random (seeded by S) from
+(default: every source of src/ built here). --sample tries N mutants drawn at random (seeded by S) from
 all of them, for a share that stands for the whole; it prints the share killed.
 A tool for developers, not a CI step: a full run takes a while.
 """
@@ -115,9 +115,12 @@ def main():
     args = parser.parse_args()
     # The other platform's files (and the header only they include) are not
     # built here: their mutants would all survive.
-    other = ("_posix.cc", "_posix.h") if os.name == "nt" else ("_windows.cc", "windows_text.h")
-    files = args.files or sorted(f for f in glob.glob(os.path.join(ROOT, "src", "*"))
-                                 if os.path.isfile(f) and not f.endswith(other))
+    other = ("/posix/", "_posix.cc") if os.name == "nt" else ("/windows/", "_windows.cc")
+    other += ("/web/", "_web.cc")
+    files = args.files or sorted(f for f in glob.glob(os.path.join(ROOT, "src", "**", "*"),
+                                                      recursive=True)
+                                 if os.path.isfile(f) and f.endswith((".cc", ".h"))
+                                 and not any(o in f for o in other))
     work = []
     for path in files:
         relative = os.path.relpath(os.path.abspath(path), ROOT)

@@ -55,29 +55,4 @@ std::string commandPromptQuoted(std::string_view folder);
 // in it doubled.
 std::string powerShellQuoted(std::string_view folder);
 
-// True if `text` holds a space that does not separate words, as
-// noBreakSpaceIn() finds them (U+00A0, U+2007, U+202F, U+3000...).
-bool holdsNoBreakSpace(std::string_view text);
-
-// The kind of the first space in `text` that does not separate words, by its
-// own name ("an ideographic space (U+3000)"), or nullptr if there is none.
-// A lone byte A0, not part of any UTF-8 character, is the no-break space of
-// Windows' ANSI encoding (cp1252), and counts too.
-const char* noBreakSpaceIn(std::string_view text);
-
-// `text` with each space that does not separate words (as noBreakSpaceIn()
-// finds them) as an ordinary space.
-std::string withOrdinarySpaces(std::string_view text);
-
-// True if `text` holds a byte order mark (U+FEFF) anywhere.
-bool holdsByteOrderMark(std::string_view text);
-
-// The first character of `text` that shows as nothing, where nothing
-// separates words either: a byte order mark, a zero-width space or joiner,
-// a soft hyphen, a bidirectional control; as a code point, or 0 if none.
-// Each such character starts with a byte of kInvisibleLeads.
-std::uint32_t invisibleIn(std::string_view text);
-inline constexpr unsigned char kInvisibleLeads[] = {0xC2, 0xCD, 0xD8, 0xE1, 0xE2,
-                                                    0xE3, 0xEF, 0xF0, 0xF3};
-
 #endif  // CONTEST_SCORER_SHOWN_TEXT_H_

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "shown_text.h"
+#include "unicode_text.h"
 
 namespace {
 

@@ -16,9 +16,3 @@ std::string programFolder() {
   std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", failed);
   return failed ? "" : program.parent_path().string();
 }
-
-std::uint32_t ansiCodePoint(unsigned char /*byte*/) { return 0; }
-
-const bool kOnWindows = false;
-
-const char kTextLineEnd[] = "\n";

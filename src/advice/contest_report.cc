@@ -10,6 +10,7 @@
 #include "meant_line.h"
 #include "proposed_edit.h"
 #include "shown_text.h"
+#include "unicode_text.h"
 
 namespace {
 

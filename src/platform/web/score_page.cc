@@ -8,13 +8,7 @@
 #include <string>
 
 #include "byte_stream.h"
-#include "contest_file_advice.h"
-#include "contest_reader.h"
-#include "contest_report.h"
 #include "contest_run.h"
-#include "findings.h"
-#include "results_writer.h"
-#include "score_contest.h"
 
 // One run, as the page reads it.
 struct PageRun {
@@ -33,27 +27,20 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE PageRun* scoreContestPage(const char* data, std::size_t size, const char* name,
                                                int windowsLineEnds) {
   auto* run = new PageRun;
-  StringSource source(std::string_view(data, size));
-  ShortSourceKept contest(source, longestSample());
-  ContestReader inFile(contest);
+  StringSource contest(std::string_view(data, size));
   StringSink results;
-  ResultsWriter outFile(results, windowsLineEnds ? "\r\n" : "\n");
-  Findings findings;
-  std::string err;
-  if (!scoreContest(inFile, outFile)) {
-    reportContestMistakes(inFile.mistakes(), name, &findings);
-    run->status = 1;
-  } else if (!outFile.flush(&err)) {  // a string takes every byte: never, but said if so
-    findings.error(kResultsFile, err);
-    run->status = 1;
-  } else {
+  RunSettings settings;
+  settings.fileName = name;
+  settings.lineEnd = windowsLineEnds ? "\r\n" : "\n";
+  RunOutcome outcome = runContest(contest, results, settings);
+  // A string takes every byte: a results error is never, but said if so.
+  if (!outcome.resultsError.empty()) outcome.findings.error(kResultsFile, outcome.resultsError);
+  run->status = outcome.status;
+  if (outcome.scored) {
     run->results = std::move(results.bytes);
-    warnOfWhatWasRead(inFile, name, &findings,
-                      !contest.kept() || !isShippedSample(*contest.kept(), true));
-    if (contest.kept()) warnOfShippedSample(name, *contest.kept(), &findings);
     run->out = kCompletionMessage;
   }
-  run->err = findings.drain();
+  run->err = outcome.findings.drain();
   return run;
 }
 

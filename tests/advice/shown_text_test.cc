@@ -8,7 +8,8 @@
 #include <utility>
 
 #include "scratch_directory.h"
-#include "system_text.h"
+#include "text_conventions.h"
+#include "unicode_text.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "contest_format.h"
-#include "shown_text.h"
+#include "unicode_text.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include "contest_reader.h"
 #include "meant_line.h"
 #include "shown_text.h"
+#include "unicode_text.h"
 
 std::string inWords(const ProposedEdit& edit) {
   using Kind = ProposedEdit::Kind;

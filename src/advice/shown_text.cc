@@ -6,75 +6,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "system_text.h"
+#include "text_conventions.h"
+#include "unicode_text.h"
 
 namespace {
-
-// Decodes the UTF-8 sequence at `at`; returns its length, or 0 if it is not
-// valid (a stray continuation byte, a cut sequence, an overlong form, a
-// surrogate, beyond U+10FFFF).
-std::size_t decode(std::string_view text, std::size_t at, std::uint32_t* codePoint) {
-  auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-  unsigned char lead = byte(at);
-  std::size_t length = lead < 0x80   ? 1
-                       : lead < 0xC2 ? 0
-                       : lead < 0xE0 ? 2
-                       : lead < 0xF0 ? 3
-                       : lead < 0xF5 ? 4
-                                     : 0;
-  if (length == 0 || at + length > text.size()) return 0;
-  std::uint32_t value = length == 1 ? lead : lead & (0x7F >> length);
-  for (std::size_t i = 1; i < length; ++i) {
-    if ((byte(at + i) & 0xC0) != 0x80) return 0;
-    value = (value << 6) | (byte(at + i) & 0x3F);
-  }
-  static constexpr std::uint32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
-  if (value < kSmallest[length] || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) {
-    return 0;
-  }
-  *codePoint = value;
-  return length;
-}
-
-// The spaces that look like one but do not separate words, by their names.
-struct NoBreakSpace {
-  std::uint32_t codePoint;
-  const char* name;
-};
-constexpr NoBreakSpace kNoBreakSpaces[] = {
-    {0xA0, "a no-break space (U+00A0)"},
-    {0x2007, "a figure space (U+2007)"},
-    {0x202F, "a narrow no-break space (U+202F)"},
-    {0x3000, "an ideographic space (U+3000)"},
-};
-
-// The name of `c` if it is one of kNoBreakSpaces, else nullptr.
-const char* noBreakSpaceName(std::uint32_t c) {
-  for (const NoBreakSpace& space : kNoBreakSpaces) {
-    if (space.codePoint == c) return space.name;
-  }
-  return nullptr;
-}
-
-bool isNoBreakSpace(std::uint32_t c) { return noBreakSpaceName(c) != nullptr; }
-
-// Characters that show as nothing, or as a blank, and so hide what a word
-// really holds: "8<U+200B>5" would read as "85". The soft hyphen, the
-// zero-width spaces, joiners and marks, the Hangul fillers, the invisible
-// operators and the tag characters.
-bool isInvisible(std::uint32_t c) {
-  return c == 0xAD || c == 0x34F || c == 0x61C || c == 0x115F || c == 0x1160 ||
-         (c >= 0x17B4 && c <= 0x17B5) || (c >= 0x180B && c <= 0x180F) ||
-         (c >= 0x200B && c <= 0x200F) || (c >= 0x2060 && c <= 0x2064) ||
-         (c >= 0x206A && c <= 0x206F) || c == 0x3164 || c == 0xFFA0 ||
-         (c >= 0xFFF9 && c <= 0xFFFB) || (c >= 0x1D173 && c <= 0x1D17A) ||
-         (c >= 0xE0000 && c <= 0xE007F);
-}
-
-// The embeddings, overrides and isolates, which turn text around.
-bool isBidirectionalControl(std::uint32_t c) {
-  return (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
-}
 
 // Characters that a terminal would act on (controls, line and paragraph
 // separators, bidirectional controls) or that show as nothing.
@@ -126,7 +61,7 @@ Shown appendCharacter(std::string_view text, std::size_t at, std::string* out, b
     return {1, 2};
   }
   std::uint32_t c = 0;
-  std::size_t length = decode(text, at, &c);
+  std::size_t length = decodeUtf8(text, at, &c);
   if (length == 0) {
     // Not UTF-8: on Windows, a character of the ANSI code page.
     c = ansiCodePoint(static_cast<unsigned char>(text[at]));
@@ -139,17 +74,6 @@ Shown appendCharacter(std::string_view text, std::size_t at, std::string* out, b
   out->append(text.substr(at, length));
   *escaped = false;
   return {length, isCombining(c) ? 0 : isWide(c) ? 2 : 1};
-}
-
-template <typename Test>
-bool holds(std::string_view text, Test test) {
-  for (std::size_t at = 0; at < text.size();) {
-    std::uint32_t c = 0;
-    std::size_t length = decode(text, at, &c);
-    if (length > 0 && test(c)) return true;
-    at += length > 0 ? length : 1;
-  }
-  return false;
 }
 
 }  // namespace
@@ -209,45 +133,6 @@ std::string powerShellQuoted(std::string_view folder) {
   return quoted + "'";
 }
 
-bool holdsNoBreakSpace(std::string_view text) { return noBreakSpaceIn(text) != nullptr; }
-
-const char* noBreakSpaceIn(std::string_view text) {
-  for (std::size_t at = 0; at < text.size();) {
-    std::uint32_t c = 0;
-    const std::size_t length = decode(text, at, &c);
-    if (length == 0 && static_cast<unsigned char>(text[at]) == 0xA0) {
-      return "a no-break space in Windows' ANSI encoding (the byte A0)";
-    }
-    if (length > 0) {
-      if (const char* name = noBreakSpaceName(c)) return name;
-    }
-    at += length > 0 ? length : 1;
-  }
-  return nullptr;
-}
-
-std::string withOrdinarySpaces(std::string_view text) {
-  std::string spaced;
-  for (std::size_t at = 0; at < text.size();) {
-    std::uint32_t c = 0;
-    const std::size_t length = decode(text, at, &c);
-    const bool noBreak =
-        length == 0 ? static_cast<unsigned char>(text[at]) == 0xA0 : noBreakSpaceName(c) != nullptr;
-    const std::size_t bytes = length > 0 ? length : 1;
-    if (noBreak) {
-      spaced += ' ';
-    } else {
-      spaced.append(text.substr(at, bytes));
-    }
-    at += bytes;
-  }
-  return spaced;
-}
-
-bool holdsByteOrderMark(std::string_view text) {
-  return holds(text, [](std::uint32_t c) { return c == 0xFEFF; });
-}
-
 std::string quotedWord(std::string_view text) {
   constexpr std::size_t kLongest = 60;
   std::string shown = "\"";
@@ -255,16 +140,4 @@ std::string quotedWord(std::string_view text) {
   while (at < text.size() && at < kLongest) at += appendShown(text, at, &shown).bytes;
   if (at < text.size()) shown += "...";
   return shown + "\"";
-}
-
-std::uint32_t invisibleIn(std::string_view text) {
-  for (std::size_t at = 0; at < text.size();) {
-    std::uint32_t c = 0;
-    const std::size_t length = decode(text, at, &c);
-    if (length > 1 && (c == 0xFEFF || isInvisible(c) || isBidirectionalControl(c))) {
-      return c;
-    }
-    at += length > 0 ? length : 1;
-  }
-  return 0;
 }

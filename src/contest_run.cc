@@ -1,0 +1,33 @@
+#include "contest_run.h"
+
+#include "contest_file_advice.h"
+#include "contest_reader.h"
+#include "contest_report.h"
+#include "results_writer.h"
+#include "score_contest.h"
+
+RunOutcome runContest(ByteSource& contest, ByteSink& results, const RunSettings& settings) {
+  RunOutcome outcome;
+  // The first bytes kept, to tell the shipped sample from a contest.
+  ShortSourceKept kept(contest, longestSample());
+  ContestReader inFile(kept, settings.blockSize, settings.mapWhitespace, settings.scoreLines);
+  ResultsWriter outFile(results, settings.lineEnd, settings.resultsBufferSize);
+  if (!scoreContest(inFile, outFile)) {
+    reportContestMistakes(inFile.mistakes(), settings.fileName, &outcome.findings);
+    outcome.status = 1;
+    return outcome;
+  }
+  if (!outFile.flush(&outcome.resultsError)) {
+    outcome.status = 1;
+    return outcome;
+  }
+  outcome.scored = true;
+  warnOfWhatWasRead(inFile, settings.fileName, &outcome.findings,
+                    !kept.kept() || !isShippedSample(*kept.kept(), true));
+  if (settings.namesBeside && settings.isContestFile) {
+    warnOfOtherContestFile(settings.fileName, settings.namesBeside(), settings.isContestFile,
+                           &outcome.findings);
+  }
+  if (kept.kept()) warnOfShippedSample(settings.fileName, *kept.kept(), &outcome.findings);
+  return outcome;
+}

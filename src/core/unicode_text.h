@@ -1,0 +1,54 @@
+// What a character of UTF-8 text is, for the reader and the words alike:
+// the spaces that do not separate words and the characters that show as
+// nothing.
+#ifndef CONTEST_SCORER_UNICODE_TEXT_H_
+#define CONTEST_SCORER_UNICODE_TEXT_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// Decodes the UTF-8 sequence at `at` into `*codePoint`; returns its length,
+// or 0 if it is not valid (a stray continuation byte, a cut sequence, an
+// overlong form, a surrogate, beyond U+10FFFF). REQUIRES: at < text.size().
+std::size_t decodeUtf8(std::string_view text, std::size_t at, std::uint32_t* codePoint);
+
+// True for the spaces that look like one but do not separate words.
+bool isNoBreakSpace(std::uint32_t c);
+
+// True for the characters that show as nothing, or as a blank, and so hide
+// what a word really holds: "8<U+200B>5" would read as "85". The soft
+// hyphen, the zero-width spaces, joiners and marks, the Hangul fillers, the
+// invisible operators and the tag characters.
+bool isInvisible(std::uint32_t c);
+
+// True for the embeddings, overrides and isolates, which turn text around.
+bool isBidirectionalControl(std::uint32_t c);
+
+// True if `text` holds a space that does not separate words, as
+// noBreakSpaceIn() finds them (U+00A0, U+2007, U+202F, U+3000...).
+bool holdsNoBreakSpace(std::string_view text);
+
+// The kind of the first space in `text` that does not separate words, by its
+// own name ("an ideographic space (U+3000)"), or nullptr if there is none.
+// A lone byte A0, not part of any UTF-8 character, is the no-break space of
+// Windows' ANSI encoding (cp1252), and counts too.
+const char* noBreakSpaceIn(std::string_view text);
+
+// `text` with each space that does not separate words (as noBreakSpaceIn()
+// finds them) as an ordinary space.
+std::string withOrdinarySpaces(std::string_view text);
+
+// True if `text` holds a byte order mark (U+FEFF) anywhere.
+bool holdsByteOrderMark(std::string_view text);
+
+// The first character of `text` that shows as nothing, where nothing
+// separates words either: a byte order mark, a zero-width space or joiner,
+// a soft hyphen, a bidirectional control; as a code point, or 0 if none.
+// Each such character starts with a byte of kInvisibleLeads.
+std::uint32_t invisibleIn(std::string_view text);
+inline constexpr unsigned char kInvisibleLeads[] = {0xC2, 0xCD, 0xD8, 0xE1, 0xE2,
+                                                    0xE3, 0xEF, 0xF0, 0xF3};
+
+#endif  // CONTEST_SCORER_UNICODE_TEXT_H_

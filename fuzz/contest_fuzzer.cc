@@ -104,8 +104,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   check(outcome.resultsError.empty());
   if (outcome.scored) {
     check(outcome.status == 0);
-    for (const Finding& finding : outcome.findings.all()) {
-      check(finding.kind == Finding::Kind::kWarning);
+    for (const Diagnostic& finding : outcome.findings.all()) {
+      check(finding.kind == Diagnostic::Kind::kWarning);
     }
     std::istringstream lines(results.bytes);
     std::string line;
@@ -121,7 +121,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   check(outcome.status == 1);
-  const std::vector<Finding>& found = outcome.findings.all();
+  const std::vector<Diagnostic>& found = outcome.findings.all();
   check(!found.empty() && found.size() <= kMostMistakes + 2);
   const std::string report = outcome.findings.text();
   check(report.back() == '\n');
@@ -133,10 +133,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   // In file order, each on a line of the file, each an error of the file.
   long previousLine = 1;
-  for (const Finding& finding : found) {
-    check(finding.kind == Finding::Kind::kError);
+  for (const Diagnostic& finding : found) {
+    check(finding.kind == Diagnostic::Kind::kError);
     check(finding.file == kContestFile);
-    const std::string text = formatFinding(finding);
+    const std::string text = formatDiagnostic(finding);
     check(text.compare(0, std::string("contest-scorer: corvanta.dat:").size(),
                        "contest-scorer: corvanta.dat:") == 0);
     if (finding.line == 0) continue;  // "and N more", of the file as a whole

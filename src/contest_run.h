@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "byte_stream.h"
-#include "findings.h"
+#include "diagnostic.h"
 #include "line_scorer.h"
 #include "whitespace_map.h"
 
@@ -50,7 +50,7 @@ struct RunOutcome {
   std::string resultsError;
   // The errors of the contest file, in file order, where it could not be
   // scored; the warnings of what was read, where it was.
-  Findings findings;
+  Diagnostics findings;
 };
 
 // Reads the contest from `contest`, scores it into `results` and says what

@@ -71,7 +71,7 @@ std::string folderAdvice(const ReplacementFile& results) {
 // Scores the contest and replaces results.dat, with what the run finds told
 // to `findings`; returns the exit status. The findings so far are written
 // before the completion message, while results.dat is still this run's.
-int scoreContestFile(Findings* findings) {
+int scoreContestFile(Diagnostics* findings) {
   std::string outputProblem;
   const bool outputOpen = prepareStandardStreams(&outputProblem);
   std::string err;
@@ -119,7 +119,7 @@ int scoreContestFile(Findings* findings) {
   };
   RunOutcome outcome = runContest(contestFile, results, settings);
   if (outcome.status != 0) {
-    for (const Finding& finding : outcome.findings.all()) findings->add(finding);
+    for (const Diagnostic& finding : outcome.findings.all()) findings->add(finding);
     if (!outcome.resultsError.empty()) {
       findings->error(kResultsFile, outcome.resultsError, folderAdvice(results));
     }
@@ -132,7 +132,7 @@ int scoreContestFile(Findings* findings) {
   for (const std::string& warning : results.warnings()) {
     findings->warning(kResultsFile, 0, warning);
   }
-  for (const Finding& finding : outcome.findings.all()) findings->add(finding);
+  for (const Diagnostic& finding : outcome.findings.all()) findings->add(finding);
   writeStandardError(findings->drain());
   // The results are saved by now; a message that cannot be shown is still
   // a failure, as whoever runs this does not learn where they are.
@@ -156,7 +156,7 @@ int scoreContestFile(Findings* findings) {
 
 int main() {
   std::set_new_handler(outOfMemory);
-  Findings findings;
+  Diagnostics findings;
   const int status = scoreContestFile(&findings);
   writeStandardError(findings.drain());
   waitForKeyPress();

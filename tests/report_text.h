@@ -9,7 +9,7 @@
 #include "contest_report.h"
 
 inline std::string describeContestMistakes(const ContestMistakes& mistakes, std::string_view file) {
-  Findings findings;
+  Diagnostics findings;
   reportContestMistakes(mistakes, file, &findings);
   return findings.text();
 }

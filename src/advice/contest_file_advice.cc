@@ -117,7 +117,7 @@ bool looksMeant(const std::string& name, const std::string& fileName, bool oneLe
 
 void warnOfOtherContestFile(const std::string& fileName, const std::vector<std::string>& names,
                             const std::function<bool(const std::string&)>& isContestFile,
-                            Findings* findings) {
+                            Diagnostics* findings) {
   std::vector<std::string> meant;
   for (const std::string& name : names) {
     // (One letter off is another contest as likely as this one's: not told.)
@@ -144,7 +144,7 @@ bool isShippedSample(const std::string& contents, bool anyLineEnds) {
 }
 
 void warnOfShippedSample(const std::string& fileName, const std::string& contents,
-                         Findings* findings) {
+                         Diagnostics* findings) {
   if (!isShippedSample(contents, false)) return;
   findings->warning("", 0,
                     fileName +

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "findings.h"
+#include "diagnostic.h"
 
 // What the run found where it looked (the working directory) and beside
 // the program.
@@ -42,7 +42,7 @@ std::string copyElsewhereAdvice(const std::string& fileName, bool windows);
 // itself (on Windows, any spelling is), and is not named.
 void warnOfOtherContestFile(const std::string& fileName, const std::vector<std::string>& names,
                             const std::function<bool(const std::string&)>& isContestFile,
-                            Findings* findings);
+                            Diagnostics* findings);
 
 // The longest contest that warnOfShippedSample() may take for the sample.
 std::size_t longestSample();
@@ -65,7 +65,7 @@ std::string copyElsewhereAdvice(const std::string& fileName, bool windows);
 // After `fileName` was scored: a warning if it held `contents`, the sample
 // that comes with the program on Windows, unchanged.
 void warnOfShippedSample(const std::string& fileName, const std::string& contents,
-                         Findings* findings);
+                         Diagnostics* findings);
 
 // The names of the files in `folder`, at most a few thousand; none if it
 // cannot be read.

@@ -6,7 +6,7 @@
 
 #include "contest_format.h"
 #include "contest_hint.h"
-#include "findings.h"
+#include "diagnostic.h"
 #include "meant_line.h"
 #include "proposed_edit.h"
 #include "shown_text.h"
@@ -70,7 +70,8 @@ std::string excerpt(std::string_view shown, std::int64_t shownStart, std::int64_
 // The finding for one mistake; its hint left out where the mistake before
 // had the same on the same line, as for the mistakes that one proposed line
 // mends. `*lastHint` holds that line and hint, and is set to this one's.
-Finding findingOf(const ContestMistake& mistake, std::string_view fileName, std::string* lastHint) {
+Diagnostic findingOf(const ContestMistake& mistake, std::string_view fileName,
+                     std::string* lastHint) {
   using Kind = ContestMistake::Kind;
   // Where the caret goes: the offending word, or the name where the name is
   // the cause (see pointsAtName).
@@ -80,7 +81,7 @@ Finding findingOf(const ContestMistake& mistake, std::string_view fileName, std:
       point.word.empty()
           ? 1
           : std::min<std::int64_t>(static_cast<std::int64_t>(point.word.size()), kLongestShownWord);
-  Finding finding;
+  Diagnostic finding;
   finding.file = fileName;
   finding.line =
       mistake.kind == Kind::kSavedAsUtf16 || mistake.kind == Kind::kNotText ? 1 : point.line;
@@ -123,7 +124,7 @@ HeldLines lineHeld(long line, std::string_view text) {
 }  // namespace
 
 void reportContestMistakes(const ContestMistakes& mistakes, std::string_view fileName,
-                           Findings* findings) {
+                           Diagnostics* findings) {
   std::string lastHint;
   for (const ContestMistake& mistake : mistakes.recorded) {
     findings->add(findingOf(mistake, fileName, &lastHint));
@@ -133,15 +134,19 @@ void reportContestMistakes(const ContestMistakes& mistakes, std::string_view fil
                                                " more mistake" + (mistakes.more == 1 ? "" : "s"));
   }
   if (mistakes.firstUnreadLine != 0) {
-    findings->add({Finding::Kind::kError, std::string(fileName), mistakes.firstUnreadLine,
+    findings->add({Diagnostic::Kind::kError,
+                   std::string(fileName),
+                   mistakes.firstUnreadLine,
                    "the file was read no further, 64 MiB past the first mistake: mend those "
                    "above, then run again for any after",
-                   "", ""});
+                   "",
+                   "",
+                   {}});
   }
 }
 
 void warnOfLeftover(const ContestLeftover& leftover, std::int32_t numContestants,
-                    std::string_view fileName, Findings* findings) {
+                    std::string_view fileName, Diagnostics* findings) {
   if (leftover.line == 0) return;
   const std::string file(fileName);
   const std::string announced = std::to_string(numContestants) + " that the count announces";
@@ -149,14 +154,17 @@ void warnOfLeftover(const ContestLeftover& leftover, std::int32_t numContestants
     // A column of totals, say: the line as meant, where that is plain.
     const Hint mended = mendedLineHint(leftover.lastLine, leftover.line);
     const HeldLines held = lineHeld(leftover.line, leftover.lastLine);
-    findings->add({Finding::Kind::kWarning, file, leftover.line,
+    findings->add({Diagnostic::Kind::kWarning,
+                   file,
+                   leftover.line,
                    "the last contestant's line holds more than its " + std::string(kScoresInWords) +
                        " scores: " + quotedWord(leftover.word) +
                        " and what follows on the line was not scored",
                    "",
                    !mended.empty() && mended.edit && isRightEdit(*mended.edit, held, FileMeant{})
                        ? mended.why + ": " + inWords(*mended.edit)
-                       : ""});
+                       : "",
+                   {}});
   }
   const ContestantLines& after = leftover.after;
   // The count that takes in every contestant meant after it, where that is
@@ -196,12 +204,12 @@ void warnOfLeftover(const ContestLeftover& leftover, std::int32_t numContestants
              ", write the count as " + countMeant + ", then mend " +
              (one ? "its line" : "their lines") + " as the next run says";
     }
-    findings->add({Finding::Kind::kWarning, file, line, what, "", hint});
+    findings->add({Diagnostic::Kind::kWarning, file, line, what, "", hint, {}});
   }
 }
 
 void warnOfInvisible(const ContestInvisible& invisible, std::string_view fileName,
-                     Findings* findings) {
+                     Diagnostics* findings) {
   if (invisible.line == 0) return;
   const std::uint32_t c = invisibleIn(invisible.name);
   char codePoint[16];
@@ -253,7 +261,7 @@ std::string nameHint(const TypoSeen& typo, const std::string& otherwise) {
 }  // namespace
 
 void warnOfTypos(const ContestTypos& typos, std::int32_t numContestants, std::string_view fileName,
-                 Findings* findings) {
+                 Diagnostics* findings) {
   const std::string file(fileName);
   auto onTotalsRow = [&](const TypoSeen& score) {
     return std::any_of(typos.totals.begin(), typos.totals.end(),
@@ -261,12 +269,16 @@ void warnOfTypos(const ContestTypos& typos, std::int32_t numContestants, std::st
   };
   for (const TypoSeen& score : typos.outOfRange) {
     if (onTotalsRow(score)) continue;  // told below
-    findings->add({Finding::Kind::kWarning, file, score.line,
+    findings->add({Diagnostic::Kind::kWarning,
+                   file,
+                   score.line,
                    "contestant " + std::to_string(score.contestant) + " (" +
                        quotedWord(score.name) + "): score " + std::to_string(score.scoreNumber) +
                        " of " + std::to_string(kScoresPerContestant) + ", " +
                        quotedWord(score.word) + ", is outside 0 to 10, so it counts as 0",
-                   "", pointLeftOutHint(score)});
+                   "",
+                   pointLeftOutHint(score),
+                   {}});
   }
   const std::int64_t beyond =
       typos.outOfRangeCount - static_cast<std::int64_t>(typos.outOfRange.size());
@@ -276,24 +288,32 @@ void warnOfTypos(const ContestTypos& typos, std::int32_t numContestants, std::st
                           " outside 0 to 10, each counted as 0");
   }
   if (typos.quoted.line != 0) {
-    findings->add({Finding::Kind::kWarning, file, typos.quoted.line,
+    findings->add({Diagnostic::Kind::kWarning,
+                   file,
+                   typos.quoted.line,
                    "the name of contestant " + std::to_string(typos.quoted.contestant) + ", " +
                        quotedWord(typos.quoted.name) +
                        ", is in quotes, which results.dat keeps as part of the name" +
                        more(typos.quotedMore, typos.quotedMore == 1 ? "name is" : "names are",
                             typos.quotedNextLine),
-                   "", nameHint(typos.quoted, "write the name without its quotes")});
+                   "",
+                   nameHint(typos.quoted, "write the name without its quotes"),
+                   {}});
   }
   if (typos.noBreakSpace.line != 0) {
     const TypoSeen& name = typos.noBreakSpace;
-    findings->add({Finding::Kind::kWarning, file, name.line,
+    findings->add({Diagnostic::Kind::kWarning,
+                   file,
+                   name.line,
                    "the name of contestant " + std::to_string(name.contestant) + ", " +
                        quotedWord(name.name) + ", holds " + noBreakSpaceIn(name.name) +
                        ", which results.dat shows as a space, as if the name were two words" +
                        more(typos.noBreakSpaceMore,
                             typos.noBreakSpaceMore == 1 ? "name holds one" : "names hold one",
                             typos.noBreakSpaceNextLine),
-                   "", nameHint(name, "join the name's words with \"_\"")});
+                   "",
+                   nameHint(name, "join the name's words with \"_\""),
+                   {}});
   }
   if (!typos.totals.empty()) {
     const TypoSeen& first = typos.totals.front();
@@ -302,18 +322,21 @@ void warnOfTypos(const ContestTypos& typos, std::int32_t numContestants, std::st
       edits += "delete line " + std::to_string(row->line) + ", ";
     }
     findings->add(
-        {Finding::Kind::kWarning, file, first.line,
+        {Diagnostic::Kind::kWarning,
+         file,
+         first.line,
          "contestant " + std::to_string(first.contestant) + ", " + quotedWord(first.name) +
              ", reads as a row of " + (typos.totals.size() == 1 ? "totals" : "totals or means") +
              ", not a contestant, but was scored as one",
          "",
          "if it is none, " + edits + "then write the count as " +
-             std::to_string(numContestants - static_cast<std::int32_t>(typos.totals.size()))});
+             std::to_string(numContestants - static_cast<std::int32_t>(typos.totals.size())),
+         {}});
   }
 }
 
-void warnOfWhatWasRead(const ContestReader& inFile, std::string_view fileName, Findings* findings,
-                       bool typosToo) {
+void warnOfWhatWasRead(const ContestReader& inFile, std::string_view fileName,
+                       Diagnostics* findings, bool typosToo) {
   warnOfLeftover(inFile.leftover(), inFile.numContestants(), fileName, findings);
   warnOfInvisible(inFile.invisible(), fileName, findings);
   if (typosToo) warnOfTypos(inFile.typos(), inFile.numContestants(), fileName, findings);

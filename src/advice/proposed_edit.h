@@ -14,20 +14,7 @@
 #include <vector>
 
 #include "contest_mistake.h"
-
-struct ProposedEdit {
-  enum class Kind {
-    kWriteLine,   // write line `line` as `text`
-    kInsertLine,  // write `text` as a line of its own before line `line`
-    kDeleteLine,  // delete line `line`
-    kWriteCount,  // write the count as `text`
-    kRename,      // rename `from` to `text`
-  };
-  Kind kind = Kind::kWriteLine;
-  long line = 0;
-  std::string text;
-  std::string from;
-};
+#include "diagnostic.h"
 
 // The edit in words: `write line 3 as "Ann 9 8 7 6 5"`, `write "2" as a line
 // of its own before line 1`, `delete line 2`, `write the count as 4`,

@@ -135,7 +135,7 @@ TEST(OtherContestFileWarning, NamesACopyOrADownloadOfTheContestFile) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.names.back());
-    Findings findings;
+    Diagnostics findings;
     warnOfOtherContestFile(
         "corvanta.dat", c.names, [](const std::string&) { return false; }, &findings);
     EXPECT_EQ(findings.text(),

@@ -449,7 +449,7 @@ TEST(WarnOfTypos, TellsTheFirstOfEachAndHowManyMore) {
   typos.noBreakSpaceNextLine = 8;
   typos.outOfRange = {{2, 1, "Dana", "85", 2, "Dana 9 85 7 6 5"}};
   typos.outOfRangeCount = 3;
-  Findings findings;
+  Diagnostics findings;
   warnOfTypos(typos, 5, "f", &findings);
   EXPECT_EQ(
       findings.text(),

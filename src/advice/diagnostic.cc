@@ -1,4 +1,4 @@
-#include "findings.h"
+#include "diagnostic.h"
 
 std::string errorPrefix(std::string_view file, long line) {
   std::string prefix = std::string(kProgramName) + ": ";
@@ -8,9 +8,9 @@ std::string errorPrefix(std::string_view file, long line) {
   return prefix + ": ";
 }
 
-std::string formatFinding(const Finding& finding) {
+std::string formatDiagnostic(const Diagnostic& finding) {
   std::string text;
-  if (finding.kind == Finding::Kind::kError) {
+  if (finding.kind == Diagnostic::Kind::kError) {
     text = errorPrefix(finding.file, finding.line);
   } else if (!finding.file.empty()) {
     text = "warning: " + finding.file;
@@ -51,8 +51,8 @@ std::vector<std::string> hintLines(const std::string& hint) {
   return lines;
 }
 
-std::string Findings::text() const {
+std::string Diagnostics::text() const {
   std::string text;
-  for (const Finding& finding : found_) text += formatFinding(finding);
+  for (const Diagnostic& finding : found_) text += formatDiagnostic(finding);
   return text;
 }

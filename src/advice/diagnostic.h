@@ -1,8 +1,10 @@
-// What the run tells on standard error: each error and warning as one
-// finding, where it is, what is wrong, perhaps an excerpt of the line and a
-// hint, and one place that makes the text of them all.
-#ifndef CONTEST_SCORER_FINDINGS_H_
-#define CONTEST_SCORER_FINDINGS_H_
+// What a run tells about the contest file and its own files: each error and
+// warning as one Diagnostic, where it is, what is wrong, perhaps an excerpt
+// of the line and a hint, and the edits that hint proposes as data, which a
+// person follows and the page applies; and one place that makes the text of
+// them all.
+#ifndef CONTEST_SCORER_DIAGNOSTIC_H_
+#define CONTEST_SCORER_DIAGNOSTIC_H_
 
 #include <string>
 #include <string_view>
@@ -12,7 +14,23 @@
 // The program's name, which starts every error line it writes.
 inline constexpr char kProgramName[] = "contest-scorer";
 
-struct Finding {
+// An edit to the contest file that a hint proposes, in one of a few fixed
+// forms that a person, and a script, can follow literally.
+struct ProposedEdit {
+  enum class Kind {
+    kWriteLine,   // write line `line` as `text`
+    kInsertLine,  // write `text` as a line of its own before line `line`
+    kDeleteLine,  // delete line `line`
+    kWriteCount,  // write the count as `text`
+    kRename,      // rename `from` to `text`
+  };
+  Kind kind = Kind::kWriteLine;
+  long line = 0;
+  std::string text;
+  std::string from;
+};
+
+struct Diagnostic {
   enum class Kind { kError, kWarning };
   Kind kind = Kind::kError;
   std::string file;     // the file it is about, or "" for the run itself
@@ -20,6 +38,9 @@ struct Finding {
   std::string what;     // what is wrong, in one line, without its line end
   std::string excerpt;  // the line and a caret under the word, each ended by '\n', or ""
   std::string hint;     // how to put it right, or ""
+  // The edits that `hint` proposes, each checked before it was shown, in
+  // the order to make them; none where the hint says what to do in words.
+  std::vector<ProposedEdit> edits;
 };
 
 // Returns "contest-scorer: FILE: " or, for line > 0, "contest-scorer:
@@ -37,20 +58,20 @@ std::vector<std::string> hintLines(const std::string& hint);
 // The finding's text, each line ended by '\n': "contest-scorer: FILE:LINE:
 // what" for an error, "warning: FILE:LINE: what" for a warning ("warning:
 // what" without a file); then the excerpt; then "hint: ...".
-std::string formatFinding(const Finding& finding);
+std::string formatDiagnostic(const Diagnostic& finding);
 
 // The findings of a run, in the order they were made.
-class Findings {
+class Diagnostics {
  public:
-  void add(Finding finding) { found_.push_back(std::move(finding)); }
+  void add(Diagnostic finding) { found_.push_back(std::move(finding)); }
   void error(std::string file, std::string what, std::string hint = "") {
-    add({Finding::Kind::kError, std::move(file), 0, std::move(what), "", std::move(hint)});
+    add({Diagnostic::Kind::kError, std::move(file), 0, std::move(what), "", std::move(hint), {}});
   }
   void warning(std::string file, long line, std::string what) {
-    add({Finding::Kind::kWarning, std::move(file), line, std::move(what), "", ""});
+    add({Diagnostic::Kind::kWarning, std::move(file), line, std::move(what), "", "", {}});
   }
   bool empty() const { return found_.empty(); }
-  const std::vector<Finding>& all() const { return found_; }
+  const std::vector<Diagnostic>& all() const { return found_; }
   // Every finding's text, in order.
   std::string text() const;
   // The text of those not drained yet, which are then gone.
@@ -61,7 +82,7 @@ class Findings {
   }
 
  private:
-  std::vector<Finding> found_;
+  std::vector<Diagnostic> found_;
 };
 
-#endif  // CONTEST_SCORER_FINDINGS_H_
+#endif  // CONTEST_SCORER_DIAGNOSTIC_H_

@@ -11,31 +11,11 @@
 #include "shown_text.h"
 #include "unicode_text.h"
 
-namespace {
-
-// What the record holds around a mistake, as the hints need it.
-struct MistakeContext {
-  bool readAll = false;                 // false if the line is not known
-  bool atName = false;                  // the report points at the name (pointsAtName)
-  long line = 1;                        // of the word the report points at
-  std::vector<std::string> wordsAfter;  // up to a line's scores after the offending one
-  // That line whole, without its end (nor a byte order mark at the start
-  // of the file), unless it is longer than
-  // kLongestProposedLine or runs past the bytes kept (then `wholeLineKept`
-  // is false).
-  std::string wholeLine;
-  bool wholeLineKept = true;
-  long firstWordLine = 0;  // the line of the file's first word, the count
-  std::string firstWord;   // that word
-  long nameLine = 0;       // the line of the contestant's name, if any
-  HeldLines held;          // the lines the record holds whole
-  FileMeant file;          // what the file was meant to hold, as far as known
-};
-
-// "1 contestant", "3 contestants".
-std::string count(std::int64_t n, const char* noun) {
+std::string counted(std::int64_t n, const char* noun) {
   return std::to_string(n) + " " + noun + (n == 1 ? "" : "s");
 }
+
+namespace {
 
 // True if a word holds no digit at all and is no spelling of "nan" or "inf",
 // so it was not meant as a number.
@@ -46,28 +26,26 @@ bool isPlainWord(const std::string& word) {
   return word.find_first_of("0123456789") == std::string::npos;
 }
 
+}  // namespace
+
 const char kCountAdvice[] =
     "the file must start with the number of contestants as a whole number, such as 3";
 
-// The file ends where the next contestant's name should be: a count that
-// covers every contestant written, or the records to add.
 Hint missingHint(const ContestMistake& error) {
   const std::int32_t missing = error.numContestants - error.contestant;
   if (error.contestant == 0) {
-    return {"the first number says " + count(error.numContestants, "contestant") +
+    return {"the first number says " + counted(error.numContestants, "contestant") +
                 " but the file holds none",
             {},
             std::string("add the contestants, a name and ") + kScoresInWords + " scores each"};
   }
-  return {"the first number says " + count(error.numContestants, "contestant") +
+  return {"the first number says " + counted(error.numContestants, "contestant") +
               " but the file holds " + std::to_string(error.contestant),
           ProposedEdit{ProposedEdit::Kind::kWriteCount, 0, std::to_string(error.contestant), ""},
-          "add the " + count(missing, "missing record"),
-          "or add the " + count(missing, "missing record")};
+          "add the " + counted(missing, "missing record"),
+          "or add the " + counted(missing, "missing record")};
 }
 
-// The file ends in the last contestant's scores: that contestant is written,
-// so the count stays, and the scores are what to add.
 std::string shortAdvice(const ContestMistake& error) {
   const int scores = error.scoreNumber - 1;
   return std::string("each contestant needs ") + kScoresInWords + " scores, and " +
@@ -76,8 +54,6 @@ std::string shortAdvice(const ContestMistake& error) {
          ": add the missing " + (scores == 4 ? "one" : "ones");
 }
 
-// The hint that holds for any word with a mistake in it, where the cause is
-// clear; empty otherwise. `countLine`: the word is the count.
 Hint wordHint(const std::string& word, const std::string& name, const MistakeContext& found,
               bool countLine) {
   if (holdsByteOrderMark(word)) {
@@ -102,6 +78,8 @@ Hint wordHint(const std::string& word, const std::string& name, const MistakeCon
   return {};
 }
 
+namespace {
+
 // True if a number stands where a name should, with no score after it: the
 // contestant before has a score too many.
 bool nameIsASixthScore(const ContestMistake& error) {
@@ -109,8 +87,8 @@ bool nameIsASixthScore(const ContestMistake& error) {
          error.contestant > 0 && isDecimalNumber(error.name);
 }
 
-// True if the first line looks like a spreadsheet's header row: three
-// fields or more, none of them a number.
+}  // namespace
+
 bool looksLikeHeader(const MistakeContext& found) {
   if (!found.readAll || !found.wholeLineKept || found.line != found.firstWordLine) return false;
   const std::vector<std::string> fields = looseFields(found.wholeLine);
@@ -119,10 +97,6 @@ bool looksLikeHeader(const MistakeContext& found) {
          });
 }
 
-// The hint for a first word that is no count, from what its line and the
-// lines after it hold: the count missing before the contestants, column
-// titles or a heading in its place or before it; empty where it is not
-// clear.
 Hint countLineHint(const ContestMistake& error, const MistakeContext& found) {
   using Kind = ProposedEdit::Kind;
   if (!found.readAll || !found.wholeLineKept || found.line != found.firstWordLine) return {};
@@ -149,18 +123,18 @@ Hint countLineHint(const ContestMistake& error, const MistakeContext& found) {
   }
   if (found.file.contestants <= 0) return {};
   return {where + " holds " + (titles ? "column titles" : "no number of contestants") + ", and " +
-              count(found.file.contestants, "contestant") +
+              counted(found.file.contestants, "contestant") +
               (found.file.contestants == 1 ? " follows" : " follow"),
           ProposedEdit{Kind::kWriteLine, found.line, meant, ""}, ""};
 }
 
-// True if the first word, taken for UTF-16, is UTF-32: its byte order mark,
-// or three zero bytes in a row.
 bool isUtf32(std::string_view word) {
   using namespace std::string_view_literals;
   return word.substr(0, 4) == "\xFF\xFE\0\0"sv || word.substr(0, 4) == "\0\0\xFE\xFF"sv ||
          word.find("\0\0\0"sv) != std::string_view::npos;
 }
+
+namespace {
 
 // True if a line's scores follow the offending word: it is surely part of a
 // name.
@@ -180,11 +154,6 @@ bool nameOnCountLine(const ContestMistake& error, const MistakeContext& found) {
          (error.line > found.firstWordLine || !scoresAfter(found));
 }
 
-// The hint that writes the line of the report whole in the form that mends
-// what is wrong on it (a name of several words or in quotes, decimal
-// commas, numbers typed a little wrong, a space that does not separate, a
-// column of totals); empty where that line is no contestant's, or nothing on
-// it is to mend.
 }  // namespace
 
 Hint mendedLineHint(std::string_view text, long line) {
@@ -256,14 +225,11 @@ Hint mendedLineHint(std::string_view text, long line) {
   return hint;
 }
 
-namespace {
-
 Hint mendedLineHint(const MistakeContext& found) {
   if (!found.readAll || !found.wholeLineKept) return {};
   return ::mendedLineHint(found.wholeLine, found.line);
 }
 
-// The hint for a score that is not a number, where the cause is clear.
 Hint scoreHint(const ContestMistake& error, const MistakeContext& found) {
   using Kind = ProposedEdit::Kind;
   const std::vector<std::string>& wordsAfter = found.wordsAfter;
@@ -323,12 +289,6 @@ std::string scoreInQuestion(const ContestMistake& error) {
          std::to_string(kScoresPerContestant);
 }
 
-MistakeContext contextOf(const ContestMistake& error);
-
-}  // namespace
-
-namespace {
-
 MistakeContext contextOf(const ContestMistake& error) {
   MistakeContext found;
   const MistakePoint point = pointOf(error);
@@ -376,8 +336,6 @@ MistakeContext contextOf(const ContestMistake& error) {
   return found;
 }
 
-}  // namespace
-
 MistakePoint pointOf(const ContestMistake& mistake) {
   MistakePoint point;
   point.atName = pointsAtName(mistake);
@@ -403,90 +361,4 @@ bool pointsAtName(const ContestMistake& error) {
   if (looksLikeCsv(error.name)) return true;
   if (error.nameLine != error.line && isRowOfNoContestant(error.name)) return true;
   return nameIsASixthScore(error);
-}
-
-// What is wrong, in words an organiser understands, and how to fix it where
-// the cause is clear.
-void describeMistake(const ContestMistake& error, std::string* message, std::string* advice) {
-  using Kind = ContestMistake::Kind;
-  const MistakeContext found = contextOf(error);
-  const std::string word = quotedWord(error.word);
-  switch (error.kind) {
-    case Kind::kCannotRead:
-      *message = error.detail;
-      break;
-    case Kind::kEmpty:
-      *message = "the file is empty";
-      *advice = kCountAdvice;
-      break;
-    case Kind::kSavedAsUtf16:
-      *message = std::string("the file is saved as ") +
-                 (isUtf32(error.word) ? "UTF-32" : "UTF-16 (\"Unicode\")") +
-                 ", which this program does not read";
-      *advice = "save it as UTF-8 (or ANSI) instead: in Notepad, File > Save As, then Encoding";
-      break;
-    case Kind::kNotText:
-      if (error.word[0] == '{') {
-        *message = "the file is a rich-text document (RTF, as WordPad saves it), not plain text";
-        *advice =
-            "open it in WordPad and save it as plain text: File > Save As > \"Plain text "
-            "document\", named corvanta.dat";
-      } else {
-        *message = std::string("the file is a spreadsheet or document in its own format (") +
-                   (error.word[0] == 'P' ? ".xlsx or .ods" : ".xls or .doc") + "), not text";
-        *advice =
-            "open it in the program that made it and save it as text, with a tab between fields: "
-            "in Excel, File > Save As > \"Text (Tab delimited)\"; in LibreOffice, File > Save "
-            "As > \"Text CSV\" with {Tab} as the field delimiter; named corvanta.dat";
-      }
-      break;
-    case Kind::kCountNotWhole:
-      *message = "the number of contestants must be a whole number, not " + word;
-      {
-        Hint hint = wordHint(error.word, "", found, true);
-        if (hint.empty()) hint = countLineHint(error, found);
-        *advice = hintText(hint, found.held, found.file);
-      }
-      if (advice->empty() && looksLikeHeader(found)) {
-        *advice =
-            "the first line looks like a spreadsheet's header row: replace it with the number of "
-            "contestants, such as 3";
-      }
-      if (advice->empty()) *advice = kCountAdvice;
-      break;
-    case Kind::kCountNegative:
-      *message = "the number of contestants cannot be negative, as in " + word;
-      *advice = kCountAdvice;
-      break;
-    case Kind::kCountTooLarge:
-      *message = "the number of contestants " + word + " is too large (at most 2147483647)";
-      break;
-    case Kind::kWordTooLong:
-      *message = "the word " + word + " is longer than " + std::to_string(kLongestWord) +
-                 " bytes, the most a name or a score may have";
-      break;
-    case Kind::kNameMissing:
-      *message = "the file ends after " + std::to_string(error.contestant) + " of the " +
-                 count(error.numContestants, "contestant") + " it announces";
-      *advice = hintText(missingHint(error), found.held, found.file);
-      break;
-    case Kind::kScoreMissing:
-      *message = "the file ends at " + scoreInQuestion(error);
-      {
-        Hint hint = mendedLineHint(found);
-        if (hint.empty()) hint = wordHint("", error.name, found, false);
-        *advice = hintText(hint, found.held, found.file);
-      }
-      if (advice->empty()) *advice = shortAdvice(error);
-      break;
-    case Kind::kScoreNotNumber:
-      // Where the report points at the name, the word's own line is said.
-      *message = scoreInQuestion(error) + " is " + word +
-                 (found.atName && error.line != error.nameLine
-                      ? ", on line " + std::to_string(error.line) + ","
-                      : ",") +
-                 " which is not a number";
-      *advice = hintText(scoreHint(error, found), found.held, found.file);
-      break;
-  }
 }

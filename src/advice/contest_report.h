@@ -19,27 +19,18 @@
 void reportContestMistakes(const ContestMistakes& mistakes, std::string_view fileName,
                            Diagnostics* findings);
 
-// The warnings of what follows the count's last contestant
-// (`numContestants`), which was not scored; none where nothing follows.
-void warnOfLeftover(const ContestLeftover& leftover, std::int32_t numContestants,
-                    std::string_view fileName, Diagnostics* findings);
-
-// A warning of the first name that holds a character that shows as
-// nothing, with how many more do; none if none does.
-void warnOfInvisible(const ContestInvisible& invisible, std::string_view fileName,
-                     Diagnostics* findings);
-
-// The warnings of what is valid input but likely a typo: each score outside
-// 0 to 10 (the first few, then how many more), a name in quotes, a name
-// with a no-break space, a row of totals among the count's
-// `numContestants`; each with the edit that mends it, where it is plain.
+// The warnings of the rules for what is valid input but likely a typo
+// (rules.h), in `typos` of a file whose count is `numContestants`: each
+// score outside 0 to 10 (the first few, then how many more), a name in
+// quotes, a name with a no-break space, a row of totals...; each with the
+// edit that mends it, where it is plain.
 void warnOfTypos(const ContestTypos& typos, std::int32_t numContestants, std::string_view fileName,
                  Diagnostics* findings);
 
-// After a run without a mistake, the warnings of all that the reading saw
-// (those above; a new observer of the names adds its own here); the typos
-// left out where `typosToo` is false (the shipped sample, whose scores
-// outside 0 to 10 show the rule).
+// After a run without a mistake, the warnings of every rule of what the
+// reading saw (rules.h), in the table's order, each marked with its rule;
+// the typos left out where `typosToo` is false (the shipped sample, whose
+// scores outside 0 to 10 show the rule).
 void warnOfWhatWasRead(const ContestReader& inFile, std::string_view fileName,
                        Diagnostics* findings, bool typosToo = true);
 

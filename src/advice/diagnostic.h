@@ -6,6 +6,7 @@
 #ifndef CONTEST_SCORER_DIAGNOSTIC_H_
 #define CONTEST_SCORER_DIAGNOSTIC_H_
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -41,6 +42,11 @@ struct Diagnostic {
   // The edits that `hint` proposes, each checked before it was shown, in
   // the order to make them; none where the hint says what to do in words.
   std::vector<ProposedEdit> edits;
+  // The rule that made it, by a name that stays ("score-not-number"), or ""
+  // for what the run says of its own files.
+  std::string rule;
+  // Where in the file the span it points at starts, or -1 where none is.
+  std::int64_t offset = -1;
 };
 
 // Returns "contest-scorer: FILE: " or, for line > 0, "contest-scorer:
@@ -65,10 +71,20 @@ class Diagnostics {
  public:
   void add(Diagnostic finding) { found_.push_back(std::move(finding)); }
   void error(std::string file, std::string what, std::string hint = "") {
-    add({Diagnostic::Kind::kError, std::move(file), 0, std::move(what), "", std::move(hint), {}});
+    add({Diagnostic::Kind::kError,
+         std::move(file),
+         0,
+         std::move(what),
+         "",
+         std::move(hint),
+         {},
+         "",
+         -1});
   }
-  void warning(std::string file, long line, std::string what) {
-    add({Diagnostic::Kind::kWarning, std::move(file), line, std::move(what), "", "", {}});
+  void warning(std::string file, long line, std::string what, std::string hint = "",
+               std::vector<ProposedEdit> edits = {}) {
+    add({Diagnostic::Kind::kWarning, std::move(file), line, std::move(what), "", std::move(hint),
+         std::move(edits), "", -1});
   }
   bool empty() const { return found_.empty(); }
   const std::vector<Diagnostic>& all() const { return found_; }

@@ -73,6 +73,14 @@ HeldLines heldLines(const ContestMistake& mistake) {
   return held;
 }
 
+HeldLines lineHeld(long line, std::string_view text) {
+  HeldLines held;
+  if (text.empty()) return held;
+  held.first = line;
+  held.lines.push_back(text);
+  return held;
+}
+
 bool isProposableName(std::string_view name) {
   if (name.empty() || !showsAsWritten(name) || invisibleIn(name) != 0 || isDecimalNumber(name) ||
       isTotalsWord(name) || isSpreadsheetError(name)) {
@@ -174,11 +182,16 @@ bool isRightEdit(const ProposedEdit& edit, const HeldLines& held, const FileMean
   return false;
 }
 
-std::string hintText(const Hint& hint, const HeldLines& held, const FileMeant& file) {
+ShownHint shownHint(const Hint& hint, const HeldLines& held, const FileMeant& file) {
   const std::string condition = hint.condition.empty() ? "" : hint.condition + ", ";
   if (hint.edit && isRightEdit(*hint.edit, held, file)) {
-    return hint.why + ": " + condition + inWords(*hint.edit) +
-           (hint.alongside.empty() ? "" : ", " + hint.alongside);
+    return {hint.why + ": " + condition + inWords(*hint.edit) +
+                (hint.alongside.empty() ? "" : ", " + hint.alongside),
+            {*hint.edit}};
   }
-  return hint.otherwise.empty() ? hint.why : hint.why + ": " + condition + hint.otherwise;
+  return {hint.otherwise.empty() ? hint.why : hint.why + ": " + condition + hint.otherwise, {}};
+}
+
+std::string hintText(const Hint& hint, const HeldLines& held, const FileMeant& file) {
+  return shownHint(hint, held, file).text;
 }

@@ -34,6 +34,10 @@ struct HeldLines {
 // REQUIRES: `mistake` outlives the result, which points into its bytes.
 HeldLines heldLines(const ContestMistake& mistake);
 
+// Line `line`, `text`, held alone, for the check of an edit to it; none
+// held where `text` is empty. REQUIRES: `text` outlives the result.
+HeldLines lineHeld(long line, std::string_view text);
+
 // What the check knows of the file beyond the lines held.
 struct FileMeant {
   long countLine = 0;             // the line of the count, 0 if the file has none
@@ -65,8 +69,18 @@ struct Hint {
   bool empty() const { return why.empty(); }
 };
 
+// A hint as it is shown: its words, and the edits they propose, each
+// checked, in the order the words give them.
+struct ShownHint {
+  std::string text;
+  std::vector<ProposedEdit> edits;
+};
+
 // The hint's words: "why: condition, edit, alongside" where isRightEdit(),
-// else "why: condition, otherwise" (or "why" alone).
+// with that edit, else "why: condition, otherwise" (or "why" alone).
+ShownHint shownHint(const Hint& hint, const HeldLines& held, const FileMeant& file);
+
+// The words of shownHint() alone.
 std::string hintText(const Hint& hint, const HeldLines& held, const FileMeant& file);
 
 // True if `name` is one a hint may propose: one word that shows as written,

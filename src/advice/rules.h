@@ -1,0 +1,68 @@
+// The advice as rules: each kind of mistake and each warning is a rule of
+// its own, in a file of its own under rules/, that knows its words and its
+// edit; this table lists them all, and the report asks it for each.
+#ifndef CONTEST_SCORER_RULES_H_
+#define CONTEST_SCORER_RULES_H_
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "contest_mistake.h"
+#include "contest_reader.h"
+#include "diagnostic.h"
+#include "proposed_edit.h"
+
+// What a rule says of one mistake: what is wrong, in one line, and the hint
+// with the edits it shows ("" and none where the cause is not clear).
+struct MistakeWords {
+  std::string what;
+  ShownHint hint;
+};
+
+// The rule for one kind of mistake, which stops the run.
+struct MistakeRule {
+  ContestMistake::Kind kind;
+  const char* name;  // as Diagnostic::rule has it, such as "score-not-number"
+  // The words for `mistake`, from its record alone. REQUIRES: it is of `kind`.
+  MistakeWords (*describe)(const ContestMistake& mistake);
+};
+
+// What the reading of a file that it scored saw, as the warning rules take it.
+struct WhatWasRead {
+  std::int32_t numContestants = 0;  // the count
+  ContestLeftover leftover;         // what follows the count's last contestant
+  ContestInvisible invisible;       // the names that hold a character that shows as nothing
+  ContestTypos typos;               // what is valid input but likely a typo
+};
+
+// What `inFile`, which read a file to its end without a mistake, saw.
+WhatWasRead whatWasRead(const ContestReader& inFile);
+
+// The rule for a warning of what the reading saw in a file it scored.
+struct WarningRule {
+  const char* name;  // as Diagnostic::rule has it, such as "quoted-name"
+  bool typo;         // of `typos`: not told for the shipped sample, which shows the rule
+  // Adds the warnings of what `read` saw, if any, in the file `fileName`.
+  void (*warn)(const WhatWasRead& read, std::string_view fileName, Diagnostics* findings);
+};
+
+// The rule for mistakes of `kind`; every kind has one.
+const MistakeRule& mistakeRule(ContestMistake::Kind kind);
+
+// The warning rules, in the order their warnings are told.
+const std::vector<const WarningRule*>& warningRules();
+
+// What the rules share.
+
+// " (1 more name is, on line 7)", " (3 more names are, the next on line 7)":
+// `n` more of `what` after the first, the first of them on `nextLine` (0 if
+// not known); "" for none.
+std::string moreOf(std::int64_t n, const char* what, long nextLine);
+
+// The hint that writes a name's line, `typo.lineText`, in the form that
+// mends it, with that edit, where it is right; else `otherwise` in words.
+ShownHint nameLineHint(const TypoSeen& typo, const std::string& otherwise);
+
+#endif  // CONTEST_SCORER_RULES_H_

@@ -1,0 +1,16 @@
+// The rule for a count below zero.
+#include "contest_hint.h"
+#include "rules.h"
+#include "shown_text.h"
+
+namespace {
+
+MistakeWords describe(const ContestMistake& error) {
+  return {"the number of contestants cannot be negative, as in " + quotedWord(error.word),
+          {kCountAdvice, {}}};
+}
+
+}  // namespace
+
+extern const MistakeRule kCountNegativeRule = {ContestMistake::Kind::kCountNegative,
+                                               "count-negative", describe};

@@ -1,0 +1,169 @@
+// The rules as data: each Diagnostic names its rule, and the edits it
+// carries, made to the file's lines as a program would make them, give the
+// contest meant; their words are those its hint (or, for a count to write
+// in a warning, its first line) shows.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "contest_run.h"
+#include "proposed_edit.h"
+
+namespace {
+
+struct RunMade {
+  RunOutcome outcome;
+  std::string results;
+};
+
+RunMade run(const std::string& contest) {
+  StringSource source(contest);
+  StringSink results;
+  RunMade made{runContest(source, results, RunSettings{}), ""};
+  made.results = results.bytes;
+  return made;
+}
+
+std::vector<std::string> linesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+    lines.push_back(text.substr(start, end - start));
+  }
+  if (start < text.size()) lines.push_back(text.substr(start));
+  return lines;
+}
+
+// `edit` made to `*lines`, as its words say; false where it cannot be.
+bool make(const ProposedEdit& edit, std::vector<std::string>* lines) {
+  using Kind = ProposedEdit::Kind;
+  const auto at = static_cast<std::size_t>(edit.line - 1);
+  switch (edit.kind) {
+    case Kind::kWriteLine:
+      if (edit.line < 1 || at >= lines->size()) return false;
+      (*lines)[at] = edit.text;
+      return true;
+    case Kind::kInsertLine:
+      if (edit.line < 1 || at > lines->size()) return false;
+      lines->insert(lines->begin() + static_cast<std::ptrdiff_t>(at), edit.text);
+      return true;
+    case Kind::kDeleteLine:
+      if (edit.line < 1 || at >= lines->size()) return false;
+      lines->erase(lines->begin() + static_cast<std::ptrdiff_t>(at));
+      return true;
+    case Kind::kWriteCount:
+      // The count is the file's first word, on a line of its own.
+      for (std::string& line : *lines) {
+        if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+        line = edit.text;
+        return true;
+      }
+      return false;
+    case Kind::kRename:
+      return false;
+  }
+  return false;
+}
+
+struct EditCase {
+  const char* contest;
+  const char* meant;  // the contest as its organiser meant it
+  const char* rule;   // of the first Diagnostic with edits
+  std::size_t edits;  // the edits followed, over every run
+};
+
+// Runs the contest, makes the edits of the first Diagnostic that has any,
+// and again, until none proposes one.
+TEST(RuleEdits, MadeAsDataGiveTheContestMeant) {
+  const EditCase cases[] = {
+      {"3\nAnn 9 8 7 6 5\nBob 1,5 2 3 4 5\nCy 5 5 5 5 5\n",
+       "3\nAnn 9 8 7 6 5\nBob 1.5 2 3 4 5\nCy 5 5 5 5 5\n", "score-not-number", 1},
+      {"2\nAnn 9,5 8,5 7 6 5\nBob 1 2 3 4 5\n", "2\nAnn 9.5 8.5 7 6 5\nBob 1 2 3 4 5\n",
+       "score-not-number", 1},
+      {"2\nAnn Lee 9 8 7 6 5\nBob 1 2 3 4 5\n", "2\nAnn_Lee 9 8 7 6 5\nBob 1 2 3 4 5\n",
+       "score-not-number", 1},
+      {"2\nAnn,9,8,7,6,5\nBob,1,2,3,4,5\n", "2\nAnn 9 8 7 6 5\nBob 1 2 3 4 5\n", "score-not-number",
+       2},
+      {"3\nAnn 9 8 7 6 5\nBob 1 2 3 4 5\n", "2\nAnn 9 8 7 6 5\nBob 1 2 3 4 5\n", "name-missing", 1},
+      {"Ann 9 8 7 6 5\nBob 1 2 3 4 5\n", "2\nAnn 9 8 7 6 5\nBob 1 2 3 4 5\n", "count-not-whole", 1},
+      {"Contestants: 2\nAnn 9 8 7 6 5\nBob 1 2 3 4 5\n", "2\nAnn 9 8 7 6 5\nBob 1 2 3 4 5\n",
+       "count-not-whole", 1},
+      {"Name S1 S2 S3 S4 S5\n2\nAnn 9 8 7 6 5\nBob 1 2 3 4 5\n",
+       "2\nAnn 9 8 7 6 5\nBob 1 2 3 4 5\n", "count-not-whole", 1},
+      {"2\nAnn 9 85 7 6 5\nBob 1 2 3 4 5\n", "2\nAnn 9 8.5 7 6 5\nBob 1 2 3 4 5\n",
+       "out-of-range-score", 1},
+      {"2\n\"Ann\" 9 8 7 6 5\nBob 1 2 3 4 5\n", "2\nAnn 9 8 7 6 5\nBob 1 2 3 4 5\n", "quoted-name",
+       1},
+      {"2\nAnn\xC2\xA0Lee 9 8 7 6 5\nBob 1 2 3 4 5\n", "2\nAnn_Lee 9 8 7 6 5\nBob 1 2 3 4 5\n",
+       "no-break-space-name", 1},
+      {"1\nAnn 9 8 7 6 5\nBob 1 2 3 4 5\n", "2\nAnn 9 8 7 6 5\nBob 1 2 3 4 5\n", "leftover", 1},
+      {"2\nAnn 9 8 7 6 5 7\nBob 1 2 3 4 5 3\n", "2\nAnn 9 8 7 6 5\nBob 1 2 3 4 5\n",
+       "score-not-number", 2},
+      {"3\nAnn 9 8 7 6 5\nBob 1 2 3 4 5\nTotal 10 10 10 10 10\n",
+       "2\nAnn 9 8 7 6 5\nBob 1 2 3 4 5\n", "totals-row", 2},
+  };
+  for (const EditCase& c : cases) {
+    SCOPED_TRACE(c.contest);
+    const RunMade meant = run(c.meant);
+    ASSERT_EQ(meant.outcome.status, 0);
+    std::string contest = c.contest;
+    std::size_t followed = 0;
+    std::string firstRule;
+    for (int round = 0; round < 4; ++round) {
+      const RunMade now = run(contest);
+      const Diagnostic* withEdits = nullptr;
+      for (const Diagnostic& finding : now.outcome.findings.all()) {
+        // Every edit is in the words the organiser reads.
+        for (const ProposedEdit& edit : finding.edits) {
+          const std::string words = inWords(edit);
+          EXPECT_TRUE(finding.hint.find(words) != std::string::npos ||
+                      (finding.hint.empty() && finding.what.find(words) != std::string::npos))
+              << words << " is not in: " << formatDiagnostic(finding);
+        }
+        if (withEdits == nullptr && !finding.edits.empty()) withEdits = &finding;
+      }
+      if (withEdits == nullptr) break;
+      if (firstRule.empty()) firstRule = withEdits->rule;
+      std::vector<std::string> lines = linesOf(contest);
+      for (const ProposedEdit& edit : withEdits->edits) {
+        ASSERT_TRUE(make(edit, &lines)) << inWords(edit);
+        ++followed;
+      }
+      contest.clear();
+      for (const std::string& line : lines) contest += line + "\n";
+    }
+    const RunMade edited = run(contest);
+    EXPECT_EQ(edited.outcome.status, 0) << edited.outcome.findings.text();
+    EXPECT_EQ(edited.results, meant.results);
+    EXPECT_EQ(followed, c.edits);
+    EXPECT_EQ(firstRule, c.rule);
+  }
+}
+
+// Each Diagnostic of the contest file names its rule, and an error where
+// its span starts; a hint shown once on a line carries its edits once.
+TEST(RuleEdits, EachDiagnosticNamesItsRuleAndItsSpan) {
+  const RunMade twoOnALine = run("2\nAnn 9,5 8,5 7 6 5\nBob 1 2 3 4 5\n");
+  const std::vector<Diagnostic>& found = twoOnALine.outcome.findings.all();
+  ASSERT_EQ(found.size(), 2u);
+  EXPECT_EQ(found[0].rule, "score-not-number");
+  EXPECT_EQ(found[0].offset, 6);  // "9,5"
+  EXPECT_EQ(found[0].edits.size(), 1u);
+  EXPECT_EQ(found[1].rule, "score-not-number");
+  EXPECT_EQ(found[1].offset, 10);  // "8,5"
+  EXPECT_TRUE(found[1].hint.empty());
+  EXPECT_TRUE(found[1].edits.empty());
+
+  const RunMade empty = run("");
+  ASSERT_EQ(empty.outcome.findings.all().size(), 1u);
+  EXPECT_EQ(empty.outcome.findings.all()[0].rule, "empty");
+  EXPECT_EQ(empty.outcome.findings.all()[0].offset, -1);
+
+  const RunMade typo = run("2\nAnn 9 85 7 6 5\n\"Bob\" 1 2 3 4 5\n");
+  ASSERT_EQ(typo.outcome.findings.all().size(), 2u);
+  EXPECT_EQ(typo.outcome.findings.all()[0].rule, "out-of-range-score");
+  EXPECT_EQ(typo.outcome.findings.all()[1].rule, "quoted-name");
+}
+
+}  // namespace

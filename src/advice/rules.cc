@@ -5,20 +5,44 @@
 
 #include "contest_hint.h"
 
-// The rules, each defined in its file under rules/.
-extern const MistakeRule kCannotReadRule, kEmptyRule, kSavedAsUtf16Rule, kNotTextRule,
-    kCountNotWholeRule, kCountNegativeRule, kCountTooLargeRule, kWordTooLongRule, kNameMissingRule,
-    kScoreMissingRule, kScoreNotNumberRule;
-extern const WarningRule kLeftoverRule, kInvisibleNameRule, kControlCharacterNameRule,
-    kOutOfRangeScoreRule, kQuotedNameRule, kNoBreakSpaceNameRule, kTotalsRowRule;
+// The rules, each defined in its file under rules/ (the name in snake case).
+extern const MistakeRule kCannotReadRule;
+extern const MistakeRule kEmptyRule;
+extern const MistakeRule kSavedAsUtf16Rule;
+extern const MistakeRule kNotTextRule;
+extern const MistakeRule kCountNotWholeRule;
+extern const MistakeRule kCountNegativeRule;
+extern const MistakeRule kCountTooLargeRule;
+extern const MistakeRule kWordTooLongRule;
+extern const MistakeRule kNameMissingRule;
+extern const MistakeRule kScoreMissingRule;
+extern const MistakeRule kScoreNotNumberRule;
+extern const WarningRule kLeftoverRule;
+extern const WarningRule kInvisibleNameRule;
+extern const WarningRule kOutOfRangeScoreRule;
+extern const WarningRule kQuotedNameRule;
+extern const WarningRule kNoBreakSpaceNameRule;
+extern const WarningRule kControlCharacterNameRule;
+extern const WarningRule kTotalsRowRule;
 
 namespace {
 
+// Each rule by the kind of mistake it is for, one a line.
+// clang-format off
 const MistakeRule* const kMistakeRules[] = {
-    &kCannotReadRule,    &kEmptyRule,         &kSavedAsUtf16Rule,   &kNotTextRule,
-    &kCountNotWholeRule, &kCountNegativeRule, &kCountTooLargeRule,  &kWordTooLongRule,
-    &kNameMissingRule,   &kScoreMissingRule,  &kScoreNotNumberRule,
+    &kCannotReadRule,
+    &kEmptyRule,
+    &kSavedAsUtf16Rule,
+    &kNotTextRule,
+    &kCountNotWholeRule,
+    &kCountNegativeRule,
+    &kCountTooLargeRule,
+    &kWordTooLongRule,
+    &kNameMissingRule,
+    &kScoreMissingRule,
+    &kScoreNotNumberRule,
 };
+// clang-format on
 
 }  // namespace
 
@@ -30,10 +54,18 @@ const MistakeRule& mistakeRule(ContestMistake::Kind kind) {
 }
 
 const std::vector<const WarningRule*>& warningRules() {
+  // One a line, in the order their warnings are told.
+  // clang-format off
   static const std::vector<const WarningRule*> rules = {
-      &kLeftoverRule,   &kInvisibleNameRule,    &kOutOfRangeScoreRule,
-      &kQuotedNameRule, &kNoBreakSpaceNameRule, &kTotalsRowRule,
+      &kLeftoverRule,
+      &kInvisibleNameRule,
+      &kOutOfRangeScoreRule,
+      &kQuotedNameRule,
+      &kNoBreakSpaceNameRule,
+      &kControlCharacterNameRule,
+      &kTotalsRowRule,
   };
+  // clang-format on
   return rules;
 }
 

@@ -132,6 +132,9 @@ struct ContestTypos {
   TypoSeen noBreakSpace;             // the first name that holds a no-break space
   std::int32_t noBreakSpaceMore = 0;
   long noBreakSpaceNextLine = 0;
+  TypoSeen control;  // the first name that holds a control character (controlCharacterAt)
+  std::int32_t controlMore = 0;
+  long controlNextLine = 0;
   std::vector<TypoSeen> totals;  // the last contestant, named such as Total or Average
 };
 

@@ -250,6 +250,9 @@ ContestTypos ContestReader::typos() const {
   typos.noBreakSpace = invisible_.noBreakSpace().first;
   typos.noBreakSpaceMore = invisible_.noBreakSpace().more;
   typos.noBreakSpaceNextLine = invisible_.noBreakSpace().nextLine;
+  typos.control = invisible_.control().first;
+  typos.controlMore = invisible_.control().more;
+  typos.controlNextLine = invisible_.control().nextLine;
   return typos;
 }
 

@@ -49,10 +49,45 @@ void InvisibleNames::blockRead(const WordScanner& scanner) {
       });
     }
   }
+  if (scanner.controls() || scanner.beyondAscii()) findControls(scanner);
   // (A character cut at the block's end is no candidate in either block.)
   mayHold_ = (mayHold_ << 1 | (starts_.empty() && !scanner.beyondAscii() ? 0 : 1)) & 3;
   std::sort(starts_.begin(), starts_.end());
   if (!starts_.empty()) nextAt_ = starts_[0];
+}
+
+void InvisibleNames::findControls(const WordScanner& scanner) {
+  const char* const text = scanner.text();
+  const std::size_t size = scanner.size();
+  if (scanner.controls()) {
+    for (std::size_t at = 0; at < size; ++at) {
+      if (isControlByte(static_cast<unsigned char>(text[at]))) starts_.push_back(at);
+    }
+  }
+  if (!scanner.beyondAscii()) return;
+  // The characters beyond ASCII that are C1 controls or no UTF-8, passing
+  // over ASCII eight bytes at a time. (A character cut at the block's end is
+  // one here too, which the look at its name's whole text then clears.)
+  for (std::size_t at = 0; at < size;) {
+    std::uint64_t eight = 0;
+    if (at + 8 <= size) {
+      std::memcpy(&eight, text + at, 8);
+      if ((eight & 0x8080808080808080u) == 0) {
+        at += 8;
+        continue;
+      }
+    }
+    if (static_cast<unsigned char>(text[at]) < 0x80) {
+      ++at;
+      continue;
+    }
+    std::size_t length = 0;
+    const std::string_view rest(text + at, std::min<std::size_t>(4, size - at));
+    if (controlCharacterAt(rest, &length) == 0) starts_.push_back(at);
+    std::uint32_t c = 0;
+    const std::size_t bytes = decodeUtf8(rest, 0, &c);
+    at += bytes == 0 ? 1 : bytes;
+  }
 }
 
 void InvisibleNames::noteInBlock(std::string_view name, std::int32_t contestant) {
@@ -83,6 +118,8 @@ void InvisibleNames::noteHeld(std::string_view name, std::int64_t offset, std::i
   };
   if (holdsQuote(name)) note(&quoted_);
   if (holdsNoBreakSpace(name)) note(&noBreakSpace_);
+  std::size_t length = 0;
+  if (controlCharacterAt(name, &length) != std::string_view::npos) note(&control_);
   if (invisibleIn(name) == 0) return;
   if (found_.line != 0) {
     if (found_.more++ == 0) found_.nextLine = scanner_.lineOf(offset);

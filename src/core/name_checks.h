@@ -3,7 +3,8 @@
 // warning needs. Today one, for three kinds of name: one that holds a
 // character that shows as nothing (a byte order mark, a zero-width space),
 // which results.dat would hold unseen; one in quotes; one that holds a
-// no-break space, which results.dat would show as two words.
+// no-break space, which results.dat would show as two words; one that holds
+// a control character or a byte that is no text, which a terminal acts on.
 #ifndef CONTEST_SCORER_NAME_CHECKS_H_
 #define CONTEST_SCORER_NAME_CHECKS_H_
 
@@ -47,9 +48,15 @@ class InvisibleNames final : public BlockObserver {
   };
   const Seen& quoted() const { return quoted_; }
   const Seen& noBreakSpace() const { return noBreakSpace_; }
+  // Of the names that hold a control character or a byte that is no text
+  // (controlCharacterAt), the first, how many more, and the line of the next.
+  const Seen& control() const { return control_; }
 
  private:
   void noteHeld(std::string_view name, std::int64_t offset, std::int32_t contestant);
+  // Adds to starts_ the control bytes of the block, where the scanner saw
+  // one, and the characters beyond ASCII that controlCharacterAt() finds.
+  void findControls(const WordScanner& scanner);
 
   WordScanner& scanner_;
   std::vector<std::size_t> starts_;  // in the block, in order
@@ -59,7 +66,7 @@ class InvisibleNames final : public BlockObserver {
   unsigned mayHold_ = 0;
   std::int64_t lastNoted_ = -1;  // where the last name noted starts
   ContestInvisible found_;
-  Seen quoted_, noBreakSpace_;
+  Seen quoted_, noBreakSpace_, control_;
 };
 
 #endif  // CONTEST_SCORER_NAME_CHECKS_H_

@@ -1,5 +1,7 @@
 #include "unicode_text.h"
 
+#include "text_conventions.h"
+
 namespace {
 
 // The spaces that look like one but do not separate words, by their names.
@@ -122,4 +124,26 @@ std::uint32_t invisibleIn(std::string_view text) {
     at += length > 0 ? length : 1;
   }
   return 0;
+}
+
+std::size_t controlCharacterAt(std::string_view text, std::size_t* length) {
+  for (std::size_t at = 0; at < text.size();) {
+    const auto byte = static_cast<unsigned char>(text[at]);
+    if (byte < 0x80) {
+      if (isControlByte(byte)) {
+        *length = 1;
+        return at;
+      }
+      ++at;
+      continue;
+    }
+    std::uint32_t c = 0;
+    const std::size_t bytes = decodeUtf8(text, at, &c);
+    if ((bytes == 0 && ansiCodePoint(byte) == 0) || (bytes > 0 && c <= 0x9F)) {
+      *length = bytes == 0 ? 1 : bytes;
+      return at;
+    }
+    at += bytes == 0 ? 1 : bytes;
+  }
+  return std::string_view::npos;
 }

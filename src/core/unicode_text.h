@@ -51,4 +51,17 @@ std::uint32_t invisibleIn(std::string_view text);
 inline constexpr unsigned char kInvisibleLeads[] = {0xC2, 0xCD, 0xD8, 0xE1, 0xE2,
                                                     0xE3, 0xEF, 0xF0, 0xF3};
 
+// The first character of `text` that a terminal would act on, or that is no
+// text: a control byte (below 0x20, or DEL), a C1 control (U+0080 to
+// U+009F), or a byte that is no part of UTF-8 nor, on Windows, a character
+// of the ANSI code page (text_conventions.h). Returns where it starts and
+// sets `*length` to its bytes; std::string_view::npos if there is none.
+std::size_t controlCharacterAt(std::string_view text, std::size_t* length);
+
+// True for a byte that controlCharacterAt() finds alone, wherever it is: a
+// control byte other than whitespace (which no word holds), or DEL.
+inline bool isControlByte(unsigned char byte) {
+  return (byte < 0x20 && !(byte >= '\t' && byte <= '\r')) || byte == 0x7F;
+}
+
 #endif  // CONTEST_SCORER_UNICODE_TEXT_H_

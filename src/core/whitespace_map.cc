@@ -30,8 +30,13 @@ BlockMap mapWhitespacePlain(const char* text, std::size_t chunks, std::uint64_t*
     lineEnds += ends;
   }
   unsigned char high = 0;
-  for (std::size_t i = 0; i < chunks * 64; ++i) high |= static_cast<unsigned char>(text[i]);
-  return {lineEnds, high >= 0x80};
+  bool controls = false;
+  for (std::size_t i = 0; i < chunks * 64; ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    high |= byte;
+    controls |= (byte < 0x20 && !(byte >= '\t' && byte <= '\r')) || byte == 0x7F;
+  }
+  return {lineEnds, high >= 0x80, controls};
 }
 
 WhitespaceMapper fastestWhitespaceMapper() {

@@ -22,14 +22,17 @@ constexpr std::size_t kSawReturn = ~std::size_t{0};
 
 template <bool kReturns>
 std::size_t mapWhitespaceSse2(const char* text, std::size_t chunks, std::uint64_t* bits,
-                              bool* beyondAscii) {
+                              BlockMap* map) {
   const __m128i space = _mm_set1_epi8(' ');
   const __m128i tab = _mm_set1_epi8('\t');
   const __m128i four = _mm_set1_epi8(4);
   const __m128i lineFeed = _mm_set1_epi8('\n');
   const __m128i carriageReturn = _mm_set1_epi8('\r');
+  const __m128i lastControl = _mm_set1_epi8(0x1F);
+  const __m128i del = _mm_set1_epi8(0x7F);
   std::size_t lineEnds = 0;
   __m128i high = _mm_setzero_si128();
+  __m128i controls = _mm_setzero_si128();
   for (std::size_t chunk = 0; chunk < chunks;) {
     __m128i lanes = _mm_setzero_si128();
     __m128i returns = _mm_setzero_si128();
@@ -43,6 +46,11 @@ std::size_t mapWhitespaceSse2(const char* text, std::size_t chunks, std::uint64_
         const __m128i isSpace = _mm_or_si128(_mm_cmpeq_epi8(c, space),
                                              _mm_cmpeq_epi8(_mm_min_epu8(control, four), control));
         spaces |= std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(isSpace))} << i;
+        // A byte of 0x1F or less that is no whitespace, or DEL.
+        controls = _mm_or_si128(
+            controls,
+            _mm_or_si128(_mm_andnot_si128(isSpace, _mm_cmpeq_epi8(_mm_min_epu8(c, lastControl), c)),
+                         _mm_cmpeq_epi8(c, del)));
         __m128i lineEnd = _mm_cmpeq_epi8(c, lineFeed);
         if (kReturns) {
           const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i + 1));
@@ -60,14 +68,14 @@ std::size_t mapWhitespaceSse2(const char* text, std::size_t chunks, std::uint64_
     lineEnds += static_cast<std::size_t>(_mm_cvtsi128_si64(sums)) +
                 static_cast<std::size_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums)));
   }
-  *beyondAscii = _mm_movemask_epi8(high) != 0;
+  map->beyondAscii = _mm_movemask_epi8(high) != 0;
+  map->controls = _mm_movemask_epi8(controls) != 0;
   return lineEnds;
 }
 
 template <bool kReturns>
 __attribute__((target("avx2"))) std::size_t mapWhitespaceAvx2(const char* text, std::size_t chunks,
-                                                              std::uint64_t* bits,
-                                                              bool* beyondAscii) {
+                                                              std::uint64_t* bits, BlockMap* map) {
   // The whitespace bytes differ in their low four bits: a byte is one if the
   // entry of a table by those bits is the byte itself (a byte of 0x80 or
   // more looks up 0); the other entries hold a byte of other low bits.
@@ -76,8 +84,11 @@ __attribute__((target("avx2"))) std::size_t mapWhitespaceAvx2(const char* text, 
                        1, 1, 1, 1, 1, 1, '\t', '\n', '\v', '\f', '\r', 1, 1);
   const __m256i lineFeed = _mm256_set1_epi8('\n');
   const __m256i carriageReturn = _mm256_set1_epi8('\r');
+  const __m256i lastControl = _mm256_set1_epi8(0x1F);
+  const __m256i del = _mm256_set1_epi8(0x7F);
   std::size_t lineEnds = 0;
   __m256i high = _mm256_setzero_si256();
+  __m256i controls = _mm256_setzero_si256();
   for (std::size_t chunk = 0; chunk < chunks;) {
     __m256i lanes = _mm256_setzero_si256();
     __m256i returns = _mm256_setzero_si256();
@@ -89,6 +100,12 @@ __attribute__((target("avx2"))) std::size_t mapWhitespaceAvx2(const char* text, 
         high = _mm256_or_si256(high, c);
         const __m256i isSpace = _mm256_cmpeq_epi8(_mm256_shuffle_epi8(spaceByLowBits, c), c);
         spaces |= std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(isSpace))} << i;
+        // A byte of 0x1F or less that is no whitespace, or DEL.
+        controls = _mm256_or_si256(
+            controls,
+            _mm256_or_si256(
+                _mm256_andnot_si256(isSpace, _mm256_cmpeq_epi8(_mm256_min_epu8(c, lastControl), c)),
+                _mm256_cmpeq_epi8(c, del)));
         __m256i lineEnd = _mm256_cmpeq_epi8(c, lineFeed);
         if (kReturns) {
           const __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(text + i + 1));
@@ -109,18 +126,19 @@ __attribute__((target("avx2"))) std::size_t mapWhitespaceAvx2(const char* text, 
     lineEnds += static_cast<std::size_t>(_mm_cvtsi128_si64(half)) +
                 static_cast<std::size_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(half, half)));
   }
-  *beyondAscii = _mm256_movemask_epi8(high) != 0;
+  map->beyondAscii = _mm256_movemask_epi8(high) != 0;
+  map->controls = !_mm256_testz_si256(controls, controls);
   return lineEnds;
 }
 
 // A mapper of the contract: the pass that only sees whether there is a
 // carriage return, and where there is, the one that counts them.
-using Pass = std::size_t (*)(const char*, std::size_t, std::uint64_t*, bool*);
+using Pass = std::size_t (*)(const char*, std::size_t, std::uint64_t*, BlockMap*);
 template <Pass kWithoutReturns, Pass kWithReturns>
 BlockMap mapWith(const char* text, std::size_t chunks, std::uint64_t* bits) {
   BlockMap map;
-  map.lineEnds = kWithoutReturns(text, chunks, bits, &map.beyondAscii);
-  if (map.lineEnds == kSawReturn) map.lineEnds = kWithReturns(text, chunks, bits, &map.beyondAscii);
+  map.lineEnds = kWithoutReturns(text, chunks, bits, &map);
+  if (map.lineEnds == kSawReturn) map.lineEnds = kWithReturns(text, chunks, bits, &map);
   return map;
 }
 

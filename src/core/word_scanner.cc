@@ -58,6 +58,7 @@ bool WordScanner::fill() {
   lineEnds_.inBlock = map.lineEnds;
   size_ = size;
   beyondAscii_ = map.beyondAscii;
+  controls_ = map.controls;
   // A carriage return that ended the block before is no line end of its
   // own if a line feed starts this one.
   if (last == '\r' && size > 0 && text_[0] == '\n') --lineEnds_.beforeBlock;

@@ -114,6 +114,8 @@ class WordScanner {
   std::int64_t blockStart() const { return blockStart_; }
   bool atEnd() const { return atEnd_; }
   bool beyondAscii() const { return beyondAscii_; }
+  // True if the block holds a control byte other than whitespace, or DEL.
+  bool controls() const { return controls_; }
 
   // The bytes before the block that were read before it are kept, the
   // last kHeld of them: heldStart() on.
@@ -158,6 +160,7 @@ class WordScanner {
   bool atStart_ = true;                // nothing read yet: a byte order mark may come
   bool atEnd_ = false;                 // the block is empty: the input has ended
   bool beyondAscii_ = false;           // the block has a byte beyond ASCII
+  bool controls_ = false;              // the block has a control byte (isControlByte)
   // The lines that end before the block, and in it (a carriage return at
   // its end taken for a line end).
   struct LineEnds {

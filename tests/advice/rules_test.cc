@@ -9,6 +9,8 @@
 
 #include "contest_run.h"
 #include "proposed_edit.h"
+#include "text_conventions.h"
+#include "whitespace_map.h"
 
 namespace {
 
@@ -100,6 +102,8 @@ TEST(RuleEdits, MadeAsDataGiveTheContestMeant) {
       {"1\nAnn 9 8 7 6 5\nBob 1 2 3 4 5\n", "2\nAnn 9 8 7 6 5\nBob 1 2 3 4 5\n", "leftover", 1},
       {"2\nAnn 9 8 7 6 5 7\nBob 1 2 3 4 5 3\n", "2\nAnn 9 8 7 6 5\nBob 1 2 3 4 5\n",
        "score-not-number", 2},
+      {"2\nAnn 9 8 7 6 5\nB\001o\002b 1 2 3 4 5\n", "2\nAnn 9 8 7 6 5\nBob 1 2 3 4 5\n",
+       "control-character-name", 1},
       {"3\nAnn 9 8 7 6 5\nBob 1 2 3 4 5\nTotal 10 10 10 10 10\n",
        "2\nAnn 9 8 7 6 5\nBob 1 2 3 4 5\n", "totals-row", 2},
   };
@@ -164,6 +168,109 @@ TEST(RuleEdits, EachDiagnosticNamesItsRuleAndItsSpan) {
   ASSERT_EQ(typo.outcome.findings.all().size(), 2u);
   EXPECT_EQ(typo.outcome.findings.all()[0].rule, "out-of-range-score");
   EXPECT_EQ(typo.outcome.findings.all()[1].rule, "quoted-name");
+}
+
+}  // namespace
+
+namespace {
+
+// `text` without its lines that start with "hint: ".
+std::string withoutHints(const std::string& text) {
+  std::string kept;
+  for (const std::string& line : linesOf(text)) {
+    if (line.rfind("hint: ", 0) != 0) kept += line + "\n";
+  }
+  return kept;
+}
+
+struct ControlCase {
+  std::string contest;
+  std::string warnings;  // every finding's text, or "" for none
+  std::string results;
+};
+
+// The first name that holds a control character, or a byte that is no
+// text, is told with the character as the report shows it (with the line
+// mended as the hint, where that is right) and how many more; results.dat
+// keeps the bytes as the file has them, and the run ends well. Read in
+// blocks of every size and by every mapper, which see the bytes apart.
+TEST(ControlCharacterName, IsToldWithTheCharacterEscapedAndTheBytesKept) {
+  const std::string rest = " 1 2 3 4 5\n";
+  const std::string told =
+      ", which results.dat keeps as it is and a terminal shows raw: delete it "
+      "from the name";
+  std::vector<ControlCase> cases = {
+      {"2\nAnn 9 8 7 6 5\nB\001ob" + rest,
+       "warning: corvanta.dat:3: the name of contestant 2, \"B\\x01ob\", holds a control "
+       "character (\\x01)" +
+           told + "\nhint: write line 3 as \"Bob 1 2 3 4 5\"\n",
+       "Ann 7.00\nB\001ob 3.00\n"},
+      {"1\nAn\x7Fn" + rest,
+       "warning: corvanta.dat:2: the name of contestant 1, \"An\\x7fn\", holds a control "
+       "character (\\x7f)" +
+           told + "\nhint: write line 2 as \"Ann 1 2 3 4 5\"\n",
+       "An\x7Fn 3.00\n"},
+      {"1\nB\xC2\x85ob" + rest,
+       "warning: corvanta.dat:2: the name of contestant 1, \"B\\xc2\\x85ob\", holds a control "
+       "character (\\xc2\\x85)" +
+           told + "\nhint: write line 2 as \"Bob 1 2 3 4 5\"\n",
+       "B\xC2\x85ob 3.00\n"},
+      // Several: the first, how many more, the next's line.
+      {"4\nA\001 9 8 7 6 5\nBob" + rest + "C\002y" + rest + "D\033" + rest,
+       "warning: corvanta.dat:2: the name of contestant 1, \"A\\x01\", holds a control character "
+       "(\\x01)" +
+           told +
+           " (2 more names hold one, the next on line 4)\nhint: write line 2 as "
+           "\"A 9 8 7 6 5\"\n",
+       "A\001 7.00\nBob 3.00\nC\002y 3.00\nD\033 3.00\n"},
+      {"2\nA\001 9 8 7 6 5\nC\002y" + rest,
+       "warning: corvanta.dat:2: the name of contestant 1, \"A\\x01\", holds a control character "
+       "(\\x01)" +
+           told + " (1 more name holds one, on line 3)\nhint: write line 2 as \"A 9 8 7 6 5\"\n",
+       "A\001 7.00\nC\002y 3.00\n"},
+      // A name of control characters alone: no line to propose.
+      {"1\n\001\002" + rest,
+       "warning: corvanta.dat:2: the name of contestant 1, \"\\x01\\x02\", holds a control "
+       "character (\\x01)" +
+           told + "\n",
+       "\001\002 3.00\n"},
+      // Names beyond ASCII, tabs between the words, controls in no name.
+      {"2\r\nJos\xC3\xA9\t9 8 7 6 5\r\nZo\xC3\xAB\x7E 1 2 3 4 5\r\n", "",
+       "Jos\xC3\xA9 7.00\nZo\xC3\xAB~ 3.00\n"},
+  };
+  // A byte that is no UTF-8 (here the start of an overlong "/"): no text,
+  // but where the ANSI code page has a letter for it.
+  cases.push_back({"1\nC\xC0\xAFy" + rest,
+                   ansiCodePoint(0xC0) != 0
+                       ? ""
+                       : "warning: corvanta.dat:2: the name of contestant 1, \"C\\xc0\\xafy\", "
+                         "holds a byte that is no text (\\xc0)" +
+                             told + "\nhint: write line 2 as \"Cy 1 2 3 4 5\"\n",
+                   "C\xC0\xAFy 3.00\n"});
+  for (const ControlCase& c : cases) {
+    SCOPED_TRACE(c.contest);
+    for (const NamedWhitespaceMapper& mapper : whitespaceMappers()) {
+      for (std::size_t blockSize : {1, 2, 3, 5, 1 << 16}) {
+        SCOPED_TRACE(std::string(mapper.name) + " " + std::to_string(blockSize));
+        StringSource source(c.contest);
+        StringSink results;
+        RunSettings settings;
+        settings.blockSize = blockSize;
+        settings.mapWhitespace = mapper.map;
+        const RunOutcome outcome = runContest(source, results, settings);
+        EXPECT_EQ(outcome.status, 0);
+        // In blocks smaller than a line, the name's line may not be held
+        // whole, nor then mended.
+        const std::string text = outcome.findings.text();
+        if (blockSize < 1 << 16 && text != c.warnings) {
+          EXPECT_EQ(text, withoutHints(c.warnings));
+        } else {
+          EXPECT_EQ(text, c.warnings);
+        }
+        EXPECT_EQ(results.bytes, c.results);
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -90,3 +90,33 @@ TEST(WhitespaceMap, EveryMapperSeesAByteBeyondAscii) {
 }
 
 }  // namespace
+
+namespace {
+
+// Whether a byte is a control other than whitespace, or DEL, wherever the
+// one byte is; whitespace and bytes beyond ASCII are none.
+TEST(WhitespaceMap, EveryMapperSeesAControlByte) {
+  for (const NamedWhitespaceMapper& mapper : whitespaceMappers()) {
+    SCOPED_TRACE(mapper.name);
+    for (const char* line : {"Dana 9 8 7 6 5\n", "Dana\t9 8 7\v6\f5\r\n", "Jos\xC3\xA9 \xFF 5\n"}) {
+      constexpr std::size_t kChunks = 600;
+      std::string text;
+      while (text.size() < kChunks * 64) text += line;
+      text.resize(kChunks * 64);
+      text += '\n';
+      std::vector<std::uint64_t> bits(kChunks + 1);
+      EXPECT_FALSE(mapper.map(text.data(), kChunks, bits.data()).controls);
+      for (std::size_t at : {std::size_t{0}, std::size_t{17}, std::size_t{63}, std::size_t{8192},
+                             kChunks * 64 - 1}) {
+        SCOPED_TRACE(at);
+        for (char control : {'\x00', '\x01', '\x08', '\x0E', '\x1B', '\x1F', '\x7F'}) {
+          std::swap(text[at], control);
+          EXPECT_TRUE(mapper.map(text.data(), kChunks, bits.data()).controls);
+          std::swap(text[at], control);
+        }
+      }
+    }
+  }
+}
+
+}  // namespace

@@ -66,19 +66,42 @@ void InvisibleNames::findControls(const WordScanner& scanner) {
   }
   if (!scanner.beyondAscii()) return;
   // The characters beyond ASCII that are C1 controls or no UTF-8, passing
-  // over ASCII eight bytes at a time. (A character cut at the block's end is
-  // one here too, which the look at its name's whole text then clears.)
+  // over ASCII eight bytes at a time and over the usual letters of two and
+  // three bytes at once. (A character cut at the block's end is one here
+  // too, which the look at its name's whole text then clears.)
+  auto byte = [text](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  auto follows = [&](std::size_t i) { return i < size && (byte(i) & 0xC0) == 0x80; };
+  constexpr std::uint64_t kHigh = 0x8080808080808080u;
   for (std::size_t at = 0; at < size;) {
-    std::uint64_t eight = 0;
-    if (at + 8 <= size) {
-      std::memcpy(&eight, text + at, 8);
-      if ((eight & 0x8080808080808080u) == 0) {
-        at += 8;
+    if (at + 16 <= size) {
+      std::uint64_t first = 0, second = 0;
+      std::memcpy(&first, text + at, 8);
+      std::memcpy(&second, text + at + 8, 8);
+      if (((first | second) & kHigh) == 0) {
+        at += 16;
         continue;
       }
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+      at += (first & kHigh) != 0
+                ? static_cast<std::size_t>(__builtin_ctzll(first & kHigh)) / 8
+                : 8 + static_cast<std::size_t>(__builtin_ctzll(second & kHigh)) / 8;
+#endif
     }
-    if (static_cast<unsigned char>(text[at]) < 0x80) {
+    const unsigned char lead = byte(at);
+    if (lead < 0x80) {
       ++at;
+      continue;
+    }
+    // U+00A0 to U+07FF, and U+1000 to U+CFFF, U+E000 to U+FFFF: letters.
+    if (((lead >= 0xC3 && lead <= 0xDF) ||
+         (lead == 0xC2 && at + 1 < size && byte(at + 1) >= 0xA0)) &&
+        follows(at + 1)) {
+      at += 2;
+      continue;
+    }
+    if (((lead >= 0xE1 && lead <= 0xEC) || lead == 0xEE || lead == 0xEF) && follows(at + 1) &&
+        follows(at + 2)) {
+      at += 3;
       continue;
     }
     std::size_t length = 0;

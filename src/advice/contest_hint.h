@@ -56,8 +56,8 @@ struct MistakeContext {
   FileMeant file;          // what the file was meant to hold, as far as known
 };
 
-// What the record of `mistake` holds around it, as the hints need it.
-MistakeContext contextOf(const ContestMistake& mistake);
+// What the record of `error` holds around it, as the hints need it.
+MistakeContext contextOf(const ContestMistake& error);
 
 // "1 contestant", "3 contestants": `n` and `noun`, plural but for one.
 std::string counted(std::int64_t n, const char* noun);

@@ -36,6 +36,8 @@ struct Start {
   std::string thenShell;
   // A signal the scorer starts with ignored, as under nohup; 0 for none.
   int ignored = 0;
+  // The terminal set non-blocking, as a program run before may leave it.
+  bool nonBlocking = false;
 };
 
 // Runs the scorer in place of this process, under its emulator in a cross
@@ -64,6 +66,7 @@ class TerminalRun {
       close(pidPipe[0]);
       if (chdir(directory.c_str()) != 0) _exit(127);
       if (start.ignored != 0) ::signal(start.ignored, SIG_IGN);
+      if (start.nonBlocking) fcntl(0, F_SETFL, fcntl(0, F_GETFL) | O_NONBLOCK);
       if (start.group == Start::kSessionLeader) {
         if (!start.outputFile.empty()) {
           int out = open(start.outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -252,6 +255,27 @@ TEST(KeyPressWait, WaitsAfterAnErrorToo) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 1);
   }
+}
+
+// A terminal left non-blocking answers a read at once with EAGAIN: the
+// wait still waits for the key, and leaves the flag as it found it.
+TEST(KeyPressWait, WaitsOnANonBlockingTerminalToo) {
+  ScratchDirectory dir;
+  writeFile(dir / "corvanta.dat", "1\nLee 5 5 5 5 5\n");
+  Start start;
+  start.nonBlocking = true;
+  start.thenShell =
+      "f=$(sed -n 's/^flags:[[:space:]]*//p' /proc/self/fdinfo/0); "
+      "[ $((0$f & 04000)) -ne 0 ] && echo STILL-NONBLOCKING";
+  TerminalRun run(dir.path(), start);
+  ASSERT_TRUE(run.waitFor(kPrompt)) << run.screen();
+  // The prompt's line is ended once the wait is over: not before the key.
+  EXPECT_FALSE(run.waitFor(std::string(kPrompt) + "\r\n", 1)) << run.screen();
+  run.type("k");
+  int status = run.finish();
+  ASSERT_TRUE(WIFEXITED(status)) << run.screen();
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_NE(run.screen().find("STILL-NONBLOCKING"), std::string::npos) << run.screen();
 }
 
 TEST(KeyPressWait, ASignalIgnoredByTheCallerStaysIgnored) {

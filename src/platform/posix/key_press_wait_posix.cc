@@ -106,6 +106,23 @@ void drainInput() {
   }
 }
 
+// Waits for a key and takes it. A terminal that another program left
+// non-blocking (the flag belongs to the terminal, shared with the shell)
+// answers at once that nothing is there: it is waited on, not read again
+// and again, and its flag stays as it was found.
+void readOneKey() {
+  char key[16];
+  for (;;) {
+    if (read(STDIN_FILENO, key, sizeof key) >= 0) return;
+    if (errno == EAGAIN || errno == EWOULDBLOCK) {
+      pollfd input{STDIN_FILENO, POLLIN, 0};
+      if (poll(&input, 1, -1) < 0 && errno != EINTR) return;
+      continue;
+    }
+    if (errno != EINTR) return;
+  }
+}
+
 }  // namespace
 
 void waitForKeyPress() {
@@ -126,9 +143,7 @@ void waitForKeyPress() {
 
   std::string ignored;
   if (writeStandardOutput(kPrompt, &ignored) && tcsetattr(STDIN_FILENO, TCSANOW, &gRawModes) == 0) {
-    char key[16];
-    while (read(STDIN_FILENO, key, sizeof key) < 0 && errno == EINTR) {
-    }
+    readOneKey();
     drainInput();
     // Flushing drops the rest of a key that came in pieces, or a paste, so
     // that none of it reaches the shell as a command.

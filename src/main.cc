@@ -118,6 +118,19 @@ int scoreContestFile(Diagnostics* findings) {
     return contestFile.isSameFileAs(name);
   };
   RunOutcome outcome = runContest(contestFile, results, settings);
+  // What was read of a contest that changed meanwhile may be of no one
+  // version of it: neither scored nor told of.
+  std::string lookFailed;
+  auto contestChanged = [findings, &fail, &lookFailed] {
+    findings->error("", std::string(kContestFile) +
+                            (lookFailed.empty()
+                                 ? " changed while it was read: "
+                                 : " cannot be looked at again after it was read (" + lookFailed +
+                                       "), to tell that it did not change meanwhile: ") +
+                            kResultsFile + " is unchanged; run again");
+    return fail();
+  };
+  if (!contestFile.unchanged(kContestFile, &lookFailed)) return contestChanged();
   if (outcome.status != 0) {
     for (const Diagnostic& finding : outcome.findings.all()) findings->add(finding);
     if (!outcome.resultsError.empty()) {
@@ -125,7 +138,12 @@ int scoreContestFile(Diagnostics* findings) {
     }
     return fail();
   }
-  if (!results.commit(&err)) {
+  // Looked at again last, in this run's turn: a run of an older contest
+  // never replaces the results of a newer one.
+  if (!results.commit(&err, [&contestFile, &lookFailed] {
+        return contestFile.unchanged(kContestFile, &lookFailed);
+      })) {
+    if (results.withdrawn()) return contestChanged();
     findings->error(kResultsFile, err, folderAdvice(results));
     return fail();
   }

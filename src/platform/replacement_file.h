@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -47,11 +48,18 @@ class ReplacementFile final : public ByteSink {
   // REQUIRES: created, not committed.
   [[nodiscard]] bool write(const char* data, std::size_t size, std::string* err) override;
 
-  // Syncs the temporary file to disk and moves it over the file. On failure
-  // returns false with `*err` set ("cannot write: ...", "cannot replace it:
-  // ..."); the old file is then untouched and the temporary file removed
-  // (abandon() tells whether it could be). REQUIRES: created; called once.
-  [[nodiscard]] bool commit(std::string* err);
+  // Syncs the temporary file to disk and moves it over the file, if
+  // `stillWanted` (where given), asked last, says so. On POSIX the runs in
+  // one folder take turns from that question to the rename (a lock on the
+  // folder), so that what it looked at holds until the file is replaced. On
+  // failure returns false with `*err` set ("cannot write: ...", "cannot
+  // replace it: ..."), or withdrawn() where `stillWanted` said no; the old
+  // file is then untouched and the temporary file removed (abandon() tells
+  // whether it could be). REQUIRES: created; called once.
+  [[nodiscard]] bool commit(std::string* err, const std::function<bool()>& stillWanted = {});
+
+  // After a failed commit(): true if `stillWanted` said no.
+  bool withdrawn() const { return withdrawn_; }
 
   // After create(): what a warning should tell of it, as "its access
   // control list could not be given ...", each without its line end.
@@ -84,6 +92,7 @@ class ReplacementFile final : public ByteSink {
   std::string removalError_;  // why the temporary file could not be removed
   std::vector<std::string> warnings_;
   bool folderNotWritable_ = false;
+  bool withdrawn_ = false;
 };
 
 // The name of a temporary file beside `target`: "results.dat.Ab12Xy.tmp",

@@ -1,26 +1,78 @@
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 
 #include "contest_file.h"
+#include "link_target_posix.h"
+#include "shown_text.h"
 #include "system_text.h"
+
+namespace {
+
+// What a file that is no regular file is called, for a refusal.
+const char* kindOf(mode_t mode) {
+  if (S_ISFIFO(mode)) return "a FIFO";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "a device";
+}
+
+// The refusal of a FIFO, socket or device that another user may have put
+// under the contest's name, or "" where it is none of those or is the user's.
+std::string plantedError(const char* path, const struct stat& info) {
+  if (S_ISREG(info.st_mode) || S_ISDIR(info.st_mode) || !plantedByAnother(path, info)) return "";
+  const passwd* user = getpwuid(info.st_uid);
+  return std::string("cannot read it: ") + shownText(path) + " is " + kindOf(info.st_mode) +
+         " of another user (" +
+         (user != nullptr ? shownText(user->pw_name) : std::to_string(info.st_uid)) +
+         ") in a folder that others may write, and is not read, so that nobody can give the run "
+         "a contest of theirs or hold it: remove it, or run in a folder of your own";
+}
+
+// The version of a file that `info` tells: ContestFile's Version.
+template <typename Version>
+Version versionOf(const struct stat& info) {
+  Version version;
+  version.device = static_cast<std::uint64_t>(info.st_dev);
+  version.file = static_cast<std::uint64_t>(info.st_ino);
+  version.size = static_cast<std::uint64_t>(info.st_size);
+  version.modified =
+      static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+  version.changed =
+      static_cast<std::int64_t>(info.st_ctim.tv_sec) * 1000000000 + info.st_ctim.tv_nsec;
+  return version;
+}
+
+}  // namespace
 
 ContestFile::~ContestFile() {
   if (handle_ >= 0) close(static_cast<int>(handle_));
 }
 
 bool ContestFile::open(const char* path, std::string* err) {
-  int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+  // Opened without waiting, so that a FIFO is looked at before the run
+  // waits for its writer.
+  int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  struct stat info {};
   if (fd < 0) {
-    failure_ = errno == EACCES || errno == EPERM ? Failure::kDenied : Failure::kOther;
-    *err = "cannot open: " + systemErrorText(errno);
+    const int error = errno;
+    // A socket cannot be opened at all: said as what it is where another
+    // user may have put it there.
+    if (stat(path, &info) == 0) {
+      if (const std::string planted = plantedError(path, info); !planted.empty()) {
+        failure_ = Failure::kOther;
+        *err = planted;
+        return false;
+      }
+    }
+    failure_ = error == EACCES || error == EPERM ? Failure::kDenied : Failure::kOther;
+    *err = "cannot open: " + systemErrorText(error);
     return false;
   }
   // open(2) opens a directory for reading too; read(2) would then fail with
   // EISDIR, so say so at once.
-  struct stat info {};
   if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
     int error = S_ISDIR(info.st_mode) ? EISDIR : errno;
     failure_ = S_ISDIR(info.st_mode) ? Failure::kFolder : Failure::kOther;
@@ -28,7 +80,45 @@ bool ContestFile::open(const char* path, std::string* err) {
     *err = "cannot open: " + systemErrorText(error);
     return false;
   }
+  if (const std::string planted = plantedError(path, info); !planted.empty()) {
+    close(fd);
+    failure_ = Failure::kOther;
+    *err = planted;
+    return false;
+  }
+  if (S_ISFIFO(info.st_mode)) {
+    // The user's own FIFO is read as a shell reads it: once a writer comes.
+    close(fd);
+    fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    struct stat reopened {};
+    if (fd < 0 || fstat(fd, &reopened) != 0) {
+      const int error = errno;
+      if (fd >= 0) close(fd);
+      failure_ = error == EACCES || error == EPERM ? Failure::kDenied : Failure::kOther;
+      *err = "cannot open: " + systemErrorText(error);
+      return false;
+    }
+    if (const std::string planted = plantedError(path, reopened); !planted.empty()) {
+      close(fd);
+      failure_ = Failure::kOther;
+      *err = planted;
+      return false;
+    }
+    info = reopened;
+  } else if (!S_ISREG(info.st_mode)) {
+    // A device is read as it would be without the look: waiting for input.
+    const int flags = fcntl(fd, F_GETFL);
+    if (flags == -1 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+      const int error = errno;
+      close(fd);
+      failure_ = Failure::kOther;
+      *err = "cannot open: " + systemErrorText(error);
+      return false;
+    }
+  }
   handle_ = fd;
+  regular_ = S_ISREG(info.st_mode);
+  opened_ = versionOf<Version>(info);
   return true;
 }
 
@@ -51,4 +141,17 @@ bool ContestFile::isSameFileAs(const std::string& path) const {
   struct stat other {};
   return fstat(static_cast<int>(handle_), &mine) == 0 && stat(path.c_str(), &other) == 0 &&
          mine.st_dev == other.st_dev && mine.st_ino == other.st_ino;
+}
+
+bool ContestFile::unchanged(const std::string& path, std::string* lookFailed) const {
+  lookFailed->clear();
+  if (!regular_) return true;
+  struct stat now {};
+  struct stat named {};
+  // A look that fails is no proof that the file stayed.
+  if (fstat(static_cast<int>(handle_), &now) != 0 || stat(path.c_str(), &named) != 0) {
+    *lookFailed = systemErrorText(errno);
+    return false;
+  }
+  return versionOf<Version>(now) == opened_ && versionOf<Version>(named) == opened_;
 }

@@ -3,6 +3,7 @@
 // return error numbers; the words are made here.
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -138,17 +139,40 @@ std::string copyError(const AttributeCopy& copy) {
   return "";
 }
 
-// Makes a rename durable: it lives in the directory, not in the file.
-// Returns 0, or the error number, as LevelDB's env_posix.cc reports a
-// directory it cannot sync: the new file is in place, but a crash could
-// still lose it.
-int syncDirectory(const std::string& path) {
-  const int fd = open(directoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return errno;
-  const int error = fsync(fd) == 0 || errno == EINVAL ? 0 : errno;  // (EINVAL: cannot be synced)
-  close(fd);
-  return error;
-}
+// The folder of a file being replaced, open: locked while a run takes its
+// turn at the replacement, and synced after it, as a rename lives in the
+// folder, not in the file.
+class FolderTurn {
+ public:
+  // Opens the folder of `path` and waits for the other runs' turns there to
+  // end. Where the folder cannot be opened (no read permission, no
+  // descriptor left), the run goes on without turns, and sync() tries again.
+  explicit FolderTurn(const std::string& path) : folder_(directoryOf(path)), fd_(openFolder()) {
+    while (fd_ >= 0 && flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+    }
+  }
+  ~FolderTurn() {
+    if (fd_ >= 0) close(fd_);  // and the turn ends
+  }
+  FolderTurn(const FolderTurn&) = delete;
+  FolderTurn& operator=(const FolderTurn&) = delete;
+
+  // Makes a rename durable. Returns 0, or the error number, as LevelDB's
+  // env_posix.cc reports a directory it cannot sync: the new file is in
+  // place, but a crash could still lose it.
+  // Opens the folder again where it could not be opened before.
+  int sync() {
+    if (fd_ < 0) fd_ = openFolder();
+    if (fd_ < 0) return errno;
+    return fsync(fd_) == 0 || errno == EINVAL ? 0 : errno;  // (EINVAL: cannot be synced)
+  }
+
+ private:
+  int openFolder() const { return open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); }
+
+  std::string folder_;
+  int fd_;
+};
 
 }  // namespace
 
@@ -287,14 +311,20 @@ bool ReplacementFile::write(const char* data, std::size_t size, std::string* err
   return true;
 }
 
-bool ReplacementFile::commit(std::string* err) {
+bool ReplacementFile::commit(std::string* err, const std::function<bool()>& stillWanted) {
   Platform& platform = *platform_;
   auto fail = [this, err](std::string why) {
     *err = std::move(why);
     discard();
     return false;
   };
+  auto withdraw = [this] {
+    withdrawn_ = true;
+    discard();
+    return false;
+  };
   if (platform.inPlace) {
+    if (stillWanted && !stillWanted()) return withdraw();
     // The results complete, to where they go: that very device or FIFO.
     if (const int error = platform.inPlace->deliver(); error != 0) {
       return fail(error == ESTALE ? kChanged : failure("cannot write", error));
@@ -305,6 +335,10 @@ bool ReplacementFile::commit(std::string* err) {
   }
   // A full disk may show only here, on file systems that allocate late.
   if (fsync(platform.fd) != 0) return fail(failure("cannot write", errno));
+  // From the last look to the rename, no other run in the folder renames:
+  // a run whose look came later replaces the file later.
+  FolderTurn turn(target_);
+  if (stillWanted && !stillWanted()) return withdraw();
   {
     // Renamed while still open, and so locked: no other run takes it for
     // one a killed run left. Whatever the name holds by now (another run's
@@ -320,7 +354,7 @@ bool ReplacementFile::commit(std::string* err) {
   }
   close(platform.fd);
   platform.fd = -1;
-  if (const int error = syncDirectory(target_); error != 0) {
+  if (const int error = turn.sync(); error != 0) {
     return fail("the new results are in place, but the folder " + shownText(folderOf(target_)) +
                 " that records them cannot be synced to disk (" + systemErrorText(error) +
                 "), so that a crash now could lose them");

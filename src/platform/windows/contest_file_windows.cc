@@ -1,5 +1,6 @@
 #include <windows.h>
 
+#include <cstdint>
 #include <string>
 
 #include "contest_file.h"
@@ -9,6 +10,23 @@
 namespace {
 
 HANDLE handleOf(std::intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
+
+// The version of a file that `info` tells: ContestFile's Version. Windows
+// keeps no change time apart from the last write, which stands for both.
+template <typename Version>
+Version versionOf(const BY_HANDLE_FILE_INFORMATION& info) {
+  auto join = [](DWORD high, DWORD low) {
+    return (static_cast<std::uint64_t>(high) << 32) | static_cast<std::uint64_t>(low);
+  };
+  Version version;
+  version.device = info.dwVolumeSerialNumber;
+  version.file = join(info.nFileIndexHigh, info.nFileIndexLow);
+  version.size = join(info.nFileSizeHigh, info.nFileSizeLow);
+  version.modified = static_cast<std::int64_t>(
+      join(info.ftLastWriteTime.dwHighDateTime, info.ftLastWriteTime.dwLowDateTime));
+  version.changed = version.modified;
+  return version;
+}
 
 }  // namespace
 
@@ -40,6 +58,10 @@ bool ContestFile::open(const char* path, std::string* err) {
     return false;
   }
   handle_ = reinterpret_cast<std::intptr_t>(file);
+  // A pipe or a device has no versions to tell apart.
+  BY_HANDLE_FILE_INFORMATION info;
+  regular_ = GetFileType(file) == FILE_TYPE_DISK && GetFileInformationByHandle(file, &info);
+  if (regular_) opened_ = versionOf<Version>(info);
   return true;
 }
 
@@ -72,4 +94,31 @@ bool ContestFile::isSameFileAs(const std::string& path) const {
                     mine.nFileIndexLow == theirs.nFileIndexLow;
   CloseHandle(other);
   return same;
+}
+
+bool ContestFile::unchanged(const std::string& path, std::string* lookFailed) const {
+  lookFailed->clear();
+  if (!regular_) return true;
+  BY_HANDLE_FILE_INFORMATION now;
+  if (!GetFileInformationByHandle(handleOf(handle_), &now)) {
+    *lookFailed = systemErrorText(static_cast<int>(GetLastError()));
+    return false;
+  }
+  // The name may lead to another file by now: looked at through it too.
+  HANDLE named = CreateFileW(widen(path).c_str(), FILE_READ_ATTRIBUTES,
+                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                             OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (named == INVALID_HANDLE_VALUE) {
+    *lookFailed = systemErrorText(static_cast<int>(GetLastError()));
+    return false;
+  }
+  BY_HANDLE_FILE_INFORMATION there;
+  const bool looked = GetFileInformationByHandle(named, &there);
+  const DWORD error = looked ? 0 : GetLastError();
+  CloseHandle(named);
+  if (!looked) {
+    *lookFailed = systemErrorText(static_cast<int>(error));
+    return false;
+  }
+  return versionOf<Version>(now) == opened_ && versionOf<Version>(there) == opened_;
 }

@@ -226,7 +226,7 @@ bool ReplacementFile::write(const char* data, std::size_t size, std::string* err
   return true;
 }
 
-bool ReplacementFile::commit(std::string* err) {
+bool ReplacementFile::commit(std::string* err, const std::function<bool()>& stillWanted) {
   Platform& platform = *platform_;
   if (!FlushFileBuffers(platform.handle)) {
     *err = failure("cannot write", GetLastError());
@@ -242,6 +242,11 @@ bool ReplacementFile::commit(std::string* err) {
   std::wstring temporary = widen(platform.temporary);
   DWORD attributes = GetFileAttributesW(target.c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES) keepIdentity(target, temporary, attributes);
+  if (stillWanted && !stillWanted()) {
+    withdrawn_ = true;
+    discard();
+    return false;
+  }
   AcquireSRWLockExclusive(&gLock);
   // One step, which either leaves the old file or puts the new one in its
   // place; a file another program holds open stays as it is.

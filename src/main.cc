@@ -40,12 +40,19 @@ WhereLooked whereLookedFor() {
   return around;
 }
 
-// Why the contest file cannot be opened, where it is a link to nothing.
+// Why the contest file cannot be opened, where it is a link to nothing, or
+// one of links that lead round to one another.
 std::string brokenLink() {
   std::error_code failed;
   if (!std::filesystem::is_symlink(kContestFile, failed)) return "";
   const std::filesystem::path target = std::filesystem::read_symlink(kContestFile, failed);
-  if (failed || std::filesystem::exists(kContestFile, failed)) return "";
+  if (failed) return "";
+  static_cast<void>(std::filesystem::status(kContestFile, failed));
+  if (failed == std::errc::too_many_symbolic_link_levels) {
+    return " (it is a link to " + shownText(target.u8string()) +
+           ", in a loop of links that never reaches a file)";
+  }
+  if (std::filesystem::exists(kContestFile, failed)) return "";
   return " (it is a link to " + shownText(target.u8string()) + ", which does not exist)";
 }
 
@@ -63,9 +70,11 @@ std::string sameFileAdvice() {
          kResultsFile + " (the contest stays in " + kContestFile + "), then run again";
 }
 
-// What to do where results.dat cannot be replaced in its folder at all.
+// What to do where results.dat cannot be replaced in its folder at all, or
+// its own mode keeps its owner from replacing it.
 std::string folderAdvice(const ReplacementFile& results) {
-  return results.folderNotWritable() ? copyElsewhereAdvice(kContestFile, kOnWindows) : "";
+  return results.folderNotWritable() ? copyElsewhereAdvice(kContestFile, kOnWindows)
+                                     : results.fileHint();
 }
 
 // Scores the contest and replaces results.dat, with what the run finds told
@@ -100,6 +109,8 @@ int scoreContestFile(Diagnostics* findings) {
   ReplacementFile results;
   if (!results.create(kResultsFile, kProgramName, &err)) {
     findings->error(kResultsFile, err, folderAdvice(results));
+    std::string left;  // a temporary file made on the way, which stays
+    if (!results.abandon(&left)) findings->error(kResultsFile, left);
     return 1;
   }
   // Every failure from here on removes the temporary file, and says so if

@@ -50,6 +50,9 @@ std::string uniformResults(int count, char score) {
   return results;
 }
 
+// LeakSanitizer cannot run under strace; the other sanitizers can.
+constexpr char kNoLeakCheckUnderPtrace[] = "ASAN_OPTIONS=detect_leaks=0";
+
 bool haveStrace() { return !underEmulator() && system("strace -V > /dev/null 2>&1") == 0; }
 
 // The process that strace (`tracer`) started: the scorer. -1 if none yet.
@@ -161,6 +164,7 @@ TEST(ContestAsRead, AContestThatChangesWhileItIsReadReplacesNothing) {
     RunOptions options;
     options.wrapper = {
         "strace", "-f", "-qq", "-o", "/dev/null", "-e", "inject=read:delay_exit=100000"};
+    options.environment = {kNoLeakCheckUnderPtrace};
     bool changed = false;
     options.whileRunning = [&](pid_t tracer) {
       changed = waitUntil(tracer, [&](pid_t scorer) {
@@ -194,6 +198,7 @@ TEST(ContestAsRead, ARunOfAnOlderContestDoesNotReplaceANewerOnesResults) {
     RunOptions slow;
     slow.wrapper = {
         "strace", "-f", "-qq", "-o", "/dev/null", "-e", "inject=fsync:delay_enter=1500000:when=1"};
+    slow.environment = {kNoLeakCheckUnderPtrace};
     bool caught = false;
     RunResult later;
     slow.whileRunning = [&](pid_t tracer) {
@@ -235,6 +240,7 @@ TEST(ContestAsRead, RunsInOneFolderTakeTurnsFromTheLastLookToTheRename) {
                   "/dev/null",
                   "-e",
                   "inject=rename,renameat,renameat2:delay_enter=1500000"};
+  slow.environment = {kNoLeakCheckUnderPtrace};
   bool caught = false;
   RunResult later;
   slow.whileRunning = [&](pid_t tracer) {

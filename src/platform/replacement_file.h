@@ -70,6 +70,12 @@ class ReplacementFile final : public ByteSink {
   // cannot be replaced there at all.
   bool folderNotWritable() const { return folderNotWritable_; }
 
+  // After a failed create(): how to mend what is the file's own where that
+  // is the cause, not its folder: its mode (the user's file, which they may
+  // not write), as "results.dat has mode 444, ...: chmod u+w results.dat,
+  // then run again", or a read-only mount of its own; "" otherwise.
+  const std::string& fileHint() const { return fileHint_; }
+
   // Closes and removes the temporary file, if it is still there. Returns
   // false if it could not be removed, with `*err` as "cannot remove the
   // temporary file /home/me/results.dat.Ab12Cd: Input/output error".
@@ -91,6 +97,7 @@ class ReplacementFile final : public ByteSink {
   std::string target_;        // the file replaced: the path, or where its links lead
   std::string removalError_;  // why the temporary file could not be removed
   std::vector<std::string> warnings_;
+  std::string fileHint_;
   bool folderNotWritable_ = false;
   bool withdrawn_ = false;
 };

@@ -48,8 +48,10 @@ TEST(SignalGuard, PutsRightEveryFileAtOnce) {
     SignalGuard a("contest-scorer", "a.dat"), b("contest-scorer", "b.dat"),
         c("contest-scorer", "c.dat");
     int fd = -1;
-    if (createTemporaryFile(dir / "a.dat", 0600, &a, &fd) != 0 ||
-        createTemporaryFile(dir / "b.dat", 0600, &b, &fd) != 0) {
+    std::string left;
+    int leftError = 0;
+    if (createTemporaryFile(dir / "a.dat", 0600, &a, &fd, &left, &leftError) != 0 ||
+        createTemporaryFile(dir / "b.dat", 0600, &b, &fd, &left, &leftError) != 0) {
       _exit(2);
     }
     c.set(SignalGuard::State::kSaved);
@@ -81,7 +83,9 @@ TEST(CreateTemporaryFile, MakesALockedFileOfTheRunsNamesAndRemovesIt) {
   ScratchDirectory dir;
   SignalGuard guard("contest-scorer", "results.dat");
   int fd = -1;
-  ASSERT_EQ(createTemporaryFile(dir / "results.dat", 0600, &guard, &fd), 0);
+  std::string left;
+  int leftError = 0;
+  ASSERT_EQ(createTemporaryFile(dir / "results.dat", 0600, &guard, &fd, &left, &leftError), 0);
   ASSERT_EQ(guard.state(), SignalGuard::State::kTemporary);
   const std::string path = guard.path();
   EXPECT_TRUE(isTemporaryNameOf(path.substr(path.rfind('/') + 1), "results.dat")) << path;

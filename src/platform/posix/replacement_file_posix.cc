@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 
@@ -23,10 +24,14 @@
 #include "temporary_files_posix.h"
 
 struct ReplacementFile::Platform {
-  Platform(const std::string& program, const std::string& shown) : guard(program, shown) {}
+  Platform(const std::string& program, const std::string& path)
+      : guard(program, shownText(path)), program(program), path(path) {}
   SignalGuard guard;                     // from the first look at the file until the object goes
   int fd = -1;                           // the temporary file
   std::unique_ptr<InPlaceSink> inPlace;  // where the file is a device or a FIFO
+  std::string program;                   // as create() was given them
+  std::string path;
+  bool replacing = false;  // the file was there at create(), and the new one has its identity
 };
 
 void ReplacementFile::PlatformDeleter::operator()(Platform* platform) const { delete platform; }
@@ -104,6 +109,15 @@ bool stickyAndNotOurs(const std::string& target, const struct stat& old) {
   return self != 0 && old.st_uid != self && folder.st_uid != self;
 }
 
+// True if `path` is itself the root of a mount (a file bind-mounted there),
+// as statx tells where the kernel knows (Linux 5.8 on).
+bool isMountOfItsOwn(const std::string& path) {
+  struct statx info {};
+  return statx(AT_FDCWD, path.c_str(), AT_SYMLINK_NOFOLLOW, 0, &info) == 0 &&
+         (info.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) != 0 &&
+         (info.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0;
+}
+
 bool mayWrite(const std::string& path) {
   return faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) == 0;
 }
@@ -137,6 +151,23 @@ std::string copyError(const AttributeCopy& copy) {
       return failure("cannot give the new file the old one's permissions", copy.error);
   }
   return "";
+}
+
+// A mode's permission bits as chmod takes them: "644", "4755".
+std::string octalMode(mode_t mode) {
+  char text[8];
+  std::snprintf(text, sizeof text, (mode & 07000) != 0 ? "%04o" : "%03o",
+                static_cast<unsigned>(mode & 07777));
+  return text;
+}
+
+// The chmod argument that gives the owner what `mode` lacks of reading and
+// writing, as "u+rw"; "" where it lacks neither.
+std::string ownerLacks(mode_t mode) {
+  std::string lacks;
+  if ((mode & S_IRUSR) == 0) lacks += 'r';
+  if ((mode & S_IWUSR) == 0) lacks += 'w';
+  return lacks.empty() ? "" : "u+" + lacks;
 }
 
 // The folder of a file being replaced, open: locked while a run takes its
@@ -174,6 +205,79 @@ class FolderTurn {
   int fd_;
 };
 
+// Gives the temporary file `fd` what the file `target` (which `old` tells
+// of, named `path` by the user) has beyond its bytes: its owner and group
+// as far as the process may, its mode, its extended attributes, and the old
+// owner's access by name where only root could keep the owner. Returns ""
+// with what could not be kept added to `*warnings`, or the error.
+std::string carryOver(int fd, const std::string& target, const std::string& path,
+                      const struct stat& old, const std::string& program,
+                      std::vector<std::string>* warnings) {
+  // Owner first: changing it may clear the set-user-ID bit that the mode
+  // then puts back. Only root may give a file away, so a refusal is normal:
+  // the old owner and group then keep their access by name.
+  const bool ownerKept =
+      old.st_uid == geteuid() || fchown(fd, old.st_uid, static_cast<gid_t>(-1)) == 0;
+  const int ownerError = ownerKept ? 0 : errno;
+  const bool groupKept = fchown(fd, static_cast<uid_t>(-1), old.st_gid) == 0;
+  const int groupError = groupKept ? 0 : errno;
+  for (const int error : {ownerError, groupError}) {
+    if (error != 0 && error != EPERM) {  // not a refusal, a failure
+      return cannotCreateTemporary(folderOf(target), baseNameOf(path), systemErrorText(error));
+    }
+  }
+  const mode_t mode = old.st_mode & 07777;
+  if (fchmod(fd, mode) != 0) {
+    return cannotCreateTemporary(folderOf(target), baseNameOf(path), systemErrorText(errno));
+  }
+  const AttributeCopy copy = copyAttributes(target, fd, mode);
+  if (copy.failed != AttributeCopy::Failed::kNothing) {
+    return "cannot replace it: " + copyError(copy);
+  }
+  for (const auto& [name, error] : copy.notKept) warnings->push_back(notKept(name, error));
+  if (ownerKept && groupKept) return "";
+  if (const int error = keepOwnersAccess(fd, old, ownerKept, groupKept); error != 0) {
+    return "cannot replace it: it belongs to " + userName(old.st_uid) +
+           ", and the new file, which would be yours, cannot give " +
+           (ownerKept ? std::string("its group") : userName(old.st_uid)) +
+           " the access they have (" + systemErrorText(error) + "): have its owner run " + program +
+           ", or remove " + baseNameOf(path) + " first";
+  }
+  return "";
+}
+
+// Renames the temporary file `temporary`, open as `fd`, over `target`,
+// which the user calls `path`. Where there was no file at create()
+// (`*replacing` false), none is replaced unseen: one that came meanwhile
+// (another run's, or one that a failing look missed) first gives the new
+// file its identity, as at create(), told by `program`'s name; something
+// else there is an error. Returns 0; or -1 with errno set, or with `*err`
+// set where the rename was not tried.
+int renameOver(const char* temporary, int fd, const std::string& target, const std::string& path,
+               const std::string& program, bool* replacing, std::vector<std::string>* warnings,
+               std::string* err) {
+  err->clear();
+  if (!*replacing) {
+    if (renameat2(AT_FDCWD, temporary, AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EEXIST) {
+      // A file system that cannot tell (EINVAL) is renamed over as before.
+      if (errno != EINVAL && errno != ENOSYS) return -1;
+    } else {
+      struct stat there {};
+      const bool looked = lstat(target.c_str(), &there) == 0;
+      if (!looked && errno != ENOENT) return -1;
+      if (!looked || !S_ISREG(there.st_mode)) {  // gone again, or no file to replace
+        *err = kChanged;
+        return -1;
+      }
+      *err = carryOver(fd, target, path, there, program, warnings);
+      if (!err->empty()) return -1;
+      *replacing = true;
+    }
+  }
+  return rename(temporary, target.c_str());
+}
+
 }  // namespace
 
 bool ReplacementFile::create(const std::string& path, const std::string& program,
@@ -181,7 +285,7 @@ bool ReplacementFile::create(const std::string& path, const std::string& program
   // Past a file-size limit a write should fail with an error that is
   // reported, not kill the run with a temporary file left behind.
   std::signal(SIGXFSZ, SIG_IGN);
-  platform_.reset(new Platform(program, shownText(path)));
+  platform_.reset(new Platform(program, path));
   Platform& platform = *platform_;
   auto fail = [this, err](std::string why) {
     *err = std::move(why);
@@ -219,8 +323,23 @@ bool ReplacementFile::create(const std::string& path, const std::string& program
   }
   // A file the user may not write is not silently replaced by one they may.
   if (exists && !mayWrite(target_)) {
-    folderNotWritable_ = errno == EROFS || (errno == EACCES && !folderWritable(target_));
-    return fail(failure("cannot replace it", errno));
+    const int error = errno;
+    folderNotWritable_ = error == EROFS || (error == EACCES && !folderWritable(target_));
+    if (error == EROFS && isMountOfItsOwn(target_)) {
+      folderNotWritable_ = false;  // the folder may be writable: the mount is the cause
+      fileHint_ = shownText(path) +
+                  " is a read-only mount of its own (a bind mount), which no file of the folder "
+                  "can replace: unmount it (umount " +
+                  shownText(target_) + "), or mount it read-write, then run again";
+    }
+    // The user's own file, closed to them by its mode: mended by them.
+    if (error == EACCES && !folderNotWritable_ && old.st_uid == geteuid() &&
+        !ownerLacks(old.st_mode).empty()) {
+      fileHint_ = shownText(path) + " has mode " + octalMode(old.st_mode) +
+                  ", which lets not even its owner, you, write it: chmod " +
+                  ownerLacks(old.st_mode) + " " + shownText(path) + ", then run again";
+    }
+    return fail(failure("cannot replace it", error));
   }
   if (exists && stickyAndNotOurs(target_, old)) {
     return fail(
@@ -235,44 +354,45 @@ bool ReplacementFile::create(const std::string& path, const std::string& program
   }
   // A new file is made as any new file is (the umask, a default ACL of the
   // folder); one that replaces a file starts closed to others.
-  if (const int error =
-          createTemporaryFile(target_, exists ? 0600 : 0666, &platform.guard, &platform.fd);
-      error != 0) {
+  std::string left;
+  int leftError = 0;
+  const int error = createTemporaryFile(target_, exists ? 0600 : 0666, &platform.guard,
+                                        &platform.fd, &left, &leftError);
+  removalError_.clear();
+  if (leftError != 0) {  // said after the error, as a temporary file left is
+    removalError_ =
+        "cannot remove the temporary file " + shownText(left) + ": " + systemErrorText(leftError);
+  }
+  if (error == 0 && leftError != 0) warnings_.push_back(std::move(removalError_));
+  if (error != 0) {
     folderNotWritable_ = error == EACCES || error == EROFS;
     return fail(cannotCreateTemporary(folderOf(target_), baseNameOf(path), systemErrorText(error)));
   }
-  if (!exists) return true;
   const int fd = platform.fd;
-  // Owner first: changing it may clear the set-user-ID bit that the mode
-  // then puts back. Only root may give a file away, so a refusal is normal:
-  // the old owner and group then keep their access by name.
-  const bool ownerKept =
-      old.st_uid == geteuid() || fchown(fd, old.st_uid, static_cast<gid_t>(-1)) == 0;
-  const int ownerError = ownerKept ? 0 : errno;
-  const bool groupKept = fchown(fd, static_cast<uid_t>(-1), old.st_gid) == 0;
-  const int groupError = groupKept ? 0 : errno;
-  for (const int error : {ownerError, groupError}) {
-    if (error != 0 && error != EPERM) {  // not a refusal, a failure
-      return fail(
-          cannotCreateTemporary(folderOf(target_), baseNameOf(path), systemErrorText(error)));
+  if (!exists) {
+    // Where the umask or the folder's default ACL closes new files to
+    // their owner, the results are there, but not for the user to open.
+    struct stat made {};
+    if (fstat(fd, &made) == 0 && !ownerLacks(made.st_mode).empty()) {
+      warnings_.push_back("the new file has mode " + octalMode(made.st_mode) +
+                          " (from the umask, or the folder's default ACL), which lets not even "
+                          "its owner, you, " +
+                          ((made.st_mode & S_IRUSR) == 0 ? "read" : "write") + " it: chmod " +
+                          ownerLacks(made.st_mode) + " " + shownText(path));
     }
+    return true;
   }
-  const mode_t mode = old.st_mode & 07777;
-  if (fchmod(fd, mode) != 0) {
-    return fail(cannotCreateTemporary(folderOf(target_), baseNameOf(path), systemErrorText(errno)));
+  // The other names of the file keep what it holds now.
+  if (S_ISREG(old.st_mode) && old.st_nlink > 1) {
+    const unsigned long others = static_cast<unsigned long>(old.st_nlink) - 1;
+    warnings_.push_back("it has " + std::to_string(others) +
+                        (others == 1 ? " other name (a hard link to the same file), which keeps"
+                                     : " other names (hard links to the same file), which keep") +
+                        " the old results: only " + shownText(path) + " holds the new ones");
   }
-  const AttributeCopy copy = copyAttributes(target_, fd, mode);
-  if (copy.failed != AttributeCopy::Failed::kNothing) {
-    return fail("cannot replace it: " + copyError(copy));
-  }
-  for (const auto& [name, error] : copy.notKept) warnings_.push_back(notKept(name, error));
-  if (ownerKept && groupKept) return true;
-  if (const int error = keepOwnersAccess(fd, old, ownerKept, groupKept); error != 0) {
-    return fail("cannot replace it: it belongs to " + userName(old.st_uid) +
-                ", and the new file, which would be yours, cannot give " +
-                (ownerKept ? std::string("its group") : userName(old.st_uid)) +
-                " the access they have (" + systemErrorText(error) + "): have its owner run " +
-                program + ", or remove " + baseNameOf(path) + " first");
+  platform.replacing = true;
+  if (std::string why = carryOver(fd, target_, path, old, program, &warnings_); !why.empty()) {
+    return fail(why);
   }
   return true;
 }
@@ -345,7 +465,12 @@ bool ReplacementFile::commit(std::string* err, const std::function<bool()>& stil
     // results, a link put there), the rename replaces the name, never a
     // file it leads to.
     SignalBlock block;
-    if (rename(platform.guard.path(), target_.c_str()) != 0) {
+    if (renameOver(platform.guard.path(), platform.fd, target_, platform.path, platform.program,
+                   &platform.replacing, &warnings_, err) != 0) {
+      if (!err->empty()) {
+        discard();
+        return false;
+      }
       const int error = errno;
       folderNotWritable_ = error == EROFS || (error == EACCES && !folderWritable(target_));
       return fail(failure("cannot replace it", error));

@@ -87,12 +87,14 @@ int lockAsOurs(int fd, const char* path) {
   return mine.st_dev == named.st_dev && mine.st_ino == named.st_ino ? 0 : EAGAIN;
 }
 
-// True if `path` still names the file open as `fd`.
-bool stillNames(int fd, const char* path) {
+// Whether `path` still names the file open as `fd`: 0 if it does, -1 if
+// not, or the error number of a look that failed, which cannot tell.
+int stillNames(int fd, const char* path) {
   struct stat open {};
   struct stat named {};
-  return fstat(fd, &open) == 0 && lstat(path, &named) == 0 && open.st_dev == named.st_dev &&
-         open.st_ino == named.st_ino;
+  if (fstat(fd, &open) != 0) return errno;
+  if (lstat(path, &named) != 0) return errno == ENOENT ? -1 : errno;
+  return open.st_dev == named.st_dev && open.st_ino == named.st_ino ? 0 : -1;
 }
 
 void copyNote(char* to, std::size_t size, const std::string& note) {
@@ -150,7 +152,9 @@ void releaseFifoReader(const char* path) {
   if (fd >= 0) close(fd);
 }
 
-int createTemporaryFile(const std::string& target, mode_t mode, SignalGuard* guard, int* fd) {
+int createTemporaryFile(const std::string& target, mode_t mode, SignalGuard* guard, int* fd,
+                        std::string* left, int* leftError) {
+  *leftError = 0;
   if (temporaryNameFor(target, 0).size() >= PATH_MAX) return ENAMETOOLONG;
   // Names that other runs are unlikely to pick, not secrets: O_EXCL makes
   // sure that the file is new, whoever guesses the name.
@@ -169,8 +173,14 @@ int createTemporaryFile(const std::string& target, mode_t mode, SignalGuard* gua
       *fd = made;
       return 0;
     }
-    // Not left behind in silence: where the name still holds it, it goes.
-    if (stillNames(made, name.c_str())) unlink(name.c_str());
+    // Not left behind in silence: where the name still holds it, it goes;
+    // where that cannot be told, or it cannot go, it is named.
+    int stays = stillNames(made, name.c_str());
+    if (stays == 0) stays = unlink(name.c_str()) == 0 || errno == ENOENT ? -1 : errno;
+    if (stays > 0) {
+      *left = name;
+      *leftError = stays;
+    }
     close(made);
     guard->set(SignalGuard::State::kUntouched);
     if (error != EAGAIN) return error;

@@ -75,8 +75,12 @@ void releaseFifoReader(const char* path);
 
 // Makes a new temporary file beside `target` with `mode` (before the umask),
 // locked so that no other run takes it for a killed run's, into `*fd`, with
-// `guard` set to remove it. Returns 0, or the error number.
-int createTemporaryFile(const std::string& target, mode_t mode, SignalGuard* guard, int* fd);
+// `guard` set to remove it. Returns 0, or the error number. A file made on
+// the way that could not be removed (its name could not be checked, or
+// the removal failed) is named in `*left`, with `*leftError` why; else
+// `*leftError` is 0.
+int createTemporaryFile(const std::string& target, mode_t mode, SignalGuard* guard, int* fd,
+                        std::string* left, int* leftError);
 
 // Removes the temporary file `guard` holds, if any, and sets it untouched.
 // Returns 0, or the error number (the file then stays).

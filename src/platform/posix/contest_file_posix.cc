@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <poll.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -87,26 +88,16 @@ bool ContestFile::open(const char* path, std::string* err) {
     return false;
   }
   if (S_ISFIFO(info.st_mode)) {
-    // The user's own FIFO is read as a shell reads it: once a writer comes.
-    close(fd);
-    fd = ::open(path, O_RDONLY | O_CLOEXEC);
-    struct stat reopened {};
-    if (fd < 0 || fstat(fd, &reopened) != 0) {
-      const int error = errno;
-      if (fd >= 0) close(fd);
-      failure_ = error == EACCES || error == EPERM ? Failure::kDenied : Failure::kOther;
-      *err = "cannot open: " + systemErrorText(error);
-      return false;
+    // The user's own FIFO is read as a shell reads it: once a writer has
+    // come. Until then a read would tell its end at once, but poll waits
+    // (Linux tells a hang-up only after a writer came and went); the FIFO
+    // stays open meanwhile, so that a writer that came already may write.
+    pollfd writer{fd, POLLIN, 0};
+    while (poll(&writer, 1, -1) < 0 && errno == EINTR) {
     }
-    if (const std::string planted = plantedError(path, reopened); !planted.empty()) {
-      close(fd);
-      failure_ = Failure::kOther;
-      *err = planted;
-      return false;
-    }
-    info = reopened;
-  } else if (!S_ISREG(info.st_mode)) {
-    // A device is read as it would be without the look: waiting for input.
+  }
+  if (!S_ISREG(info.st_mode)) {
+    // Read as it would be without the look: waiting for input.
     const int flags = fcntl(fd, F_GETFL);
     if (flags == -1 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
       const int error = errno;

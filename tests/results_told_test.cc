@@ -217,7 +217,7 @@ TEST(ResultsTold, ATemporaryFileLeftBehindIsNamed) {
     const RunResult run = runScorer(dir.path(), options);
     const Names names = dir.names();
     ASSERT_EQ(names.size(), 3u) << run.err;
-    const std::string left = names[2];
+    const std::string& left = names[2];
     EXPECT_EQ(left.rfind("results.dat.", 0), 0u) << left;
     EXPECT_EQ(run.exitStatus, 1);
     EXPECT_EQ(run.err,

@@ -246,7 +246,14 @@ TEST(ContestAsRead, RunsInOneFolderTakeTurnsFromTheLastLookToTheRename) {
   slow.whileRunning = [&](pid_t tracer) {
     caught = waitUntil(tracer, [](pid_t scorer) {
       const long call = currentCall(scorer);
-      return call == SYS_rename || call == SYS_renameat || call == SYS_renameat2;
+      // (Not every processor has each: aarch64 has renameat2 alone.)
+#ifdef SYS_rename
+      if (call == SYS_rename) return true;
+#endif
+#ifdef SYS_renameat
+      if (call == SYS_renameat) return true;
+#endif
+      return call == SYS_renameat2;
     });
     if (!caught) return;
     replaceByRename(contest, uniformContest(100, '9'));

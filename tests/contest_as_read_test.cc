@@ -53,7 +53,7 @@ std::string uniformResults(int count, char score) {
 // LeakSanitizer cannot run under strace; the other sanitizers can.
 constexpr char kNoLeakCheckUnderPtrace[] = "ASAN_OPTIONS=detect_leaks=0";
 
-bool haveStrace() { return !underEmulator() && system("strace -V > /dev/null 2>&1") == 0; }
+bool haveStrace() { return system("strace -V > /dev/null 2>&1") == 0; }
 
 // The process that strace (`tracer`) started: the scorer. -1 if none yet.
 pid_t tracedChild(pid_t tracer) {
@@ -135,6 +135,7 @@ constexpr int kCount = 20000;  // about 390 KB: seven blocks of reading
 // change made once a block is in): whatever the change, the run replaces
 // nothing, says so, and leaves no temporary file.
 TEST(ContestAsRead, AContestThatChangesWhileItIsReadReplacesNothing) {
+  if (underEmulator()) GTEST_SKIP() << "strace would trace the emulator's calls too";
   if (!haveStrace()) GTEST_SKIP() << "needs strace, to slow the reads";
   const std::string old = uniformContest(kCount, '1');
   struct Case {
@@ -188,6 +189,7 @@ TEST(ContestAsRead, AContestThatChangesWhileItIsReadReplacesNothing) {
 // A then finds at its last look that the contest is no longer its own, and
 // leaves B's results in place.
 TEST(ContestAsRead, ARunOfAnOlderContestDoesNotReplaceANewerOnesResults) {
+  if (underEmulator()) GTEST_SKIP() << "strace would trace the emulator's calls too";
   if (!haveStrace()) GTEST_SKIP() << "needs strace, to slow the run";
   for (bool byRename : {true, false}) {
     SCOPED_TRACE(byRename ? "replaced by another file" : "rewritten in place");
@@ -227,6 +229,7 @@ TEST(ContestAsRead, ARunOfAnOlderContestDoesNotReplaceANewerOnesResults) {
 // contest is replaced and run B starts: B waits for A's turn to end, and so
 // replaces A's results with its own, the newer contest's, not the other way.
 TEST(ContestAsRead, RunsInOneFolderTakeTurnsFromTheLastLookToTheRename) {
+  if (underEmulator()) GTEST_SKIP() << "strace would trace the emulator's calls too";
   if (!haveStrace()) GTEST_SKIP() << "needs strace, to slow the run";
   ScratchDirectory dir;
   const std::string contest = dir / "corvanta.dat";

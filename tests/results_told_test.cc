@@ -31,7 +31,7 @@ const char kOldResults[] = "Old 1.00\nresults of an earlier run\n";
 
 using Names = std::vector<std::string>;
 
-bool haveStrace() { return !underEmulator() && system("strace -V > /dev/null 2>&1") == 0; }
+bool haveStrace() { return system("strace -V > /dev/null 2>&1") == 0; }
 
 // A replaced results.dat with other hard links: those names keep the old
 // results, and the run says so, in the singular and the plural.
@@ -136,6 +136,7 @@ std::string attribute(const std::string& path, const char* name) {
 // attribute all the same.
 TEST(ResultsTold, LooksAtResultsThatFailAreNotTakenForNoFile) {
   if (geteuid() != 0) GTEST_SKIP() << "needs root, to keep another user's ownership";
+  if (underEmulator()) GTEST_SKIP() << "strace would trace the emulator's calls too";
   if (!haveStrace()) GTEST_SKIP() << "needs strace, to fail the looks";
   ScratchDirectory dir;
   writeFile(dir / "corvanta.dat", kSample);
@@ -189,6 +190,7 @@ int firstLookAtTheTemporaryFile(const ScratchDirectory& dir) {
 // A temporary file that the run made but could not remove, or could not
 // tell from another file of that name, is named in an error of its own.
 TEST(ResultsTold, ATemporaryFileLeftBehindIsNamed) {
+  if (underEmulator()) GTEST_SKIP() << "strace would trace the emulator's calls too";
   if (!haveStrace()) GTEST_SKIP() << "needs strace, to fail the calls";
   ScratchDirectory probe;
   writeFile(probe / "corvanta.dat", kSample);

@@ -1892,10 +1892,15 @@ TEST(EndToEnd, AnInterruptedRunIntoAFifoOrDeviceSaysSoAndReleasesTheReader) {
       if (c.signal != 0) signal(c.signal, SIG_DFL);
     };
     options.whileRunning = [&](pid_t pid) {
+      const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+      // A run with a mistake ends as soon as it has the contest: the reader
+      // waits in open() before it gets it, however busy the machine.
+      while (c.fifo && !waitsInOpen(readerThread) && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+      }
       const int feed = open((dir / "corvanta.dat").c_str(), O_WRONLY);  // once the run opens it
       ASSERT_GE(feed, 0);
       ASSERT_EQ(write(feed, contest.data(), contest.size()), static_cast<ssize_t>(contest.size()));
-      const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
       // The run past its checks, and the reader waiting in open(): a reader
       // that comes after the run has ended waits for the next writer.
       while (c.signal != 0 && !hasEnded(pid) && std::chrono::steady_clock::now() < deadline &&

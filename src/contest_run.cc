@@ -22,8 +22,9 @@ RunOutcome runContest(ByteSource& contest, ByteSink& results, const RunSettings&
     return outcome;
   }
   outcome.scored = true;
-  warnOfWhatWasRead(inFile, settings.fileName, &outcome.findings,
-                    !kept.kept() || !isShippedSample(*kept.kept(), true));
+  warnOfWhatWasRead(
+      {inFile.numContestants(), inFile.leftover(), inFile.invisible(), inFile.typos()},
+      settings.fileName, &outcome.findings, !kept.kept() || !isShippedSample(*kept.kept(), true));
   if (settings.namesBeside && settings.isContestFile) {
     warnOfOtherContestFile(settings.fileName, settings.namesBeside(), settings.isContestFile,
                            &outcome.findings);

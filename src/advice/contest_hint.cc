@@ -78,16 +78,7 @@ Hint wordHint(const std::string& word, const std::string& name, const MistakeCon
   return {};
 }
 
-namespace {
-
-// True if a number stands where a name should, with no score after it: the
-// contestant before has a score too many.
-bool nameIsASixthScore(const ContestMistake& error) {
-  return error.kind == ContestMistake::Kind::kScoreNotNumber && error.scoreNumber == 1 &&
-         error.contestant > 0 && isDecimalNumber(error.name);
-}
-
-}  // namespace
+namespace {}  // namespace
 
 bool looksLikeHeader(const MistakeContext& found) {
   if (!found.readAll || !found.wholeLineKept || found.line != found.firstWordLine) return false;
@@ -336,29 +327,11 @@ MistakeContext contextOf(const ContestMistake& error) {
   return found;
 }
 
-MistakePoint pointOf(const ContestMistake& mistake) {
-  MistakePoint point;
-  point.atName = pointsAtName(mistake);
-  point.offset = point.atName ? mistake.nameOffset : mistake.offset;
-  point.word = point.atName ? mistake.name : mistake.word;
-  point.line = point.atName ? mistake.nameLine : mistake.line;
-  point.lineHeld = point.line > 0 && point.offset >= mistake.bytesStart;
-  if (!point.lineHeld) return point;
-  point.lineText = lineAround(mistake, point.offset, &point.lineStart, &point.whole);
-  if (point.lineStart == 0 && point.lineText.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
-    point.lineText.remove_prefix(kByteOrderMark.size());
-    point.lineStart = static_cast<std::int64_t>(kByteOrderMark.size());
+ShownHint nameLineHint(const TypoSeen& typo, const std::string& otherwise) {
+  const Hint mended = mendedLineHint(typo.lineText, typo.line);
+  if (mended.empty() || !mended.edit ||
+      !isRightEdit(*mended.edit, lineHeld(typo.line, typo.lineText), FileMeant{})) {
+    return {otherwise, {}};
   }
-  return point;
-}
-
-bool pointsAtName(const ContestMistake& error) {
-  using Kind = ContestMistake::Kind;
-  if (error.kind != Kind::kScoreNotNumber && error.kind != Kind::kScoreMissing) return false;
-  if (holdsNoBreakSpace(error.name) && !holdsNoBreakSpace(error.word)) return true;
-  // A CSV row read as a name, or a row of titles or error values: its line
-  // comes first.
-  if (looksLikeCsv(error.name)) return true;
-  if (error.nameLine != error.line && isRowOfNoContestant(error.name)) return true;
-  return nameIsASixthScore(error);
+  return {inWords(*mended.edit), {*mended.edit}};
 }

@@ -10,32 +10,11 @@
 #include <vector>
 
 #include "contest_mistake.h"
+#include "mistake_point.h"
 #include "proposed_edit.h"
 
 // The longest line that a hint proposes to write in another form.
 inline constexpr std::size_t kLongestProposedLine = kMistakeContext;
-
-// True if the report points at the contestant's name rather than at the
-// offending word: a number taken for a name (the contestant before has a
-// score too many), a name that holds a no-break space and so swallowed a
-// score, or a spreadsheet's row taken for a name.
-bool pointsAtName(const ContestMistake& error);
-
-// Where the report points for a mistake, worked out once for the report and
-// the hints: the name or the offending word, its line, and that line as the
-// record holds it (a byte order mark at the file's start left out, as an
-// editor shows none).
-struct MistakePoint {
-  bool atName = false;
-  std::int64_t offset = 0;     // of the word pointed at; for one missing, just past the last
-  std::string_view word;       // the word pointed at, or "" for one missing
-  long line = 0;               // its line, 0 where not known
-  bool lineHeld = false;       // its line is in the record's bytes
-  std::string_view lineText;   // that line, without its end
-  std::int64_t lineStart = 0;  // where lineText starts in the file
-  bool whole = false;          // lineText is the whole line
-};
-MistakePoint pointOf(const ContestMistake& mistake);
 
 // What the record holds around a mistake, as the hints need it.
 struct MistakeContext {
@@ -109,5 +88,9 @@ std::string scoreInQuestion(const ContestMistake& error);
 // column of totals); empty where it is no contestant's line or nothing on
 // it is to mend.
 Hint mendedLineHint(std::string_view text, long line);
+
+// The hint that writes a name's line, `typo.lineText`, in the form that
+// mends it, with that edit, where it is right; else `otherwise` in words.
+ShownHint nameLineHint(const TypoSeen& typo, const std::string& otherwise);
 
 #endif  // CONTEST_SCORER_CONTEST_HINT_H_

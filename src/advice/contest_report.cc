@@ -4,10 +4,9 @@
 #include <cstdint>
 
 #include "contest_format.h"
-#include "contest_hint.h"
 #include "diagnostic.h"
 #include "meant_line.h"
-#include "proposed_edit.h"
+#include "mistake_point.h"
 #include "rules.h"
 #include "shown_text.h"
 #include "unicode_text.h"
@@ -161,7 +160,7 @@ void warnOfTypos(const ContestTypos& typos, std::int32_t numContestants, std::st
   warnOf(read, fileName, findings, true, true);
 }
 
-void warnOfWhatWasRead(const ContestReader& inFile, std::string_view fileName,
-                       Diagnostics* findings, bool typosToo) {
-  warnOf(whatWasRead(inFile), fileName, findings, typosToo, false);
+void warnOfWhatWasRead(const WhatWasRead& read, std::string_view fileName, Diagnostics* findings,
+                       bool typosToo) {
+  warnOf(read, fileName, findings, typosToo, false);
 }

@@ -8,8 +8,8 @@
 #include <string_view>
 
 #include "contest_mistake.h"
-#include "contest_reader.h"
 #include "diagnostic.h"
+#include "rules.h"
 
 // The findings of the mistakes in file order, each with its excerpt and hint
 // ("contest-scorer: FILE:LINE: what is wrong", the line with a caret under
@@ -31,7 +31,7 @@ void warnOfTypos(const ContestTypos& typos, std::int32_t numContestants, std::st
 // reading saw (rules.h), in the table's order, each marked with its rule;
 // the typos left out where `typosToo` is false (the shipped sample, whose
 // scores outside 0 to 10 show the rule).
-void warnOfWhatWasRead(const ContestReader& inFile, std::string_view fileName,
-                       Diagnostics* findings, bool typosToo = true);
+void warnOfWhatWasRead(const WhatWasRead& read, std::string_view fileName, Diagnostics* findings,
+                       bool typosToo = true);
 
 #endif  // CONTEST_SCORER_CONTEST_REPORT_H_

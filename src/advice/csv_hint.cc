@@ -7,14 +7,6 @@
 #include "meant_line.h"
 #include "shown_text.h"
 
-bool looksLikeCsv(const std::string& word) {
-  if (word.find_first_of(",;") == std::string::npos) return false;
-  if (word.find_first_not_of(",;") == std::string::npos) return true;  // separators alone
-  const std::vector<std::string> fields = looseFields(word);
-  return std::any_of(fields.begin(), fields.end(),
-                     [](const std::string& field) { return isDecimalNumber(field); });
-}
-
 namespace {
 
 // A line of a CSV export, split into its fields.

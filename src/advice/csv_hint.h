@@ -8,11 +8,6 @@
 
 #include "proposed_edit.h"
 
-// True if `word` looks like part of a row of a spreadsheet's CSV export:
-// fields with commas or semicolons between them, one of them a number, or
-// the separators alone (spaces around them).
-bool looksLikeCsv(const std::string& word);
-
 // The hint for the offending line `line`, which looks like a CSV export:
 // to write the line as this program reads it, where what it means is
 // certain, else what is wrong. `wholeLine` is that line, where `lineKnown`;

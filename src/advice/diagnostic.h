@@ -31,6 +31,13 @@ struct ProposedEdit {
   std::string from;
 };
 
+// A hint as it is shown: its words, and the edits they propose, each
+// checked, in the order the words give them.
+struct ShownHint {
+  std::string text;
+  std::vector<ProposedEdit> edits;
+};
+
 struct Diagnostic {
   enum class Kind { kError, kWarning };
   Kind kind = Kind::kError;

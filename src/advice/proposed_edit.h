@@ -69,13 +69,6 @@ struct Hint {
   bool empty() const { return why.empty(); }
 };
 
-// A hint as it is shown: its words, and the edits they propose, each
-// checked, in the order the words give them.
-struct ShownHint {
-  std::string text;
-  std::vector<ProposedEdit> edits;
-};
-
 // The hint's words: "why: condition, edit, alongside" where isRightEdit(),
 // with that edit, else "why: condition, otherwise" (or "why" alone).
 ShownHint shownHint(const Hint& hint, const HeldLines& held, const FileMeant& file);

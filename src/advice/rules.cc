@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "contest_hint.h"
-
 // The rules, each defined in its file under rules/ (the name in snake case).
 extern const MistakeRule kCannotReadRule;
 extern const MistakeRule kEmptyRule;
@@ -69,10 +67,6 @@ const std::vector<const WarningRule*>& warningRules() {
   return rules;
 }
 
-WhatWasRead whatWasRead(const ContestReader& inFile) {
-  return {inFile.numContestants(), inFile.leftover(), inFile.invisible(), inFile.typos()};
-}
-
 std::string moreOf(std::int64_t n, const char* what, long nextLine) {
   if (n == 0) return "";
   return " (" + std::to_string(n) + " more " + what +
@@ -80,13 +74,4 @@ std::string moreOf(std::int64_t n, const char* what, long nextLine) {
               ? std::string()
               : (n == 1 ? ", on line " : ", the next on line ") + std::to_string(nextLine)) +
          ")";
-}
-
-ShownHint nameLineHint(const TypoSeen& typo, const std::string& otherwise) {
-  const Hint mended = mendedLineHint(typo.lineText, typo.line);
-  if (mended.empty() || !mended.edit ||
-      !isRightEdit(*mended.edit, lineHeld(typo.line, typo.lineText), FileMeant{})) {
-    return {otherwise, {}};
-  }
-  return {inWords(*mended.edit), {*mended.edit}};
 }

@@ -10,9 +10,7 @@
 #include <vector>
 
 #include "contest_mistake.h"
-#include "contest_reader.h"
 #include "diagnostic.h"
-#include "proposed_edit.h"
 
 // What a rule says of one mistake: what is wrong, in one line, and the hint
 // with the edits it shows ("" and none where the cause is not clear).
@@ -37,9 +35,6 @@ struct WhatWasRead {
   ContestTypos typos;               // what is valid input but likely a typo
 };
 
-// What `inFile`, which read a file to its end without a mistake, saw.
-WhatWasRead whatWasRead(const ContestReader& inFile);
-
 // The rule for a warning of what the reading saw in a file it scored.
 struct WarningRule {
   const char* name;  // as Diagnostic::rule has it, such as "quoted-name"
@@ -60,9 +55,5 @@ const std::vector<const WarningRule*>& warningRules();
 // `n` more of `what` after the first, the first of them on `nextLine` (0 if
 // not known); "" for none.
 std::string moreOf(std::int64_t n, const char* what, long nextLine);
-
-// The hint that writes a name's line, `typo.lineText`, in the form that
-// mends it, with that edit, where it is right; else `otherwise` in words.
-ShownHint nameLineHint(const TypoSeen& typo, const std::string& otherwise);
 
 #endif  // CONTEST_SCORER_RULES_H_

@@ -268,3 +268,11 @@ MendedLine mendedLine(std::string_view line) {
   for (const std::string& score : scores) mended.text += " " + score;
   return mended;
 }
+
+bool looksLikeCsv(const std::string& word) {
+  if (word.find_first_of(",;") == std::string::npos) return false;
+  if (word.find_first_not_of(",;") == std::string::npos) return true;  // separators alone
+  const std::vector<std::string> fields = looseFields(word);
+  return std::any_of(fields.begin(), fields.end(),
+                     [](const std::string& field) { return isDecimalNumber(field); });
+}

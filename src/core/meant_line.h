@@ -65,4 +65,9 @@ struct MendedLine {
 // of the three that count) left out; the text "" where it is not that.
 MendedLine mendedLine(std::string_view line);
 
+// True if `word` looks like part of a row of a spreadsheet's CSV export:
+// fields with commas or semicolons between them, one of them a number, or
+// the separators alone (spaces around them).
+bool looksLikeCsv(const std::string& word);
+
 #endif  // CONTEST_SCORER_MEANT_LINE_H_

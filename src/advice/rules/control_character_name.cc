@@ -3,6 +3,7 @@
 // it, and a terminal that shows results.dat acts on it or shows it raw. The
 // edit writes the name's line with those characters deleted, where the line
 // then reads as the same contestant.
+#include "proposed_edit.h"
 #include "rules.h"
 #include "shown_text.h"
 #include "unicode_text.h"

@@ -1,6 +1,7 @@
 // The rule for a first word that is no whole number: the count mended, a line of titles or a
 // heading deleted, or the count inserted, where that is plain.
 #include "contest_hint.h"
+#include "proposed_edit.h"
 #include "rules.h"
 #include "shown_text.h"
 

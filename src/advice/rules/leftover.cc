@@ -3,6 +3,7 @@
 // contestants (the count to write), other words (contestants with a mistake).
 #include "contest_format.h"
 #include "contest_hint.h"
+#include "proposed_edit.h"
 #include "rules.h"
 #include "shown_text.h"
 

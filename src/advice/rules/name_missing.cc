@@ -1,6 +1,7 @@
 // The rule for a file that ends before the count's last contestant: the count written as the
 // contestants it holds.
 #include "contest_hint.h"
+#include "proposed_edit.h"
 #include "rules.h"
 #include "shown_text.h"
 

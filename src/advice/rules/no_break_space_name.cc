@@ -1,5 +1,7 @@
 // The rule for a name that holds a no-break space, which results.dat shows
 // as a space, as if the name were two words.
+#include "contest_hint.h"
+#include "proposed_edit.h"
 #include "rules.h"
 #include "shown_text.h"
 #include "unicode_text.h"

@@ -1,7 +1,10 @@
 // The rule for a score outside 0 to 10, which counts as 0: the first few,
 // then how many more; a score of two digits perhaps with its point left out.
+#include <algorithm>
+
 #include "contest_format.h"
 #include "meant_line.h"
+#include "proposed_edit.h"
 #include "rules.h"
 #include "shown_text.h"
 #include "text_chars.h"

@@ -1,4 +1,6 @@
 // The rule for a name in quotes, which results.dat keeps as part of it.
+#include "contest_hint.h"
+#include "proposed_edit.h"
 #include "rules.h"
 #include "shown_text.h"
 

@@ -1,6 +1,7 @@
 // The rule for a file that ends in a contestant's scores: the line mended where that is plain, else
 // the scores to add.
 #include "contest_hint.h"
+#include "proposed_edit.h"
 #include "rules.h"
 #include "shown_text.h"
 

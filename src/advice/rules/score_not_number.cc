@@ -1,6 +1,7 @@
 // The rule for a score that is no number: the line mended, or deleted where it is no contestant's,
 // where that is plain.
 #include "contest_hint.h"
+#include "proposed_edit.h"
 #include "rules.h"
 #include "shown_text.h"
 

@@ -1,6 +1,7 @@
 // The rule for the last contestants read as rows of totals or means (named
 // such as Total or Average): scored, but likely no contestants; the edits
 // delete them, the last first, then write the count without them.
+#include "proposed_edit.h"
 #include "rules.h"
 #include "shown_text.h"
 

@@ -27,7 +27,7 @@ RunOutcome runContest(ByteSource& contest, ByteSink& results, const RunSettings&
       settings.fileName, &outcome.findings, !kept.kept() || !isShippedSample(*kept.kept(), true));
   if (settings.namesBeside && settings.isContestFile) {
     warnOfOtherContestFile(settings.fileName, settings.namesBeside(), settings.isContestFile,
-                           &outcome.findings);
+                           settings.windows, &outcome.findings);
   }
   if (kept.kept()) warnOfShippedSample(settings.fileName, *kept.kept(), &outcome.findings);
   return outcome;

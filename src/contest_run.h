@@ -28,6 +28,7 @@ inline constexpr char kCompletionMessage[] =
 struct RunSettings {
   std::string fileName = kContestFile;  // as the report calls the contest file
   std::string lineEnd = "\n";           // of each results line
+  bool windows = false;                 // advice in the words of Windows' Explorer
   // The names in the contest file's folder, and whether a name is the
   // contest file itself, for a warning of a second contest beside it: asked
   // once the contest is scored; none where the caller has no folder.

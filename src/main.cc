@@ -25,18 +25,29 @@ std::string whereLooked() {
                            : " (looked in " + shownText(directory) + ")";
 }
 
+// The program as it was started by `argv0` (null where there is none), for
+// a hint's command that starts it again.
+ProgramStart programStart(const char* argv0) {
+  ProgramStart program;
+  program.folder = programFolder();
+  const std::string name = programFileName(), anywhere = programStartedAs(argv0);
+  if (!name.empty()) program.name = name;
+  if (!anywhere.empty()) program.anywhere = anywhere;
+  return program;
+}
+
 // The working directory and the program's folder, for advice on a contest
 // file that is not found.
-WhereLooked whereLookedFor() {
+WhereLooked whereLookedFor(const ProgramStart& program) {
   WhereLooked around;
   around.names = namesIn(".");
-  around.programFolder = programFolder();
+  around.program = program;
   around.windows = kOnWindows;
   std::error_code failed;
-  around.besideProgram = !around.programFolder.empty() &&
-                         !std::filesystem::equivalent(around.programFolder, ".", failed) &&
+  around.besideProgram = !program.folder.empty() &&
+                         !std::filesystem::equivalent(program.folder, ".", failed) &&
                          std::filesystem::is_regular_file(
-                             std::filesystem::u8path(around.programFolder) / kContestFile, failed);
+                             std::filesystem::u8path(program.folder) / kContestFile, failed);
   return around;
 }
 
@@ -72,15 +83,15 @@ std::string sameFileAdvice() {
 
 // What to do where results.dat cannot be replaced in its folder at all, or
 // its own mode keeps its owner from replacing it.
-std::string folderAdvice(const ReplacementFile& results) {
-  return results.folderNotWritable() ? copyElsewhereAdvice(kContestFile, kOnWindows)
+std::string folderAdvice(const ReplacementFile& results, const ProgramStart& program) {
+  return results.folderNotWritable() ? copyElsewhereAdvice(kContestFile, program, kOnWindows)
                                      : results.fileHint();
 }
 
 // Scores the contest and replaces results.dat, with what the run finds told
 // to `findings`; returns the exit status. The findings so far are written
 // before the completion message, while results.dat is still this run's.
-int scoreContestFile(Diagnostics* findings) {
+int scoreContestFile(const ProgramStart& program, Diagnostics* findings) {
   std::string outputProblem;
   const bool outputOpen = prepareStandardStreams(&outputProblem);
   std::string err;
@@ -96,9 +107,9 @@ int scoreContestFile(Diagnostics* findings) {
     const Failure failure = contestFile.failure();
     findings->error(
         kContestFile, err + brokenLink() + whereLooked(),
-        missing ? missingFileAdvice(kContestFile, whereLookedFor())
+        missing ? missingFileAdvice(kContestFile, whereLookedFor(program))
         : failure == Failure::kDenied || failure == Failure::kFolder
-            ? accessAdvice(kContestFile, failure == Failure::kDenied, inside, kOnWindows)
+            ? accessAdvice(kContestFile, failure == Failure::kDenied, inside, program, kOnWindows)
             : "");
     return 1;
   }
@@ -108,7 +119,7 @@ int scoreContestFile(Diagnostics* findings) {
   }
   ReplacementFile results;
   if (!results.create(kResultsFile, kProgramName, &err)) {
-    findings->error(kResultsFile, err, folderAdvice(results));
+    findings->error(kResultsFile, err, folderAdvice(results, program));
     std::string left;  // a temporary file made on the way, which stays
     if (!results.abandon(&left)) findings->error(kResultsFile, left);
     return 1;
@@ -122,6 +133,7 @@ int scoreContestFile(Diagnostics* findings) {
   };
   RunSettings settings;
   settings.lineEnd = kTextLineEnd;
+  settings.windows = kOnWindows;
   settings.namesBeside = [] { return namesIn("."); };
   // On Windows one name in other letters is the same file: advice to remove
   // "this corvanta.dat" for "Corvanta.DAT" would remove the contest.
@@ -145,7 +157,7 @@ int scoreContestFile(Diagnostics* findings) {
   if (outcome.status != 0) {
     for (const Diagnostic& finding : outcome.findings.all()) findings->add(finding);
     if (!outcome.resultsError.empty()) {
-      findings->error(kResultsFile, outcome.resultsError, folderAdvice(results));
+      findings->error(kResultsFile, outcome.resultsError, folderAdvice(results, program));
     }
     return fail();
   }
@@ -155,7 +167,7 @@ int scoreContestFile(Diagnostics* findings) {
         return contestFile.unchanged(kContestFile, &lookFailed);
       })) {
     if (results.withdrawn()) return contestChanged();
-    findings->error(kResultsFile, err, folderAdvice(results));
+    findings->error(kResultsFile, err, folderAdvice(results, program));
     return fail();
   }
   for (const std::string& warning : results.warnings()) {
@@ -183,10 +195,11 @@ int scoreContestFile(Diagnostics* findings) {
 
 }  // namespace
 
-int main() {
+// Arguments are ignored: --help or /? scores the contest like any start.
+int main(int argc, char** argv) {
   std::set_new_handler(outOfMemory);
   Diagnostics findings;
-  const int status = scoreContestFile(&findings);
+  const int status = scoreContestFile(programStart(argc > 0 ? argv[0] : nullptr), &findings);
   writeStandardError(findings.drain());
   waitForKeyPress();
   return status;

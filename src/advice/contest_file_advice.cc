@@ -12,6 +12,44 @@ namespace {
 // The most names looked at: a folder of a million files is not worth the wait.
 constexpr std::size_t kMostNames = 5000;
 
+// How to show the extensions that Explorer hides, in the words of both
+// Windows 11's menu and Windows 10's ribbon.
+constexpr char kShowExtensions[] =
+    "in Windows 11, View > Show > File name extensions; in Windows 10, tick \"File name "
+    "extensions\" on the View tab";
+
+// Why a hint gives no command where `what` (a path) cannot be pasted safely.
+std::string noCommand(const std::string& what) {
+  return "no command is given: " + what +
+         " holds a line break or another control character, which a pasted command cannot be "
+         "trusted to keep";
+}
+
+// True if a Windows shell takes `name` as a command word as it is.
+bool plainName(const std::string& name) {
+  return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' || c == '.';
+  });
+}
+
+// The commands that run `program` in its own folder on Windows, in a
+// Command Prompt and in PowerShell ("" for one that cannot be given).
+std::string commandPromptStart(const ProgramStart& program) {
+  const std::string folder = commandPromptQuoted(program.folder);
+  if (folder.empty() || program.name.find('%') != std::string::npos) return "";
+  const std::string stem = program.name.substr(0, program.name.rfind('.'));
+  return "cd /d " + folder + " && " + (plainName(stem) ? stem : "\"" + program.name + "\"");
+}
+
+std::string powerShellStart(const ProgramStart& program) {
+  const std::string folder = powerShellQuoted(program.folder);
+  const std::string name = powerShellQuoted(".\\" + program.name);
+  if (folder.empty() || name.empty()) return "";
+  const std::string stem = program.name.substr(0, program.name.rfind('.'));
+  return "Set-Location -LiteralPath " + folder + "; " +
+         (plainName(stem) ? ".\\" + stem : "& " + name);
+}
+
 std::string lowerCase(std::string text) {
   for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return text;
@@ -117,7 +155,7 @@ bool looksMeant(const std::string& name, const std::string& fileName, bool oneLe
 
 void warnOfOtherContestFile(const std::string& fileName, const std::vector<std::string>& names,
                             const std::function<bool(const std::string&)>& isContestFile,
-                            Diagnostics* findings) {
+                            bool windows, Diagnostics* findings) {
   std::vector<std::string> meant;
   for (const std::string& name : names) {
     // (One letter off is another contest as likely as this one's: not told.)
@@ -127,10 +165,24 @@ void warnOfOtherContestFile(const std::string& fileName, const std::vector<std::
   std::sort(meant.begin(), meant.end());
   const std::string more =
       meant.size() == 1 ? "" : " (and " + std::to_string(meant.size() - 1) + " more of that kind)";
-  findings->warning("", 0,
-                    fileName + " was scored, and this folder also holds \"" + shownText(meant[0]) +
-                        "\"" + more + ": if that is the contest meant, remove this " + fileName +
-                        ", rename that one to " + fileName + ", then run again");
+  Diagnostic warning{Diagnostic::Kind::kWarning,
+                     "",
+                     0,
+                     fileName + " was scored, and this folder also holds \"" + shownText(meant[0]) +
+                         "\"" + more + ": if that is the contest meant, remove this " + fileName +
+                         ", rename that one to " + fileName + ", then run again",
+                     "",
+                     "",
+                     {}};
+  const std::string told = lowerCase(meant[0]);
+  if (windows && told.size() > 4 && told.compare(told.size() - 4, 4, ".txt") == 0) {
+    // Shown alike, and renamed in Explorer to the name it shows, the file
+    // keeps its hidden .txt.
+    warning.hint = "Explorer hides the .txt, so both show as " + fileName +
+                   ": show the extensions first (" + kShowExtensions +
+                   "), or the file renamed is " + fileName + ".txt again";
+  }
+  findings->add(std::move(warning));
 }
 
 std::size_t longestSample() { return sizeof kShippedSample - 1; }
@@ -158,25 +210,34 @@ std::string missingFileAdvice(const std::string& fileName, const WhereLooked& ar
   const std::string quoted = "\"" + shownText(meant) + "\"";
   if (!meant.empty() && lowerCase(meant) == lowerCase(fileName) + ".txt") {
     return "this folder holds " + quoted + ": rename it to " + fileName +
-           (around.windows ? " (Explorer hides the .txt: in Explorer, View > Show > File name "
-                             "extensions shows it)"
-                           : "");
+           (around.windows
+                ? std::string(" (Explorer hides the .txt; to show it: ") + kShowExtensions + ")"
+                : "");
   }
   if (!meant.empty()) {
     return "this folder holds " + quoted + ": if it is the contest file, rename it to " + fileName;
   }
   if (around.besideProgram) {
-    const std::string folder = shownText(around.programFolder);
-    return around.windows
-               ? fileName + " is in the program's folder, " + folder +
-                     ": start contest-scorer.exe there: double-click it in that "
-                     "folder; or in a Command Prompt (cd /d " +
-                     commandPromptQuoted(around.programFolder) +
-                     " && contest-scorer); or in PowerShell (Set-Location -LiteralPath " +
-                     powerShellQuoted(around.programFolder) + "; .\\contest-scorer)"
-               : fileName + " is in the program's folder, " + folder +
-                     ": run contest-scorer in that folder: cd " +
-                     shellQuoted(around.programFolder) + " && ./contest-scorer";
+    const ProgramStart& program = around.program;
+    const std::string shown =
+        fileName + " is in the program's folder, " + shownText(program.folder) + ": ";
+    if (around.windows) {
+      const std::string prompt = commandPromptStart(program), shell = powerShellStart(program);
+      const std::string start =
+          shown + "start " + shownText(program.name) + " there: double-click it in that folder";
+      if (prompt.empty() && shell.empty()) return start;
+      if (shell.empty()) return start + ", or run this in a Command Prompt:\n" + prompt;
+      if (prompt.empty()) return start + ", or run this in PowerShell:\n" + shell;
+      return start +
+             ", or run the first line below in a Command Prompt, the second in "
+             "PowerShell:\n" +
+             prompt + "\n" + shell;
+    }
+    const std::string folder = shellQuoted(program.folder), name = shellQuoted(program.name);
+    if (folder.empty() || name.empty()) {
+      return shown + "run contest-scorer in that folder (" + noCommand("its name") + ")";
+    }
+    return shown + "run contest-scorer in that folder:\ncd " + folder + " && ./" + name;
   }
   return around.windows ? "put " + fileName +
                               " in this folder, or put it beside contest-scorer.exe and "
@@ -185,21 +246,25 @@ std::string missingFileAdvice(const std::string& fileName, const WhereLooked& ar
                               ", or put the file in this one";
 }
 
-std::string accessAdvice(const std::string& fileName, bool denied, bool fileInside, bool windows) {
+std::string accessAdvice(const std::string& fileName, bool denied, bool fileInside,
+                         const ProgramStart& program, bool windows) {
   if (denied) {
-    return windows
-               ? "Windows does not let you read " + fileName +
-                     ": ask whoever it belongs to for a copy, or to let you read it (its "
-                     "Properties > Security says who may)"
-               : "you may not read " + fileName +
-                     ": ask whoever it belongs to for a copy, or to let you read it (chmod a+r " +
-                     fileName + ")";
+    return windows ? "Windows does not let you read " + fileName +
+                         ": ask whoever it belongs to for a copy, or to let you read it (its "
+                         "Properties > Security says who may)"
+                   : "you may not read " + fileName +
+                         ": ask whoever it belongs to for a copy, or to let you read it, as this "
+                         "command of theirs does:\nchmod a+r " +
+                         shellQuoted(fileName);
   }
   if (fileInside) {
-    return fileName + " here is a folder, and the contest file is in it: run contest-scorer in " +
-           "that folder" +
-           (windows ? " (put contest-scorer.exe in it and double-click it there)"
-                    : " (cd " + fileName + " && contest-scorer)");
+    const std::string run = fileName +
+                            " here is a folder, and the contest file is in it: run "
+                            "contest-scorer in that folder";
+    if (windows) return run + " (put contest-scorer.exe in it and double-click it there)";
+    const std::string started = shellQuoted(program.anywhere);
+    return started.empty() ? run + " (" + noCommand("the program's path") + ")"
+                           : run + ":\ncd " + shellQuoted(fileName) + " && " + started;
   }
   return fileName +
          " here is a folder, not the contest file: rename the folder, then put the "
@@ -207,13 +272,22 @@ std::string accessAdvice(const std::string& fileName, bool denied, bool fileInsi
          fileName;
 }
 
-std::string copyElsewhereAdvice(const std::string& fileName, bool windows) {
-  return windows ? "this folder may not be written by you: copy " + fileName +
-                       " and contest-scorer.exe to a folder of yours (such as Documents) and "
-                       "double-click the .exe there"
-                 : "this folder may not be written by you: score a copy in a folder of yours "
-                   "(mkdir -p ~/contest && cp " +
-                       fileName + " ~/contest/ && cd ~/contest && contest-scorer)";
+std::string copyElsewhereAdvice(const std::string& fileName, const ProgramStart& program,
+                                bool windows) {
+  if (windows) {
+    return "this folder may not be written by you: copy " + fileName +
+           " and contest-scorer.exe to a folder of yours (such as Documents) and "
+           "double-click the .exe there";
+  }
+  const std::string started = shellQuoted(program.anywhere);
+  if (started.empty()) {
+    return "this folder may not be written by you: score a copy in a folder of yours (copy " +
+           fileName + " to ~/contest, say, and run contest-scorer there; " +
+           noCommand("the program's path") + ")";
+  }
+  return "this folder may not be written by you: score a copy in a folder of yours:\nmkdir -p "
+         "~/contest && cp " +
+         shellQuoted(fileName) + " ~/contest/ && cd ~/contest && " + started;
 }
 
 std::vector<std::string> namesIn(const std::string& folder) {

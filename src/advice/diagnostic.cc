@@ -24,9 +24,10 @@ std::string formatDiagnostic(const Diagnostic& finding) {
   return text;
 }
 
-std::vector<std::string> hintLines(const std::string& hint) {
-  std::vector<std::string> lines;
-  if (hint.empty()) return lines;
+namespace {
+
+// Appends the words of a hint to `lines`, broken where they are too long.
+void appendWordLines(const std::string& hint, std::vector<std::string>* lines) {
   // The places it may break: after each "; " outside quotes and brackets
   // (which hold a command to paste whole).
   std::vector<std::size_t> breaks;
@@ -43,11 +44,27 @@ std::vector<std::string> hintLines(const std::string& hint) {
   for (std::size_t b = 0; b < breaks.size(); ++b) {
     const std::size_t next = b + 1 < breaks.size() ? breaks[b + 1] : hint.size();
     if (next - start > kRoom) {  // this piece ends here
-      lines.push_back(hint.substr(start, breaks[b] - start));
+      lines->push_back(hint.substr(start, breaks[b] - start));
       start = breaks[b] + 2;
     }
   }
-  lines.push_back(hint.substr(start));
+  lines->push_back(hint.substr(start));
+}
+
+}  // namespace
+
+std::vector<std::string> hintLines(const std::string& hint) {
+  std::vector<std::string> lines;
+  if (hint.empty()) return lines;
+  // A command is never broken: a line cut in two, each pasted on its own,
+  // would run neither half as meant.
+  const std::string::size_type end = hint.find('\n');
+  appendWordLines(hint.substr(0, end), &lines);
+  for (std::string::size_type start = end; start != std::string::npos;) {
+    const std::string::size_type next = hint.find('\n', start + 1);
+    lines.push_back(hint.substr(start + 1, next == std::string::npos ? next : next - start - 1));
+    start = next;
+  }
   return lines;
 }
 

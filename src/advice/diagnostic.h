@@ -45,7 +45,9 @@ struct Diagnostic {
   long line = 0;        // from 1; 0 where no line is meant
   std::string what;     // what is wrong, in one line, without its line end
   std::string excerpt;  // the line and a caret under the word, each ended by '\n', or ""
-  std::string hint;     // how to put it right, or ""
+  // How to put it right, or "": words, then each command it gives to paste
+  // on a line of its own, after a '\n'.
+  std::string hint;
   // The edits that `hint` proposes, each checked before it was shown, in
   // the order to make them; none where the hint says what to do in words.
   std::vector<ProposedEdit> edits;
@@ -64,8 +66,9 @@ std::string errorPrefix(std::string_view file, long line = 0);
 // console window is wide, twice over.
 inline constexpr std::size_t kLongestLine = 200;
 
-// `hint` as the lines "hint: " starts, each kLongestLine at most where it
-// can be broken: at a "; " outside quotes and brackets, which goes.
+// `hint` as the lines "hint: " starts: its words, each line kLongestLine at
+// most where they can be broken (at a "; " outside quotes and brackets,
+// which goes), then each of its commands whole, as it is to be pasted.
 std::vector<std::string> hintLines(const std::string& hint);
 
 // The finding's text, each line ended by '\n': "contest-scorer: FILE:LINE:

@@ -106,30 +106,40 @@ std::string shellQuoted(std::string_view text) {
     return std::isalnum(static_cast<unsigned char>(c)) || std::strchr("/._-+,:@", c) != nullptr;
   };
   if (!text.empty() && std::all_of(text.begin(), text.end(), plain)) return std::string(text);
-  if (shownText(text) == text) {
-    std::string quoted = "'";
-    for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-  }
-  std::string quoted = "$'";
-  for (std::size_t at = 0; at < text.size();) {
-    std::string shown;
-    const Shown character = appendShown(text, at, &shown);
-    if (shown == text.substr(at, character.bytes) && (shown == "\\" || shown == "'")) {
-      quoted += "\\" + shown;
-    } else {
-      quoted += shown;
-    }
-    at += character.bytes;
-  }
+  if (!showsAsWritten(text)) return "";
+  std::string quoted = "'";
+  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
   return quoted + "'";
 }
 
-std::string commandPromptQuoted(std::string_view folder) { return "\"" + shownText(folder) + "\""; }
+std::string commandPromptQuoted(std::string_view folder) {
+  // %NAME% is expanded between quotes too, where a variable of that name is set.
+  if (!showsAsWritten(folder) || folder.find_first_of("%\"") != std::string_view::npos) return "";
+  return "\"" + std::string(folder) + "\"";
+}
 
 std::string powerShellQuoted(std::string_view folder) {
+  if (!showsAsWritten(folder)) return "";
+  // PowerShell's single quotes: ' and the curly ones, U+2018 to U+201B.
+  static constexpr std::string_view kCurly[] = {"\xE2\x80\x98", "\xE2\x80\x99", "\xE2\x80\x9A",
+                                                "\xE2\x80\x9B"};
   std::string quoted = "'";
-  for (char c : shownText(folder)) quoted += c == '\'' ? std::string("''") : std::string(1, c);
+  for (std::size_t at = 0; at < folder.size(); ++at) {
+    if (folder[at] == '\'') {
+      quoted += "''";
+      continue;
+    }
+    bool curly = false;
+    for (std::string_view quote : kCurly) {
+      if (folder.substr(at, quote.size()) == quote) {
+        quoted.append(quote).append(quote);
+        at += quote.size() - 1;
+        curly = true;
+        break;
+      }
+    }
+    if (!curly) quoted += folder[at];
+  }
   return quoted + "'";
 }
 

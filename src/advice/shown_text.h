@@ -42,17 +42,19 @@ std::string quotedLine(std::string_view text);
 std::string quotedWord(std::string_view text);
 
 // `text` as a POSIX shell reads it back, to paste: as it is where it holds
-// only letters, digits and "/._-+,:@", else in single quotes; where a
-// character would not show as it is (see appendShown), all in $'...' with
-// that character escaped.
+// only letters, digits and "/._-+,:@", else in single quotes, a quote in it
+// as '\''; "" where a character would not show as it is (a line break, a
+// control; see appendShown), which no pasted command can be trusted to hold.
 std::string shellQuoted(std::string_view text);
 
 // A folder of Windows as a Command Prompt's "cd /d" takes it: in double
-// quotes, which no Windows name holds.
+// quotes, which no Windows name holds; "" where it holds what a Command
+// Prompt reads even there (a %, a quote) or what would not show as it is.
 std::string commandPromptQuoted(std::string_view folder);
 
 // A folder as PowerShell takes it, literally: in single quotes, each quote
-// in it doubled.
+// in it doubled (curly single quotes too, which PowerShell takes for
+// quotes); "" where it holds what would not show as it is.
 std::string powerShellQuoted(std::string_view folder);
 
 #endif  // CONTEST_SCORER_SHOWN_TEXT_H_

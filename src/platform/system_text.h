@@ -15,4 +15,12 @@ std::string workingDirectory();
 // The folder that holds the running program, or "" if it cannot be found.
 std::string programFolder();
 
+// The running program's file name in programFolder(), or "" if unknown.
+std::string programFileName();
+
+// What starts this program again from any folder, `argv0` being what it was
+// started by: that word where the PATH finds this program by it, else an
+// absolute path ("" if none can be found).
+std::string programStartedAs(const char* argv0);
+
 #endif  // CONTEST_SCORER_SYSTEM_TEXT_H_

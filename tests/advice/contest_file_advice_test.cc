@@ -29,7 +29,8 @@ TEST(MissingFileAdvice, NamesTheFileMostLikelyMeant) {
        false,
        true,
        "this folder holds \"corvanta.dat.txt\": rename it to corvanta.dat (Explorer hides the "
-       ".txt: in Explorer, View > Show > File name extensions shows it)"},
+       ".txt; to show it: in Windows 11, View > Show > File name extensions; in Windows 10, "
+       "tick \"File name extensions\" on the View tab)"},
       {{"Corvanta.dat.TXT"},
        false,
        false,
@@ -93,25 +94,112 @@ TEST(MissingFileAdvice, NamesTheFileMostLikelyMeant) {
       {{},
        true,
        false,
-       "corvanta.dat is in the program's folder, /opt/scorer: run contest-scorer in that folder: "
+       "corvanta.dat is in the program's folder, /opt/scorer: run contest-scorer in that folder:\n"
        "cd /opt/scorer && ./contest-scorer"},
       {{},
        true,
        true,
        "corvanta.dat is in the program's folder, /opt/scorer: start contest-scorer.exe there: "
-       "double-click it in that folder; or in a Command Prompt (cd /d \"/opt/scorer\" && "
-       "contest-scorer); or in PowerShell (Set-Location -LiteralPath '/opt/scorer'; "
-       ".\\contest-scorer)"},
+       "double-click it in that folder, or run the first line below in a Command Prompt, the "
+       "second in PowerShell:\n"
+       "cd /d \"/opt/scorer\" && contest-scorer\n"
+       "Set-Location -LiteralPath '/opt/scorer'; .\\contest-scorer"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.advice);
     WhereLooked around;
     around.names = c.names;
-    around.programFolder = "/opt/scorer";
+    around.program.folder = "/opt/scorer";
+    around.program.name = c.windows ? "contest-scorer.exe" : "contest-scorer";
     around.besideProgram = c.besideProgram;
     around.windows = c.windows;
     EXPECT_EQ(missingFileAdvice("corvanta.dat", around), c.advice);
   }
+}
+
+// The commands that start the program in its folder, for each shell, with
+// the folder and the program's name quoted for it; in words where a name
+// cannot be pasted safely.
+TEST(MissingFileAdvice, StartsTheProgramBesideTheContestInEachShell) {
+  const std::string start = "corvanta.dat is in the program's folder, ";
+  const struct {
+    std::string folder, name;
+    bool windows;
+    std::string advice;  // after `start`
+  } cases[] = {
+      {"/srv/a; b/it's", "contest-scorer", false,
+       "/srv/a; b/it's: run contest-scorer in that folder:\n"
+       "cd '/srv/a; b/it'\\''s' && ./contest-scorer"},
+      {"/srv/x", "my scorer", false,
+       "/srv/x: run contest-scorer in that folder:\ncd /srv/x && ./'my scorer'"},
+      {"/srv/a\nb", "contest-scorer", false,
+       "/srv/a\\x0ab: run contest-scorer in that folder (no command is given: its name holds a "
+       "line break or another control character, which a pasted command cannot be trusted to "
+       "keep)"},
+      {"C:\\Ann's 100% \xE2\x80\x99s", "contest-scorer.exe", true,
+       "C:\\Ann's 100% \xE2\x80\x99s: start contest-scorer.exe there: double-click it in that "
+       "folder, or run this in PowerShell:\n"
+       "Set-Location -LiteralPath 'C:\\Ann''s 100% \xE2\x80\x99\xE2\x80\x99s'; .\\contest-scorer"},
+      {"C:\\Contest", "contest-scorer (1).exe", true,
+       "C:\\Contest: start contest-scorer (1).exe there: double-click it in that folder, or run "
+       "the first line below in a Command Prompt, the second in PowerShell:\n"
+       "cd /d \"C:\\Contest\" && \"contest-scorer (1).exe\"\n"
+       "Set-Location -LiteralPath 'C:\\Contest'; & '.\\contest-scorer (1).exe'"},
+      {"C:\\a\xE2\x80\xAE"
+       "b",
+       "contest-scorer.exe", true,
+       "C:\\a\\xe2\\x80\\xaeb: start contest-scorer.exe there: double-click it in that "
+       "folder"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.folder);
+    WhereLooked around;
+    around.program.folder = c.folder;
+    around.program.name = c.name;
+    around.besideProgram = true;
+    around.windows = c.windows;
+    EXPECT_EQ(missingFileAdvice("corvanta.dat", around), start + c.advice);
+  }
+}
+
+// The commands that run the program elsewhere start it as it was started.
+TEST(AccessAdvice, RunsTheProgramAsItWasStarted) {
+  const struct {
+    std::string anywhere, command;  // "" for none
+  } cases[] = {
+      {"contest-scorer", "cd corvanta.dat && contest-scorer"},
+      {"/home/ann/build/contest-scorer", "cd corvanta.dat && /home/ann/build/contest-scorer"},
+      {"/home/ann/my build/contest-scorer",
+       "cd corvanta.dat && '/home/ann/my build/contest-scorer'"},
+      {"/home/ann/a\x1b/contest-scorer", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.anywhere);
+    ProgramStart program;
+    program.anywhere = c.anywhere;
+    const std::string run =
+        "corvanta.dat here is a folder, and the contest file is in it: run contest-scorer in that "
+        "folder";
+    EXPECT_EQ(accessAdvice("corvanta.dat", false, true, program, false),
+              c.command.empty() ? run +
+                                      " (no command is given: the program's path holds a line "
+                                      "break or another control character, which a pasted "
+                                      "command cannot be trusted to keep)"
+                                : run + ":\n" + c.command);
+    EXPECT_EQ(copyElsewhereAdvice("corvanta.dat", program, false),
+              c.command.empty()
+                  ? "this folder may not be written by you: score a copy in a folder of yours "
+                    "(copy corvanta.dat to ~/contest, say, and run contest-scorer there; no "
+                    "command is given: the program's path holds a line break or another control "
+                    "character, which a pasted command cannot be trusted to keep)"
+                  : "this folder may not be written by you: score a copy in a folder of yours:\n"
+                    "mkdir -p ~/contest && cp corvanta.dat ~/contest/ && cd ~/contest && " +
+                        c.command.substr(c.command.find("&& ") + 3));
+  }
+  ProgramStart program;
+  EXPECT_EQ(accessAdvice("corvanta.dat", false, true, program, true),
+            "corvanta.dat here is a folder, and the contest file is in it: run contest-scorer in "
+            "that folder (put contest-scorer.exe in it and double-click it there)");
 }
 
 // Beside the file scored, the names that may be the contest meant.
@@ -137,13 +225,40 @@ TEST(OtherContestFileWarning, NamesACopyOrADownloadOfTheContestFile) {
     SCOPED_TRACE(c.names.back());
     Diagnostics findings;
     warnOfOtherContestFile(
-        "corvanta.dat", c.names, [](const std::string&) { return false; }, &findings);
+        "corvanta.dat", c.names, [](const std::string&) { return false; }, false, &findings);
     EXPECT_EQ(findings.text(),
               c.warning.empty()
                   ? ""
                   : "warning: corvanta.dat was scored, and this folder also holds " + c.warning +
                         ": if that is the contest meant, remove this corvanta.dat, "
                         "rename that one to corvanta.dat, then run again\n");
+  }
+}
+
+// On Windows, a name that Explorer shows as the contest's: how to show the
+// .txt, in the words of Windows 11 and of Windows 10; none for another.
+TEST(OtherContestFileWarning, TellsHowToShowAHiddenTxtOnWindows) {
+  const std::string hint =
+      "hint: Explorer hides the .txt, so both show as corvanta.dat: show the extensions first (in "
+      "Windows 11, View > Show > File name extensions; in Windows 10, tick \"File name "
+      "extensions\" on the View tab), or the file renamed is corvanta.dat.txt again\n";
+  const struct {
+    std::string name;
+    bool windows, hinted;
+  } cases[] = {
+      {"corvanta.dat.txt", true, true},
+      {"Corvanta.DAT.TXT", true, true},
+      {"corvanta.dat.txt", false, false},
+      {"corvanta (1).dat", true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Diagnostics findings;
+    warnOfOtherContestFile(
+        "corvanta.dat", {"corvanta.dat", c.name}, [](const std::string&) { return false; },
+        c.windows, &findings);
+    const std::string text = findings.text();
+    EXPECT_EQ(text.substr(text.find('\n') + 1), c.hinted ? hint : "");
   }
 }
 

@@ -480,6 +480,18 @@ TEST(HintLines, BreaksALongHintAtItsSemicolons) {
   EXPECT_EQ(hintLines(a + " (x; " + b + ")"), (Lines{a + " (x; " + b + ")"}));
 }
 
+// A command goes on a line of its own, whole, however long, and whatever
+// its quotes hold: the shell's single quotes are no quotes to the words.
+TEST(HintLines, GivesEachCommandALineOfItsOwn) {
+  const std::string a(120, 'a'), b(100, 'b');
+  const std::string command = "cd '/srv/" + a + "; " + b + "/it'\\''s' && ./contest-scorer";
+  using Lines = std::vector<std::string>;
+  EXPECT_EQ(hintLines("run it there:\n" + command), (Lines{"run it there:", command}));
+  EXPECT_EQ(hintLines(a + "; " + b + ":\n" + command + "\n" + command),
+            (Lines{a, b + ":", command, command}));
+  EXPECT_EQ(hintLines("words:\nx; y"), (Lines{"words:", "x; y"}));
+}
+
 TEST(DescribeContestMistake, ShortensALongWord) {
   std::string word(100, 'x');
   std::string report = reportFor("1\nDana " + word + " 1 2 3 4\n");

@@ -130,8 +130,8 @@ TEST(ShellQuoted, GivesTheShellTheTextAsItIs) {
       {"/home/ann/my contest", "'/home/ann/my contest'"},
       {"/tmp/Ann's $HOME `x` \\ \"q\"", "'/tmp/Ann'\\''s $HOME `x` \\ \"q\"'"},
       {"/tmp/Ren\xC3\xA9", "'/tmp/Ren\xC3\xA9'"},
-      {"/tmp/a\nb\x1b[2J c'd\\e", "$'/tmp/a\\x0ab\\x1b[2J c\\'d\\\\e'"},
-      {"/tmp/\x81", "$'/tmp/\\x81'"},
+      {"evil dir'; touch PWNED; echo 'x $(id)", "'evil dir'\\''; touch PWNED; echo '\\''x $(id)'"},
+      {"/tmp/a;b|c&d<e>f(g)*?[h]~#!{i}", "'/tmp/a;b|c&d<e>f(g)*?[h]~#!{i}'"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -147,10 +147,31 @@ TEST(ShellQuoted, GivesTheShellTheTextAsItIs) {
   }
 }
 
+// What no pasted command can be trusted to hold is not quoted at all: a
+// line break, a control, an invisible or bidirectional mark, a byte that is
+// no UTF-8.
+TEST(ShellQuoted, QuotesNothingThatWouldNotShowAsItIs) {
+  for (const std::string text : {"/tmp/a\nb", "/tmp/a\rb", "/tmp/\x1b[2J", "/tmp/\x81",
+                                 "/tmp/a\xE2\x80\xAE"
+                                 "b",
+                                 "/tmp/\t"}) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(shellQuoted(text), "");
+    EXPECT_EQ(powerShellQuoted(text), "");
+    EXPECT_EQ(commandPromptQuoted(text), "");
+  }
+}
+
 // PowerShell's and the Command Prompt's quotes, for a folder of Windows.
 TEST(WindowsQuoted, TakesTheFolderLiterally) {
   EXPECT_EQ(powerShellQuoted("C:\\Users\\Ann's $HOME `x`"), "'C:\\Users\\Ann''s $HOME `x`'");
-  EXPECT_EQ(commandPromptQuoted("C:\\My Contest"), "\"C:\\My Contest\"");
+  // The curly quotes are quotes to PowerShell too.
+  EXPECT_EQ(powerShellQuoted("C:\\Ann\xE2\x80\x98s \xE2\x80\x99x\xE2\x80\x9A\xE2\x80\x9B"),
+            "'C:\\Ann\xE2\x80\x98\xE2\x80\x98s \xE2\x80\x99\xE2\x80\x99x\xE2\x80\x9A\xE2\x80\x9A"
+            "\xE2\x80\x9B\xE2\x80\x9B'");
+  EXPECT_EQ(commandPromptQuoted("C:\\My Contest & Co ^ (1)"), "\"C:\\My Contest & Co ^ (1)\"");
+  // %NAME% is expanded even in quotes.
+  EXPECT_EQ(commandPromptQuoted("C:\\100% sure"), "");
 }
 
 // UTF-8 for the code point `c`.

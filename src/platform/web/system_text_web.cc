@@ -8,3 +8,7 @@ std::string systemErrorText(int error) { return std::strerror(error); }
 std::string workingDirectory() { return ""; }
 
 std::string programFolder() { return ""; }
+
+std::string programFileName() { return ""; }
+
+std::string programStartedAs(const char*) { return ""; }

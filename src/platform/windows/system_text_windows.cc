@@ -31,11 +31,31 @@ std::string workingDirectory() {
   return narrow(std::wstring_view(directory.data(), length));
 }
 
-std::string programFolder() {
+namespace {
+
+// The program's own file, as Windows names it, or "".
+std::wstring programPath() {
   std::wstring path(32768, L'\0');
   DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-  if (length == 0 || length >= path.size()) return "";
+  if (length == 0 || length >= path.size()) return L"";
   path.resize(length);
+  return path;
+}
+
+}  // namespace
+
+std::string programFolder() {
+  const std::wstring path = programPath();
   const std::wstring::size_type slash = path.find_last_of(L"\\/");
   return slash == std::wstring::npos ? "" : narrow(path.substr(0, slash));
 }
+
+std::string programFileName() {
+  const std::wstring path = programPath();
+  const std::wstring::size_type slash = path.find_last_of(L"\\/");
+  return slash == std::wstring::npos ? "" : narrow(path.substr(slash + 1));
+}
+
+// A console started it by its name or its path; its own path starts it
+// from anywhere.
+std::string programStartedAs(const char*) { return narrow(programPath()); }

@@ -53,6 +53,14 @@ std::string errorLine(const char* error, const ScratchDirectory& dir) {
 
 using Names = std::vector<std::string>;
 
+// The command on the last hint line of `err`, as it is to be pasted.
+std::string lastHintCommand(const std::string& err) {
+  const std::string::size_type at = ("\n" + err).rfind("\nhint: ");
+  if (at == std::string::npos) return "";
+  return err.substr(at + 6, err.find('\n', at) - at - 6);
+}
+
+
 TEST(EndToEnd, ScoresTheContest) {
   struct Case {
     const char* what;
@@ -303,29 +311,60 @@ TEST(EndToEnd, AContestFileLinkingToNothingIsNamedSo) {
                                dir));
 }
 
+// The names under `folder`, at any depth.
+Names namesUnder(const std::string& folder) {
+  Names names;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+    names.push_back(entry.path().filename().string());
+  }
+  return names;
+}
+
 // A contest file beside the program, where the run looked elsewhere: the
-// hint's command, pasted into a shell, scores it, whatever the folder's name.
+// hint's command, on a line of its own, run through /bin/sh exactly as
+// printed, scores it and runs nothing else, whatever the folder's name; a
+// name that no command can hold safely is told in words instead.
 TEST(EndToEnd, TheContestBesideTheProgramIsScoredByTheHintsCommand) {
   if (underEmulator()) GTEST_SKIP() << "the hint's command starts the program by its path";
-  ScratchDirectory dir;
-  const std::string folder = dir / "Ann's contest $1";
-  std::filesystem::create_directories(folder);
-  std::filesystem::create_directories(dir / "elsewhere");
-  std::filesystem::copy_file(CONTEST_SCORER, folder + "/contest-scorer");
-  writeFile(folder + "/corvanta.dat", kSample);
-  RunOptions copy;
-  copy.wrapper = {"/bin/sh", "-c", "exec \"$COPY\"", "sh"};
-  copy.environment = {"COPY=" + folder + "/contest-scorer"};
-  RunResult run = runScorer(dir / "elsewhere", copy);
-  EXPECT_EQ(run.exitStatus, 1);
-  const std::string::size_type command = run.err.find(": cd ");
-  ASSERT_NE(command, std::string::npos) << run.err;
-  RunOptions pasted;
-  pasted.wrapper = {"/bin/bash", "-c",
-                    run.err.substr(command + 2, run.err.size() - command - 3) + " #", "bash"};
-  run = runScorer(dir / "elsewhere", pasted);
-  EXPECT_EQ(run.exitStatus, 0) << run.err;
-  EXPECT_EQ(readFile(folder + "/results.dat"), kSampleResults);
+  for (const std::string name :
+       {"Ann's contest $1", "Regional Championship 2026; finals; judges copy",
+        "evil dir'; touch PWNED; echo 'x $(id)", "it's \"quoted\" $(touch PWNED)",
+        "back`touch PWNED`quote", "back\\slash\\n", "  spaces  ", "a & b | touch PWNED > x",
+        "new\nline; touch PWNED"}) {
+    SCOPED_TRACE(name);
+    ScratchDirectory dir;
+    const std::string folder = dir / name;
+    std::filesystem::create_directories(folder);
+    std::filesystem::create_directories(dir / "elsewhere");
+    std::filesystem::copy_file(CONTEST_SCORER, folder + "/contest-scorer");
+    writeFile(folder + "/corvanta.dat", kSample);
+    RunOptions copy;
+    copy.wrapper = {"/bin/sh", "-c", "exec \"$COPY\"", "sh"};
+    copy.environment = {"COPY=" + folder + "/contest-scorer"};
+    RunResult run = runScorer(dir / "elsewhere", copy);
+    EXPECT_EQ(run.exitStatus, 1);
+    const std::string words = "\nhint: corvanta.dat is in the program's folder, ";
+    ASSERT_NE(run.err.find(words), std::string::npos) << run.err;
+    if (name.find('\n') != std::string::npos) {
+      EXPECT_NE(run.err.find("in that folder (no command is given: its name holds a line break"),
+                std::string::npos)
+          << run.err;
+      EXPECT_EQ(run.err.find("\nhint: cd "), std::string::npos) << run.err;
+      continue;
+    }
+    // The words, then the command whole on the line after.
+    EXPECT_EQ(run.err.substr(run.err.find(words) + 1).find("\nhint: cd "),
+              run.err.substr(run.err.find(words) + 1).find('\n'))
+        << run.err;
+    RunOptions pasted;
+    pasted.wrapper = {"/bin/sh", "-c", lastHintCommand(run.err), "sh"};
+    run = runScorer(dir / "elsewhere", pasted);
+    EXPECT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_EQ(readFile(folder + "/results.dat"), kSampleResults);
+    const Names names = namesUnder(dir.path());
+    EXPECT_EQ(std::count(names.begin(), names.end(), "PWNED"), 0);
+    EXPECT_EQ(std::count(names.begin(), names.end(), "x"), 0);
+  }
 }
 
 // The text between the first `before` and the next `after` in `text`, or ""
@@ -755,30 +794,28 @@ void handOver(const ScratchDirectory& dir) {
   }
 }
 
-// The hint for a folder the user may not write.
-const std::string kCopyHint =
-    "hint: this folder may not be written by you: score a copy in a folder of yours (mkdir -p "
-    "~/contest && cp corvanta.dat ~/contest/ && cd ~/contest && contest-scorer)\n";
+// The hint for a folder the user may not write, where the scorer was
+// started by `scorer`: the command, on a line of its own, starts it so.
+std::string copyHint(const std::string& scorer) {
+  return "hint: this folder may not be written by you: score a copy in a folder of yours:\n"
+         "hint: mkdir -p ~/contest && cp corvanta.dat ~/contest/ && cd ~/contest && " +
+         scorer + "\n";
+}
 
-// Runs the command of kCopyHint, which `err` must hold, as it stands, in
-// `dir`, with a home of the user's own and the scorer on the PATH (as
-// nobody where `unprivileged`): the copy is scored.
+// Runs the command of the copy hint, which `err` must hold, as it stands,
+// through /bin/sh in `dir`, with a home of the user's own and no scorer on
+// the PATH (as nobody where `unprivileged`): the copy is scored.
 void followCopyHint(const std::string& err, const ScratchDirectory& dir, bool unprivileged) {
-  ASSERT_NE(err.find(kCopyHint), std::string::npos) << err;
-  if (underEmulator()) return;  // the scorer on the PATH would want its emulator
-  const std::string command = kCopyHint.substr(kCopyHint.find("(mkdir") + 1,
-                                               kCopyHint.size() - kCopyHint.find("(mkdir") - 3);
-  // The scorer where the user may run it: a folder of theirs on the PATH.
-  ScratchDirectory home, bin;
-  std::filesystem::copy_file(CONTEST_SCORER, bin / "contest-scorer");
-  if (unprivileged) {
-    handOver(home);
-    handOver(bin);
-  }
+  const std::string command = lastHintCommand(err);
+  ASSERT_EQ(
+      command.rfind("mkdir -p ~/contest && cp corvanta.dat ~/contest/ && cd ~/contest && /", 0), 0u)
+      << err;
+  ScratchDirectory home;
+  if (unprivileged) handOver(home);
   RunOptions options;
   options.unprivileged = unprivileged;
-  options.wrapper = {"/bin/bash", "-c", command + " #", "bash"};
-  options.environment = {"HOME=" + home.path(), "PATH=" + bin.path() + ":/usr/bin:/bin"};
+  options.wrapper = {"/bin/sh", "-c", command, "sh"};
+  options.environment = {"HOME=" + home.path(), "PATH=/usr/bin:/bin"};
   const RunResult run = runScorer(dir.path(), options);
   EXPECT_EQ(run.exitStatus, 0) << run.err;
   EXPECT_EQ(readFile(home / "contest/results.dat"), kSampleResults);
@@ -888,35 +925,14 @@ TEST(EndToEnd, AContestFileThatCannotBeOpenedSaysWhatToDo) {
     EXPECT_EQ(run.exitStatus, 1);
     const std::string hint =
         "hint: you may not read corvanta.dat: ask whoever it belongs to for a copy, or to let you "
-        "read it (chmod a+r corvanta.dat)\n";
+        "read it, as this command of theirs does:\nhint: chmod a+r corvanta.dat\n";
     ASSERT_NE(run.err.find(hint), std::string::npos) << run.err;
     RunOptions owner;  // the owner runs the command in the hint
-    owner.wrapper = {"/bin/sh", "-c", "chmod a+r corvanta.dat #", "sh"};
+    owner.wrapper = {"/bin/sh", "-c", lastHintCommand(run.err), "sh"};
     EXPECT_EQ(runScorer(dir.path(), owner).exitStatus, 0);
     run = runScorer(dir.path(), nobody);
     EXPECT_EQ(run.exitStatus, 0) << run.err;
     EXPECT_EQ(readFile(dir / "results.dat"), kSampleResults);
-  }
-  if (!underEmulator()) {
-    SCOPED_TRACE("a folder that holds it");
-    ScratchDirectory dir;
-    std::filesystem::create_directory(dir / "corvanta.dat");
-    writeFile(dir / "corvanta.dat/corvanta.dat", kSample);
-    RunResult run = runScorer(dir.path());
-    EXPECT_EQ(run.exitStatus, 1);
-    const std::string command = "cd corvanta.dat && contest-scorer";
-    ASSERT_NE(run.err.find("hint: corvanta.dat here is a folder, and the contest file is in it: "
-                           "run contest-scorer in that folder (" +
-                           command + ")\n"),
-              std::string::npos)
-        << run.err;
-    RunOptions options;
-    options.wrapper = {"/bin/bash", "-c", command + " #", "bash"};
-    const std::string scorer = CONTEST_SCORER;
-    options.environment = {"PATH=" + scorer.substr(0, scorer.rfind('/')) + ":/usr/bin:/bin"};
-    run = runScorer(dir.path(), options);
-    EXPECT_EQ(run.exitStatus, 0) << run.err;
-    EXPECT_EQ(readFile(dir / "corvanta.dat/results.dat"), kSampleResults);
   }
   {
     SCOPED_TRACE("an empty folder");
@@ -932,6 +948,78 @@ TEST(EndToEnd, AContestFileThatCannotBeOpenedSaysWhatToDo) {
     writeFile(dir / "corvanta.dat", kSample);
     EXPECT_EQ(runScorer(dir.path()).exitStatus, 0);
   }
+}
+
+// A folder named corvanta.dat with the contest in it: the hint's command,
+// run through sh as printed, where the scorer was started, scores it,
+// however the scorer was started: by a path from the folder it is in, from
+// another, by an absolute path, by the PATH.
+TEST(EndToEnd, TheHintsCommandStartsTheProgramAsItWasStarted) {
+  if (underEmulator()) GTEST_SKIP() << "the hint's command starts the program by its path";
+  ScratchDirectory dir;
+  std::filesystem::create_directories(dir / "bin");
+  std::filesystem::create_directories(dir / "contest");
+  std::filesystem::copy_file(CONTEST_SCORER, dir / "bin/contest-scorer");
+  const struct {
+    std::string folder, started, command;  // the command's program, after "cd corvanta.dat && "
+  } cases[] = {
+      {"bin", "./contest-scorer", dir / "bin/contest-scorer"},
+      {"contest", "../bin/contest-scorer", dir / "bin/contest-scorer"},
+      {"contest", dir / "bin/contest-scorer", dir / "bin/contest-scorer"},
+      {"contest", "contest-scorer", "contest-scorer"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.started);
+    const std::string where = dir / c.folder;
+    std::filesystem::remove_all(where + "/corvanta.dat");
+    std::filesystem::create_directory(where + "/corvanta.dat");
+    writeFile(where + "/corvanta.dat/corvanta.dat", kSample);
+    RunOptions started;
+    started.wrapper = {"/bin/sh", "-c", "exec " + c.started, "sh"};
+    started.environment = {"PATH=" + (dir / "bin") + ":/usr/bin:/bin"};
+    RunResult run = runScorer(where, started);
+    EXPECT_EQ(run.exitStatus, 1);
+    const std::string command = "cd corvanta.dat && " + c.command;
+    ASSERT_NE(run.err.find("\nhint: corvanta.dat here is a folder, and the contest file is in it: "
+                           "run contest-scorer in that folder:\nhint: " +
+                           command + "\n"),
+              std::string::npos)
+        << run.err;
+    RunOptions followed;
+    followed.wrapper = {"/bin/sh", "-c", lastHintCommand(run.err), "sh"};
+    followed.environment = started.environment;
+    run = runScorer(where, followed);
+    EXPECT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_EQ(readFile(where + "/corvanta.dat/results.dat"), kSampleResults);
+  }
+}
+
+// The copy hint, where the scorer was started by a path from the working
+// directory: followed from elsewhere, it starts the same program.
+TEST(EndToEnd, TheCopyHintStartsTheProgramByItsPath) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root, to run as another user";
+  ScratchDirectory dir;
+  chmod(dir.path().c_str(), 0755);
+  std::filesystem::create_directories(dir / "bin");
+  std::filesystem::create_directories(dir / "closed");
+  std::filesystem::copy_file(CONTEST_SCORER, dir / "bin/contest-scorer");
+  writeFile(dir / "closed/corvanta.dat", kSample);
+  chmod((dir / "closed/corvanta.dat").c_str(), 0644);
+  chmod((dir / "bin").c_str(), 0755);
+  chmod((dir / "closed").c_str(), 0755);  // root's: nobody may not write it
+  ScratchDirectory home;
+  handOver(home);
+  RunOptions options;
+  options.unprivileged = true;
+  options.wrapper = {"/bin/sh", "-c", "exec ../bin/contest-scorer", "sh"};
+  options.environment = {"HOME=" + home.path(), "PATH=/usr/bin:/bin"};
+  RunResult run = runScorer(dir / "closed", options);
+  EXPECT_EQ(run.exitStatus, 1);
+  ASSERT_NE(run.err.find(copyHint(dir / "bin/contest-scorer")), std::string::npos) << run.err;
+  options.wrapper = {"/bin/sh", "-c", lastHintCommand(run.err), "sh"};
+  run = runScorer(dir / "closed", options);
+  EXPECT_EQ(run.exitStatus, 0) << run.err;
+  EXPECT_EQ(readFile(home / "contest/results.dat"), kSampleResults);
 }
 
 // A folder on a file system mounted read-only, results.dat in it or not:
@@ -964,7 +1052,7 @@ TEST(EndToEnd, AFolderOnAReadOnlyFileSystemSaysToCopyIt) {
                   "new file beside it, which then takes its place)";
     EXPECT_EQ(run.exitStatus, 1);
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, errorLine(error, dir) + kCopyHint);
+    EXPECT_EQ(run.err, errorLine(error, dir) + copyHint(CONTEST_SCORER));
     EXPECT_EQ(readFile(dir / "results.dat"), present ? kOldResults : "<missing>");
     followCopyHint(run.err, dir, false);
   }

@@ -37,6 +37,10 @@ SAMPLE = (b"7\r\nDana 9.5 8 7 6.5 10\r\nLee 5 5 5 5 5\r\nKai 11 9 9 9 9\r\nMax 1
           b"Eve 0 0 0 0 10\r\nRay -1 12 3 4 5\r\nAna 8.3 8.4 8.5 9 2\r\n")
 SAMPLE_RESULTS = (b"Dana 8.17\r\nLee 5.00\r\nKai 9.00\r\nMax 10.00\r\nEve 0.00\r\nRay 2.33\r\n"
                   b"Ana 8.40\r\n")
+# How to show the extensions that Explorer hides, in Windows 11's words and
+# in Windows 10's.
+SHOW_EXTENSIONS = (b"in Windows 11, View > Show > File name extensions; in Windows 10, tick "
+                   b"\"File name extensions\" on the View tab")
 # Another contest than the sample, with no score that draws a warning.
 OTHER = SAMPLE.replace(b"Ana", b"Ann").replace(b"Kai 11", b"Kai 1").replace(b"Ray -1 12", b"Ray 1 2")
 
@@ -262,7 +266,8 @@ class WindowsEndToEnd(unittest.TestCase):
         done = run(self.dir)
         self.assertEqual(done.returncode, 1)
         self.assertIn(b"\r\nhint: this folder holds \"corvanta.dat.txt\": rename it to "
-                      b"corvanta.dat (Explorer hides the .txt", done.stderr)
+                      b"corvanta.dat (Explorer hides the .txt; to show it: " + SHOW_EXTENSIONS +
+                      b")\r\n", done.stderr)
         os.rename(os.path.join(self.dir, "corvanta.dat.txt"),
                   os.path.join(self.dir, "corvanta.dat"))
         self.assertEqual(run(self.dir).returncode, 0)
@@ -280,6 +285,29 @@ class WindowsEndToEnd(unittest.TestCase):
         # Followed.
         os.remove(os.path.join(self.dir, "corvanta.dat"))
         os.rename(os.path.join(self.dir, "corvanta (1).dat"),
+                  os.path.join(self.dir, "corvanta.dat"))
+        done = run(self.dir)
+        self.assertEqual(done.stderr, b"")
+        self.assertEqual(self.read("results.dat"), b"Lee 5.00\r\n")
+
+    def test_a_contest_that_explorer_shows_alike_tells_how_to_show_it(self):
+        # corvanta.dat and corvanta.dat.txt, both "corvanta.dat" in Explorer:
+        # the warning, then how to show the .txt, so that the rename it
+        # proposes gives corvanta.dat and not corvanta.dat.txt again.
+        self.write("corvanta.dat", OTHER)
+        self.write("corvanta.dat.txt", b"1\r\nLee 5 5 5 5 5\r\n")
+        done = run(self.dir)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        self.assertEqual(done.stderr.replace(b"\r\n", b"\n"),
+                         b"warning: corvanta.dat was scored, and this folder also holds "
+                         b"\"corvanta.dat.txt\": if that is the contest meant, remove this "
+                         b"corvanta.dat, rename that one to corvanta.dat, then run again\n"
+                         b"hint: Explorer hides the .txt, so both show as corvanta.dat: show the "
+                         b"extensions first (" + SHOW_EXTENSIONS + b"), or the file renamed is "
+                         b"corvanta.dat.txt again\n")
+        # Followed, with the extensions shown.
+        os.remove(os.path.join(self.dir, "corvanta.dat"))
+        os.rename(os.path.join(self.dir, "corvanta.dat.txt"),
                   os.path.join(self.dir, "corvanta.dat"))
         done = run(self.dir)
         self.assertEqual(done.stderr, b"")
@@ -340,26 +368,44 @@ class WindowsEndToEnd(unittest.TestCase):
                     self.assertEqual(f.read(), b"Lee 5.00\r\n")
 
     def test_a_contest_file_beside_the_exe_started_elsewhere(self):
-        # Started from a shortcut with another working folder.
-        program = os.path.join(self.dir, "program")
-        os.mkdir(program)
-        shutil.copy(SCORER, program)
-        with open(os.path.join(program, "corvanta.dat"), "wb") as f:
-            f.write(SAMPLE)
-        elsewhere = os.path.join(self.dir, "elsewhere")
-        os.mkdir(elsewhere)
-        done = subprocess.run([WINE, os.path.join(program, os.path.basename(SCORER))],
-                              cwd=elsewhere, stdin=subprocess.DEVNULL, capture_output=True,
-                              timeout=120)
-        self.assertEqual(done.returncode, 1)
-        # A hint of one line or more, broken between its clauses.
-        folder = program.replace("/", "\\").encode()
-        self.assertIn(b"\r\nhint: corvanta.dat is in the program's folder, Z:" + folder +
-                      b": start contest-scorer.exe there: double-click it in that folder; or in "
-                      b"a Command Prompt (cd /d \"Z:" + folder + b"\" && contest-scorer); or in "
-                      b"PowerShell (Set-Location -LiteralPath 'Z:" + folder +
-                      b"'; .\\contest-scorer)\r\n",
-                      done.stderr.replace(b"\r\nhint: ", b"; ").replace(b"; ", b"\r\nhint: ", 1))
+        # Started from a shortcut with another working folder; the .exe as
+        # unpacked, and as a second download names it.
+        for exe, prompt_name, shell_name in [
+                (b"contest-scorer.exe", b"contest-scorer", b".\\contest-scorer"),
+                (b"contest-scorer (1).exe", b"\"contest-scorer (1).exe\"",
+                 b"& '.\\contest-scorer (1).exe'")]:
+            with self.subTest(exe=exe):
+                top = os.path.join(self.dir, exe.decode()[:-4])
+                program = os.path.join(top, "it's a program & co")
+                os.makedirs(program)
+                shutil.copy(SCORER, os.path.join(program, exe.decode()))
+                with open(os.path.join(program, "corvanta.dat"), "wb") as f:
+                    f.write(SAMPLE)
+                elsewhere = os.path.join(top, "elsewhere")
+                os.mkdir(elsewhere)
+                done = subprocess.run([WINE, os.path.join(program, exe.decode())],
+                                      cwd=elsewhere, stdin=subprocess.DEVNULL,
+                                      capture_output=True, timeout=120)
+                self.assertEqual(done.returncode, 1)
+                # The words, then each shell's command whole on a line of its own.
+                folder = program.replace("/", "\\").encode()
+                prompt = b"cd /d \"Z:" + folder + b"\" && " + prompt_name
+                self.assertIn(b"\r\nhint: corvanta.dat is in the program's folder, Z:" + folder +
+                              b": start " + exe + b" there: double-click it in that folder, or "
+                              b"run the first line below in a Command Prompt, the second in "
+                              b"PowerShell:\r\n"
+                              b"hint: " + prompt + b"\r\n"
+                              b"hint: Set-Location -LiteralPath 'Z:" + folder.replace(b"'", b"''") +
+                              b"'; " + shell_name + b"\r\n", done.stderr)
+                # The Command Prompt's line, followed from the other folder (as
+                # a batch file's one line: Wine would quote an argument again).
+                with open(os.path.join(elsewhere, "follow.bat"), "wb") as f:
+                    f.write(prompt + b"\r\n")
+                done = subprocess.run([WINE, "cmd", "/c", "follow.bat"], cwd=elsewhere,
+                                      stdin=subprocess.DEVNULL, capture_output=True, timeout=120)
+                self.assertEqual(done.returncode, 0, done.stderr)
+                with open(os.path.join(program, "results.dat"), "rb") as f:
+                    self.assertEqual(f.read(), SAMPLE_RESULTS)
 
     def test_a_name_in_the_ansi_code_page_is_shown_in_its_letters(self):
         # As a spreadsheet's plain CSV export writes it: cp1252, where é is E9.

@@ -60,7 +60,6 @@ std::string lastHintCommand(const std::string& err) {
   return err.substr(at + 6, err.find('\n', at) - at - 6);
 }
 
-
 TEST(EndToEnd, ScoresTheContest) {
   struct Case {
     const char* what;

@@ -223,7 +223,7 @@ std::string missingFileAdvice(const std::string& fileName, const WhereLooked& ar
         fileName + " is in the program's folder, " + shownText(program.folder) + ": ";
     if (around.windows) {
       const std::string prompt = commandPromptStart(program), shell = powerShellStart(program);
-      const std::string start =
+      std::string start =
           shown + "start " + shownText(program.name) + " there: double-click it in that folder";
       if (prompt.empty() && shell.empty()) return start;
       if (shell.empty()) return start + ", or run this in a Command Prompt:\n" + prompt;

@@ -145,10 +145,8 @@ TEST(MissingFileAdvice, StartsTheProgramBesideTheContestInEachShell) {
        "the first line below in a Command Prompt, the second in PowerShell:\n"
        "cd /d \"C:\\Contest\" && \"contest-scorer (1).exe\"\n"
        "Set-Location -LiteralPath 'C:\\Contest'; & '.\\contest-scorer (1).exe'"},
-      {"C:\\a\xE2\x80\xAE"
-       "b",
-       "contest-scorer.exe", true,
-       "C:\\a\\xe2\\x80\\xaeb: start contest-scorer.exe there: double-click it in that "
+      {"C:\\a\xE2\x80\xAE-b", "contest-scorer.exe", true,
+       "C:\\a\\xe2\\x80\\xae-b: start contest-scorer.exe there: double-click it in that "
        "folder"},
   };
   for (const auto& c : cases) {

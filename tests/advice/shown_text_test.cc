@@ -151,10 +151,8 @@ TEST(ShellQuoted, GivesTheShellTheTextAsItIs) {
 // line break, a control, an invisible or bidirectional mark, a byte that is
 // no UTF-8.
 TEST(ShellQuoted, QuotesNothingThatWouldNotShowAsItIs) {
-  for (const std::string text : {"/tmp/a\nb", "/tmp/a\rb", "/tmp/\x1b[2J", "/tmp/\x81",
-                                 "/tmp/a\xE2\x80\xAE"
-                                 "b",
-                                 "/tmp/\t"}) {
+  for (const std::string text :
+       {"/tmp/a\nb", "/tmp/a\rb", "/tmp/\x1b[2J", "/tmp/\x81", "/tmp/a\xE2\x80\xAE-b", "/tmp/\t"}) {
     SCOPED_TRACE(text);
     EXPECT_EQ(shellQuoted(text), "");
     EXPECT_EQ(powerShellQuoted(text), "");

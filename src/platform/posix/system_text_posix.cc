@@ -50,7 +50,7 @@ std::string programFolder() { return programPath().parent_path().string(); }
 std::string programFileName() { return programPath().filename().string(); }
 
 std::string programStartedAs(const char* argv0) {
-  const std::string typed = argv0 == nullptr ? "" : argv0;
+  std::string typed = argv0 == nullptr ? "" : argv0;
   if (!typed.empty() && typed.find('/') == std::string::npos && foundOnPath(typed)) return typed;
   if (!typed.empty() && typed.front() == '/') return typed;
   // A path from the working directory: from anywhere, the same path whole.

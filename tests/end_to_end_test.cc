@@ -68,6 +68,9 @@ TEST(EndToEnd, ScoresTheContest) {
   } cases[] = {
       {"plain", {}, {}},
       {"arguments are ignored", {"--help", "other.dat", "-x"}, {}},
+      // As the docs say first: these too are a run like any other.
+      {"--version is ignored", {"--version"}, {}},
+      {"/? is ignored", {"/?"}, {}},
       {"a German locale changes nothing", {}, {"LC_ALL=de_DE.UTF-8", "LANG=de_DE.UTF-8"}},
   };
   for (const Case& c : cases) {

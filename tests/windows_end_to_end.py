@@ -189,6 +189,21 @@ class WindowsEndToEnd(unittest.TestCase):
             self.assertEqual(self.read("results.dat"), SAMPLE_RESULTS)
             self.assertEqual(names(self.dir), ["corvanta.dat", "results.dat"])
 
+    def test_arguments_are_ignored(self):
+        # As README.txt says first: /?, --help and --version are a run like
+        # any other.
+        for argument in ("/?", "--help", "--version"):
+            with self.subTest(argument=argument):
+                self.write("corvanta.dat", OTHER)
+                self.write("results.dat", OLD)
+                done = subprocess.run([WINE, SCORER, argument], cwd=self.dir,
+                                      stdin=subprocess.DEVNULL, capture_output=True, timeout=120)
+                self.assertEqual(done.returncode, 0, done.stderr)
+                self.assertEqual(done.stdout, MESSAGE + b"\r\n")
+                self.assertEqual(done.stderr, b"")
+                self.assertEqual(names(self.dir), ["corvanta.dat", "results.dat"])
+                self.assertNotEqual(self.read("results.dat"), OLD)
+
     def test_a_large_contest_matches_the_reference_and_the_linux_build(self):
         scores = ["9.5", "8", "7.25", "6.5", "10", "11", "0.75", "3", "-1", "9.99"]
         lines = [b"200000"]

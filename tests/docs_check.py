@@ -128,6 +128,8 @@ CASES = {
     "a row of totals, counted": case({"corvanta.dat": "2\nDana 9 8 7 6 5\nTotal 9 8 7 6 5\n"}),
     "an invisible character in a name": case({"corvanta.dat": "2\nDana 9 8 7 6 5\n"
                                                               "\ufeffLee 5 5 5 5 5\n"}),
+    "a control character in a name": case({"corvanta.dat": "2\nDana 9 8 7 6 5\n"
+                                                           "Le\x01e 5 5 5 5 5\n"}),
     "a copy of the contest beside it": case({"corvanta.dat": SAMPLE,
                                              "corvanta (1).dat": SAMPLE}),
     "the Windows sample, unchanged": case(
@@ -334,7 +336,7 @@ class DocsCheck(unittest.TestCase):
             with self.subTest(row=situation):
                 if situation in ELSEWHERE:
                     continue
-                self.assertIn(situation, CASES, "a row that quotes output names no case")
+                self.assertTrue(situation in CASES, "a row that quotes output names no case")
                 lines = run_case(situation).err.splitlines()
                 for quote in quotes:
                     pattern = ".*?".join(re.escape(part) for part in quote.split("..."))

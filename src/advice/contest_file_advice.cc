@@ -165,15 +165,11 @@ void warnOfOtherContestFile(const std::string& fileName, const std::vector<std::
   std::sort(meant.begin(), meant.end());
   const std::string more =
       meant.size() == 1 ? "" : " (and " + std::to_string(meant.size() - 1) + " more of that kind)";
-  Diagnostic warning{Diagnostic::Kind::kWarning,
-                     "",
-                     0,
-                     fileName + " was scored, and this folder also holds \"" + shownText(meant[0]) +
-                         "\"" + more + ": if that is the contest meant, remove this " + fileName +
-                         ", rename that one to " + fileName + ", then run again",
-                     "",
-                     "",
-                     {}};
+  Diagnostic warning;
+  warning.kind = Diagnostic::Kind::kWarning;
+  warning.what = fileName + " was scored, and this folder also holds \"" + shownText(meant[0]) +
+                 "\"" + more + ": if that is the contest meant, remove this " + fileName +
+                 ", rename that one to " + fileName + ", then run again";
   const std::string told = lowerCase(meant[0]);
   if (windows && told.size() > 4 && told.compare(told.size() - 4, 4, ".txt") == 0) {
     // Shown alike, and renamed in Explorer to the name it shows, the file

@@ -152,36 +152,36 @@ ELSEWHERE = {
 class Run:
     """What a case's run wrote: stdout, stderr, and results.dat."""
 
-    def __init__(self, spec, scratch):
+    def __init__(self, setting, scratch):
         # Open to the user the run may be: the folders on the way searchable.
         os.chmod(scratch, 0o755)
         root = os.path.join(scratch, "root")
         os.mkdir(root)
         os.chmod(root, 0o755)
-        folder = os.path.join(root, os.path.basename(spec["shown"]))
+        folder = os.path.join(root, os.path.basename(setting["shown"]))
         os.mkdir(folder)
-        for name, data in spec["files"].items():
+        for name, data in setting["files"].items():
             with open(os.path.join(folder, name), "wb") as f:
                 f.write(data if isinstance(data, bytes) else data.encode())
-        if spec["setup"]:
-            spec["setup"](folder)
+        if setting["setup"]:
+            setting["setup"](folder)
         environment = dict(os.environ, PATH="/usr/bin:/bin", HOME=os.path.join(root, "home"))
         command = [SCORER]
         cwd = folder
-        if spec["started"] == "PATH":
+        if setting["started"] == "PATH":
             bin_folder = os.path.join(root, "bin")
             os.mkdir(bin_folder)
             shutil.copy(SCORER, os.path.join(bin_folder, "contest-scorer"))
             environment["PATH"] = bin_folder + ":/usr/bin:/bin"
             command = ["contest-scorer"]
-        elif spec["started"] == "beside":
+        elif setting["started"] == "beside":
             program = os.path.join(root, "my contest")
             os.mkdir(program)
             shutil.copy(SCORER, os.path.join(program, "contest-scorer"))
             with open(os.path.join(program, "corvanta.dat"), "w") as f:
                 f.write(SAMPLE)
             command = [os.path.join(program, "contest-scorer")]
-        if spec["nobody"]:
+        if setting["nobody"]:
             if os.geteuid() != 0:
                 raise unittest.SkipTest("needs root, to run as another user")
             if command == [SCORER]:
@@ -190,7 +190,7 @@ class Run:
             command = AS_NOBODY + command
         done = subprocess.run(command, cwd=cwd, env=environment, stdin=subprocess.DEVNULL,
                               capture_output=True, timeout=60)
-        shown_root = os.path.dirname(spec["shown"])
+        shown_root = os.path.dirname(setting["shown"])
 
         def shown(data):
             return data.decode("utf-8", "replace").replace(root, shown_root)

@@ -812,6 +812,7 @@ void followCopyHint(const std::string& err, const ScratchDirectory& dir, bool un
   ASSERT_EQ(
       command.rfind("mkdir -p ~/contest && cp corvanta.dat ~/contest/ && cd ~/contest && /", 0), 0u)
       << err;
+  if (underEmulator()) return;  // the command starts the scorer by its path, without the emulator
   ScratchDirectory home;
   if (unprivileged) handOver(home);
   RunOptions options;
@@ -1000,6 +1001,7 @@ TEST(EndToEnd, TheHintsCommandStartsTheProgramAsItWasStarted) {
 // directory: followed from elsewhere, it starts the same program.
 TEST(EndToEnd, TheCopyHintStartsTheProgramByItsPath) {
   if (geteuid() != 0) GTEST_SKIP() << "needs root, to run as another user";
+  if (underEmulator()) GTEST_SKIP() << "the scorer is started by its path";
   ScratchDirectory dir;
   chmod(dir.path().c_str(), 0755);
   std::filesystem::create_directories(dir / "bin");

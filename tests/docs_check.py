@@ -36,13 +36,15 @@ SAMPLE = "3\nDana 9.5 8 7 6.5 10\nLee 5 5 5 5 5\nKai 11 9 9 9 9\n"
 AS_NOBODY = ["setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"]
 
 
-def case(files, shown="/home/me/contest", started="path", nobody=False, setup=None):
+def case(files, shown="/home/me/contest", started="path", nobody=False, setup=None, umask=None):
     """A run in a folder shown as `shown` (the scratch folder's path is
     replaced by it in what the run says), holding `files` (name: bytes or
     text); the scorer started by its path, or (`started` "PATH") by its name
     on the PATH, or ("beside") from a folder beside the one it is in; as
-    nobody where `nobody`; `setup(folder)` does what files cannot."""
-    return dict(files=files, shown=shown, started=started, nobody=nobody, setup=setup)
+    nobody where `nobody`, under `umask` where one is given; `setup(folder)`
+    does what files cannot."""
+    return dict(files=files, shown=shown, started=started, nobody=nobody, setup=setup,
+                umask=umask)
 
 
 def skip(why):
@@ -51,6 +53,32 @@ def skip(why):
 
 def mode(name, bits):
     return lambda folder: os.chmod(os.path.join(folder, name), bits)
+
+
+def hard_link(name, other):
+    return lambda folder: os.link(os.path.join(folder, name), os.path.join(folder, other))
+
+
+def fifo_of_nobody(name):
+    # Another user's FIFO in a folder that anyone may write, as /tmp.
+    def make(folder):
+        if os.geteuid() != 0:
+            skip("needs root, to give a FIFO to another user")
+        os.mkfifo(os.path.join(folder, name))
+        os.chown(os.path.join(folder, name), 65534, 65534)
+        os.chmod(folder, 0o1777)
+    return make
+
+
+def owned_by_nobody(name, bits):
+    # The folder and `name` the unprivileged user's, `name` of mode `bits`.
+    def make(folder):
+        if os.geteuid() != 0:
+            skip("needs root, to give files to another user")
+        for path in (folder, os.path.join(folder, name), os.path.join(folder, "corvanta.dat")):
+            os.chown(path, 65534, 65534)
+        os.chmod(os.path.join(folder, name), bits)
+    return make
 
 
 def link(name, target):
@@ -114,6 +142,12 @@ CASES = {
                                      setup=in_folder("corvanta.dat", {"corvanta.dat": SAMPLE})),
     "no corvanta.dat, but a copy": case({"corvanta (1).dat": SAMPLE}),
     "a full disk": case({"corvanta.dat": SAMPLE}, setup=device("results.dat", 1, 7)),
+    "a loop of links": case({}, setup=link("corvanta.dat", "corvanta.dat")),
+    "a FIFO, socket or device named corvanta.dat that another user put in a folder others "
+    "may write": case({}, setup=fifo_of_nobody("corvanta.dat")),
+    "a results.dat of yours that its mode closes to you": case(
+        {"corvanta.dat": SAMPLE, "results.dat": "old\n"}, nobody=True,
+        setup=owned_by_nobody("results.dat", 0o000)),
     # The warnings.
     "more contestants than the count": case({"corvanta.dat": "2\n" + SAMPLE[2:]}),
     "a sixth score on the last line": case({"corvanta.dat": "1\nDana 9 8 7 6 5 5\n"}),
@@ -130,6 +164,10 @@ CASES = {
                                                               "\ufeffLee 5 5 5 5 5\n"}),
     "a control character in a name": case({"corvanta.dat": "2\nDana 9 8 7 6 5\n"
                                                            "Le\x01e 5 5 5 5 5\n"}),
+    "results.dat with other hard links": case({"corvanta.dat": SAMPLE, "results.dat": "old\n"},
+                                              setup=hard_link("results.dat", "old results.dat")),
+    "a new results.dat closed to its owner (umask 777)": case({"corvanta.dat": "1\nLee 5 5 5 5 5\n"},
+                                                              umask=0o777),
     "a copy of the contest beside it": case({"corvanta.dat": SAMPLE,
                                              "corvanta (1).dat": SAMPLE}),
     "the Windows sample, unchanged": case(
@@ -140,8 +178,18 @@ CASES = {
     "a decimal comma, first score": case({"corvanta.dat": "1\nDana 9,5 8 7 6.5 10\n"}),
 }
 
-# Rows that quote output no run here can make, and where it is checked.
+# Rows and blocks that quote output no run here can make, and where it is
+# checked.
 ELSEWHERE = {
+    "corvanta.dat changed while the run read it (rewritten, replaced, grown, shrunk), or before "
+    "its results were saved": "a race: the end-to-end tests make it with a hook",
+    "corvanta.dat that cannot be looked at again once read": "an injected failure: the "
+                                                             "end-to-end tests make it",
+    "results.dat itself a read-only bind mount": "needs a mount namespace: the end-to-end tests "
+                                                 "make it",
+    "a temporary file that could not be removed": "an injected failure: the end-to-end tests "
+                                                  "make it",
+    "contest-scorer: corvanta.dat changed while it was read": "a race, as above",
     "results.dat held open (Windows)": "Windows only: tests/windows_end_to_end.py runs it",
     "`corvanta.dat.txt` beside it (Windows)": "Windows only: tests/windows_end_to_end.py runs it",
     "an ACL that could not be kept": "needs a file system that refuses an ACL on the new file: "
@@ -188,8 +236,10 @@ class Run:
                 shutil.copy(SCORER, os.path.join(root, "contest-scorer"))
                 command = [os.path.join(root, "contest-scorer")]
             command = AS_NOBODY + command
+        umask = setting["umask"]
         done = subprocess.run(command, cwd=cwd, env=environment, stdin=subprocess.DEVNULL,
-                              capture_output=True, timeout=60)
+                              capture_output=True, timeout=60,
+                              preexec_fn=None if umask is None else lambda: os.umask(umask))
         shown_root = os.path.dirname(setting["shown"])
 
         def shown(data):
@@ -280,7 +330,8 @@ class DocsCheck(unittest.TestCase):
                 elif block == MESSAGE:
                     self.assertEqual(run_contest(SAMPLE).out, MESSAGE)
                     checked += 1
-                elif block.startswith(OUTPUT_START):
+                elif block.startswith(OUTPUT_START) and not any(
+                        block.startswith(start) for start in ELSEWHERE):
                     self.assertTrue(any(("\n" + run_case(name).err).find("\n" + block) >= 0
                                         for name in CASES if not name.startswith("contest:")),
                                     "no case writes\n" + block)

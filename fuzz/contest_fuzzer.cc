@@ -131,8 +131,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     linesInInput +=
         input[i] == '\n' || (input[i] == '\r' && (i + 1 == size || input[i + 1] != '\n'));
   }
-  // In file order, each on a line of the file, each an error of the file.
-  long previousLine = 1;
+  // Each an error of the file, on a line of it. (Their order is the
+  // mistakes' order, but a report that points at a contestant's name names
+  // that name's line, which may come before the mistake before it.)
   for (const Diagnostic& finding : found) {
     check(finding.kind == Diagnostic::Kind::kError);
     check(finding.file == kContestFile);
@@ -140,8 +141,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(text.compare(0, std::string("contest-scorer: corvanta.dat:").size(),
                        "contest-scorer: corvanta.dat:") == 0);
     if (finding.line == 0) continue;  // "and N more", of the file as a whole
-    check(finding.line >= previousLine && finding.line <= linesInInput);
-    previousLine = finding.line;
+    check(finding.line >= 1 && finding.line <= linesInInput);
   }
   // The same report from a pipe's reads, in other blocks.
   TricklingSource pipe(input, 1 + size % 7);

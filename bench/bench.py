@@ -18,8 +18,15 @@ aligned columns, a mix), instructions per input byte; with --against OTHER_SCORE
 OTHER's beside them (a build with -DCONTEST_SCORER_SIMD=OFF, say), and their
 results must be the same.
 
+The reader's limits (--limits, and after the rest): instructions a byte on the
+usual contest of 200,000 (at most 11.0); names of 33 to 64 bytes and a file whose
+every line is wrong against the usual contest, time a byte (at most 1.3x and 2x);
+10,000,000 contestants against `wc -w` (at most 0.35x); the peak memory (at most
+4 MiB).
+
 Usage: python3 bench/bench.py [--reference OLD_SCORER] [--against OTHER_SCORER]
-                              [--shapes-only | --mistakes-only] [path/to/contest-scorer]
+                              [--shapes-only | --mistakes-only | --limits]
+                              [path/to/contest-scorer]
   (default build/contest-scorer). With --reference, results.dat must be byte for
   byte what OLD_SCORER writes on every generated contest.
 """
@@ -70,7 +77,7 @@ def generate(path, count):
 
 def run(command, directory, env=None):
     status = subprocess.call(command, cwd=directory, stdin=subprocess.DEVNULL,
-                             stdout=subprocess.DEVNULL, env=env)
+                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=env)
     if status != 0:
         sys.exit("%s failed with status %d" % (command[0], status))
 
@@ -238,14 +245,18 @@ def peak_memory(command, directory):
         return int(report.read().split()[-1])
 
 
-def instructions(command, directory, env=None):
-    """Instructions of one run by callgrind, or None without valgrind."""
+def instructions(command, directory, env=None, status=0):
+    """Instructions of one run by callgrind, which ends with `status`, or None
+    without valgrind."""
     if not shutil.which("valgrind"):
         return None
     with tempfile.NamedTemporaryFile("r") as out:
-        subprocess.run(["valgrind", "--tool=callgrind", "--callgrind-out-file=" + out.name]
-                       + command, cwd=directory, stdin=subprocess.DEVNULL,
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=env, check=True)
+        ended = subprocess.run(["valgrind", "--tool=callgrind",
+                                "--callgrind-out-file=" + out.name] + command,
+                               cwd=directory, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                               stderr=subprocess.DEVNULL, env=env)
+        if ended.returncode != status:
+            sys.exit("%s under callgrind ended with status %d" % (command[0], ended.returncode))
         for line in open(out.name):
             if line.startswith("summary:") or line.startswith("totals:"):
                 return int(line.split()[1])
@@ -285,11 +296,93 @@ def other_shapes(scratch, scorer, against):
     return failed
 
 
+def every_line_wrong(rng, name):
+    """A contestant's line whose third score is no number."""
+    scores = [score(rng) for _ in range(5)]
+    scores[2] = "x"
+    return name + " " + " ".join(scores) + "\n"
+
+
+def long_names(rng, name):
+    """A contestant's line whose name is 33 to 64 bytes."""
+    return longer(rng, name, 33, 64) + " " + " ".join(score(rng) for _ in range(5)) + "\n"
+
+
+def seconds_a_byte(scorer, directory, status, pairs_with=None, pairs=15):
+    """The median seconds a byte of runs of scorer in `directory`, ending with
+    `status`; with `pairs_with` (a directory of status 0), in pairs with it,
+    and the median of the ratios pair by pair."""
+    size = os.path.getsize(os.path.join(directory, "corvanta.dat"))
+    def once(where, expected):
+        os.sync()
+        start = time.perf_counter()
+        got = subprocess.call([scorer], cwd=where, stdin=subprocess.DEVNULL,
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        if got != expected:
+            sys.exit("%s ended with status %d" % (scorer, got))
+        return time.perf_counter() - start
+    once(directory, status)
+    ratios = []
+    other = os.path.getsize(os.path.join(pairs_with, "corvanta.dat")) if pairs_with else 0
+    for _ in range(pairs):
+        a = once(directory, status) / size
+        if pairs_with:
+            ratios.append(a / (once(pairs_with, 0) / other))
+    return statistics.median(ratios) if ratios else None
+
+
+def limits(scratch, scorer):
+    """Prints each of the reader's limits with its figure and whether it is met."""
+    def verdict(ok):
+        return "met" if ok else "NOT MET"
+    print()
+    print("the reader's limits:")
+    usual = os.path.join(scratch, "limits-usual")
+    os.makedirs(usual, exist_ok=True)
+    generate(os.path.join(usual, "corvanta.dat"), 200_000)
+    size = os.path.getsize(os.path.join(usual, "corvanta.dat"))
+    per_byte = instructions([scorer], usual)
+    if per_byte:
+        per_byte /= size
+        print("  usual contest of 200,000, callgrind: %.2f instructions a byte "
+              "(limit 11.0: %s)" % (per_byte, verdict(per_byte <= 11.0)))
+    for label, line, status, limit in (
+            ("names of 33 to 64 bytes", long_names, 0, 1.3),
+            ("every line wrong (a score x)", every_line_wrong, 1, 2.0)):
+        directory = os.path.join(scratch, "limits-" + line.__name__)
+        os.makedirs(directory, exist_ok=True)
+        shaped(os.path.join(directory, "corvanta.dat"), 200_000, 7, line)
+        ratio = seconds_a_byte(scorer, directory, status, usual)
+        cost = instructions([scorer], directory, status=status)
+        print("  %-30s %.2fx the usual time a byte, in pairs (limit %.1f: %s); "
+              "%.2f instructions a byte" % (label, ratio, limit, verdict(ratio <= limit),
+                                            cost / os.path.getsize(
+                                                os.path.join(directory, "corvanta.dat"))
+                                            if cost else float("nan")))
+    large = os.path.join(scratch, "limits-10000000")
+    os.makedirs(large, exist_ok=True)
+    generate(os.path.join(large, "corvanta.dat"), 10_000_000)
+    _, _, ratios = paired(scorer, large, PAIRS[10_000_000])
+    median = statistics.median(ratios)
+    print("  10,000,000 contestants: %.3fx wc -w [%.2f-%.2f] (limit 0.35: %s)" % (
+        median, min(ratios), max(ratios), verdict(median <= 0.35)))
+    peaks = [peak_memory([scorer], where) for where in (usual, large)]
+    if None not in peaks:
+        peak = max(peaks)
+        print("  peak memory: %d KiB (limit 4096: %s)" % (peak, verdict(peak <= 4096)))
+
+
 def main():
     args = sys.argv[1:]
     reference = against = None
     shapes_only = mistakes_only = False
-    while args[:1] in (["--reference"], ["--against"], ["--shapes-only"], ["--mistakes-only"]):
+    limits_only = False
+    while args[:1] in (["--reference"], ["--against"], ["--shapes-only"], ["--mistakes-only"],
+                       ["--limits"]):
+        if args[0] == "--limits":
+            limits_only = True
+            args = args[1:]
+            continue
         if args[0] in ("--shapes-only", "--mistakes-only"):
             shapes_only = args[0] == "--shapes-only"
             mistakes_only = args[0] == "--mistakes-only"
@@ -305,6 +398,10 @@ def main():
         sys.exit("no scorer at %s: build it first (cmake --preset default && "
                  "cmake --build --preset default)" % scorer)
     failed = False
+    if limits_only:
+        with tempfile.TemporaryDirectory() as scratch:
+            limits(scratch, scorer)
+            return
     if shapes_only:
         with tempfile.TemporaryDirectory() as scratch:
             sys.exit(1 if other_shapes(scratch, scorer, against) else 0)
@@ -357,6 +454,7 @@ def main():
 
         mistake_costs(scratch, scorer, directories)
         failed |= other_shapes(scratch, scorer, against)
+        limits(scratch, scorer)
 
         # The same contests the slow ways; their results must be ours.
         compiler = shutil.which("c++") or shutil.which("g++")

@@ -41,7 +41,8 @@ void BM_FindWords(benchmark::State& state) {
   state.SetLabel(mapper.name);
   for (auto _ : state) {
     StringSource source(text);
-    ContestReader in(source, 1 << 16, mapper.map);
+    ContestRecords records;
+    ContestReader in(source, records, 1 << 16, mapper.map);
     Word word;
     while (in.readWord(&word) && !word.text.empty()) benchmark::DoNotOptimize(word);
   }
@@ -82,7 +83,8 @@ void BM_ReadContestants(benchmark::State& state) {
   std::int64_t contestants = 0;
   for (auto _ : state) {
     StringSource source(text);
-    ContestReader in(source, 1 << 16, fastestWhitespaceMapper(), lines);
+    ContestRecords records;
+    ContestReader in(source, records, 1 << 16, fastestWhitespaceMapper(), lines);
     ContestError mistake;
     double score = 0;
     while (!readContestantName(in, &mistake).empty()) {

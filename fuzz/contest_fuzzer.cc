@@ -46,7 +46,8 @@ void checkLine(const std::string& line) {
 
 std::int32_t announcedCount(const std::string& input) {
   StringSource source(input);
-  ContestReader in(source, 64);
+  ContestRecords records;
+  ContestReader in(source, records, 64);
   std::int32_t count = 0;
   check(readContestantCount(in, count));
   return count;
@@ -56,7 +57,8 @@ std::int32_t announcedCount(const std::string& input) {
 // a large buffer: what every other way of reading must give.
 std::string resultsInOneBlock(const std::string& input) {
   StringSource source(input);
-  ContestReader in(source, 1 << 16, mapWhitespacePlain, nullptr);
+  ContestRecords records;
+  ContestReader in(source, records, 1 << 16, mapWhitespacePlain, nullptr);
   StringSink results;
   ResultsWriter out(results);
   check(scoreContest(in, out));

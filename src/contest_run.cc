@@ -10,10 +10,12 @@ RunOutcome runContest(ByteSource& contest, ByteSink& results, const RunSettings&
   RunOutcome outcome;
   // The first bytes kept, to tell the shipped sample from a contest.
   ShortSourceKept kept(contest, longestSample());
-  ContestReader inFile(kept, settings.blockSize, settings.mapWhitespace, settings.scoreLines);
+  ContestRecords records;
+  ContestReader inFile(kept, records, settings.blockSize, settings.mapWhitespace,
+                       settings.scoreLines);
   ResultsWriter outFile(results, settings.lineEnd, settings.resultsBufferSize);
   if (!scoreContest(inFile, outFile)) {
-    reportContestMistakes(inFile.mistakes(), settings.fileName, &outcome.findings);
+    reportContestMistakes(records.mistakes(), settings.fileName, &outcome.findings);
     outcome.status = 1;
     return outcome;
   }
@@ -23,7 +25,7 @@ RunOutcome runContest(ByteSource& contest, ByteSink& results, const RunSettings&
   }
   outcome.scored = true;
   warnOfWhatWasRead(
-      {inFile.numContestants(), inFile.leftover(), inFile.invisible(), inFile.typos()},
+      {records.numContestants(), records.leftover(), records.invisible(), records.typos()},
       settings.fileName, &outcome.findings, !kept.kept() || !isShippedSample(*kept.kept(), true));
   if (settings.namesBeside && settings.isContestFile) {
     warnOfOtherContestFile(settings.fileName, settings.namesBeside(), settings.isContestFile,

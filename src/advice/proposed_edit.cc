@@ -100,7 +100,8 @@ bool isProposableName(std::string_view name) {
 bool readsAsContestants(std::string_view text, int contestants, std::vector<std::string>* names) {
   const std::string file = std::to_string(contestants) + "\n" + std::string(text) + "\n";
   StringSource source(file);
-  ContestReader inFile(source);
+  ContestRecords records;
+  ContestReader inFile(source, records);
   std::int32_t count = 0;
   if (!readContestantCount(inFile, count)) return false;
   for (std::int32_t i = 0; i < count; ++i) {
@@ -114,7 +115,7 @@ bool readsAsContestants(std::string_view text, int contestants, std::vector<std:
   }
   Word rest;
   const bool more = inFile.readWord(&rest) && !rest.text.empty();
-  return !more && inFile.mistakes().empty();
+  return !more && !inFile.foundMistake();
 }
 
 namespace {

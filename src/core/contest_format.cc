@@ -62,3 +62,15 @@ bool isDecimalNumber(std::string_view word) {
   double ignored = 0.0;
   return parseDecimal(word, ignored);
 }
+
+bool startsOwnFormat(std::string_view firstWord) {
+  using namespace std::string_view_literals;
+  return firstWord.substr(0, 4) == "PK\x03\x04"sv ||
+         firstWord.substr(0, 8) == "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1"sv ||
+         firstWord.substr(0, 5) == "{\\rtf"sv;
+}
+
+bool showsUtf16(std::string_view firstWord) {
+  return firstWord.substr(0, 2) == "\xFF\xFE" || firstWord.substr(0, 2) == "\xFE\xFF" ||
+         firstWord.find('\0') != std::string_view::npos;
+}

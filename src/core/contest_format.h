@@ -69,4 +69,14 @@ inline bool parsePaddedDecimal(std::string_view word, double& value) {
 // True if parseDecimal accepts `word`.
 bool isDecimalNumber(std::string_view word);
 
+// True if `firstWord`, the file's first, starts a spreadsheet or a document
+// saved in its own format: a ZIP archive (.xlsx, .ods), an OLE compound file
+// (.xls, .doc), rich text (.rtf).
+bool startsOwnFormat(std::string_view firstWord);
+
+// True if `firstWord` shows the file is UTF-16, as Notepad's "Unicode"
+// saves it: a byte order mark FF FE or FE FF, or a zero byte beside every
+// character.
+bool showsUtf16(std::string_view firstWord);
+
 #endif  // CONTEST_SCORER_CONTEST_FORMAT_H_

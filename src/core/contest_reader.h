@@ -1,7 +1,7 @@
 // Reading the contest file: the number of contestants, then for each a
 // one-word name and kScoresPerContestant scores, all separated by any
-// whitespace; each mistake recorded where it is found (mistake_log.h), and
-// the reading resumed after it.
+// whitespace; each mistake handed to the reporter where it is found
+// (mistake_log.h, contest_reporter.h), and the reading resumed after it.
 #ifndef CONTEST_SCORER_CONTEST_READER_H_
 #define CONTEST_SCORER_CONTEST_READER_H_
 
@@ -17,6 +17,8 @@
 #include "byte_stream.h"
 #include "contest_format.h"
 #include "contest_mistake.h"
+#include "contest_reporter.h"
+#include "line_batch.h"
 #include "line_scorer.h"
 #include "mistake_log.h"
 #include "name_checks.h"
@@ -30,28 +32,29 @@ enum class AfterMistake {
   kReadNoFurther,   // nowhere: the file ended or cannot be read on
 };
 
-// The contest's words as names and scores, on the word scanner. Where the
-// line scorer (line_scorer.h) takes the lines ahead in a batch,
+// The contest's words as names and scores, on the word scanner; what it
+// finds besides, handed to its reporter. Where the line scorer
+// (line_scorer.h) takes the lines ahead in a batch (line_batch.h),
 // readContestantName and readScore hand out its names and scores; otherwise
 // each word is found in one look at the bounds and a score parsed in one
 // load. Whatever the order of the calls, each returns what reading word by
 // word returns.
 class ContestReader {
  public:
-  // Reads `source` in blocks of `blockSize` bytes; `map` finds their
-  // whitespace and `lines` takes the usual contestant's lines, if not null
-  // (the fastest this processor runs, unless a test picks them).
-  // REQUIRES: `source` outlives the reader and is read through it alone;
-  // blockSize > 0.
-  explicit ContestReader(ByteSource& source, std::size_t blockSize = 1 << 16,
-                         WhitespaceMapper map = fastestWhitespaceMapper(),
-                         LineScorer lines = fastestLineScorer());
+  // Reads `source` in blocks of `blockSize` bytes, and hands what it finds
+  // to `reporter`; `map` finds their whitespace and `lines` takes the usual
+  // contestant's lines, if not null (the fastest this processor runs,
+  // unless a test picks them). REQUIRES: `source` outlives the reader and is
+  // read through it alone, `reporter` outlives it; blockSize > 0.
+  ContestReader(ByteSource& source, ContestReporter& reporter, std::size_t blockSize = 1 << 16,
+                WhitespaceMapper map = fastestWhitespaceMapper(),
+                LineScorer lines = fastestLineScorer());
   ContestReader(const ContestReader&) = delete;
   ContestReader& operator=(const ContestReader&) = delete;
 
   // The next word, as WordScanner::readWord() reads it.
   [[nodiscard]] bool readWord(Word* word) {
-    if (__builtin_expect(inBatch(), 0)) abandonBatch();
+    if (__builtin_expect(batch_.holdsAny(), 0)) abandonBatch();
     return scanner_.readWord(word);
   }
 
@@ -71,7 +74,7 @@ class ContestReader {
   [[nodiscard]] bool readScore(double& score);
 
   // After a contestant with a recorded mistake: reads on to where the next
-  // contestant starts (the rules are in the .cc), so that later mistakes are
+  // contestant starts (the rules are in contest_reader_resume.cc), so that later mistakes are
   // found too; kReadNoFurther where reading cannot go on.
   [[nodiscard]] AfterMistake resumeAfterMistake();
 
@@ -79,25 +82,17 @@ class ContestReader {
   // past the last), then no more: nothing may be read after it.
   void close();
 
-  // The mistakes found so far, in file order.
-  const ContestMistakes& mistakes() const { return log_.mistakes(); }
+  // Whether a mistake was found (and handed to the reporter).
+  bool foundMistake() const { return foundMistake_; }
 
   // After the count's last contestant: reads what follows, as far as
-  // kReadPastFirstMistake, to tell what was not scored (leftover(); mistakes
-  // there are none of the run's). REQUIRES: no mistake was found.
+  // kReadPastFirstMistake, and hands it to the reporter, to tell what was
+  // not scored (mistakes there are none of the run's). REQUIRES: no mistake
+  // was found.
   void readLeftover();
-  const ContestLeftover& leftover() const { return leftover_; }
-  // The names handed out that hold a character that shows as nothing.
-  const ContestInvisible& invisible() const { return invisible_.found(); }
-  // What the reading saw that is valid input but likely a typo: scores
-  // outside 0 to 10, names in quotes or with a no-break space, a row of
-  // totals (the one noteLastName() was shown).
-  ContestTypos typos() const;
-  // Notes `name`, the count's last contestant's, just read, if it heads a
-  // row of totals or averages.
+  // Hands `name`, the count's last contestant's, just read, to the reporter
+  // if it heads a row of totals or averages.
   void noteLastName(std::string_view name);
-  // The count read, or 0.
-  std::int32_t numContestants() const { return numContestants_; }
 
  private:
   // What a word is read as, for the record of a mistake in it.
@@ -117,15 +112,12 @@ class ContestReader {
                                  : std::string_view(name_.copy.data(), name_.size);
   }
 
-  // Whether lines of a batch, or a part of one, are still to be handed out.
-  bool inBatch() const { return batch_.nextScore != batch_.scoresEnd || batch_.next != batch_.end; }
-  // Has the line scorer take the lines that come next in a batch.
+  // Has the line scorer take the lines that come next in a batch, and hands
+  // on what they hold that a warning is about.
   void scoreBatch();
   // Goes back to just past the last word handed out, dropping what is left
-  // of the batch. REQUIRES: inBatch().
+  // of the batch, the name handed out kept. REQUIRES: batch_.holdsAny().
   void abandonBatch();
-  // Where abandonBatch() goes back to: the scanner's search and next there.
-  void resumePoint(std::size_t* search, std::size_t* next) const;
   // What readContestantName and readScore do where the fast paths cannot,
   // out of the way; `text` is the word readWordInWindow() handed out, or
   // empty if none was. The score comes back as a value, so that the
@@ -138,13 +130,9 @@ class ContestReader {
   // The next word, false with the mistake recorded if it cannot be taken (a
   // read error, a word too long).
   bool readCheckedWord(Part part, Word* word);
-  // Notes `text`, at `offset`, a score outside 0 to 10 just read, and counts
-  // it; or notes score `scoreNumber` of contestant `contestant`, `name`,
-  // counted already; or those of a batch's line (the line scorer counts them).
+  // Hands on `text`, at `offset`, a score outside 0 to 10 just read, with
+  // its count.
   void noteOutOfRange(std::string_view text, std::int64_t offset);
-  void noteOutOfRange(std::string_view text, std::int64_t offset, std::int32_t contestant,
-                      std::string_view name, int scoreNumber);
-  void noteOutsideIn(const BatchLine& line, std::int32_t contestant);
   // Records a mistake of `kind` in `word`, read as `part`; one that leaves
   // nothing to read on stops the reading.
   ContestMistake* record(ContestMistake::Kind kind, const Word& word, Part part);
@@ -153,30 +141,17 @@ class ContestReader {
   // on it (`unlessAName`: a number): the next word read is the first of a
   // later line.
   void skipRestOfLine(bool unlessAName);
-  // The contestants whose names were handed out, batches' lines among them
-  // (some of which may be still to come).
+  // The contestants whose names were handed out, word by word and in
+  // batches.
   std::int32_t namesRead() const {
-    return static_cast<std::int32_t>(names_ + batchedNames_ - (batch_.end - batch_.next));
+    return static_cast<std::int32_t>(names_ + batch_.linesHandedOut());
   }
 
   WordScanner scanner_;
+  ContestReporter& reporter_;
   MistakeLog log_;
   InvisibleNames invisible_;
-  LineScorer lines_;
-  LineScorerBackoff backoff_;
-  // The lines the line scorer took ahead: lines[0] up to `end`, of which
-  // those from `next` on are still to come, and the scores of the line
-  // handed out last from `nextScore` to `scoresEnd`. While any are left,
-  // the scanner's search and next lie past the last of them. A batch is
-  // taken only when a name is read, so that its name stays until the next.
-  static constexpr std::size_t kLinesAtOnce = 64;
-  struct Batch {
-    BatchLine lines[kLinesAtOnce] = {};
-    const BatchLine* next = lines;
-    const BatchLine* end = lines;
-    const double* nextScore = nullptr;
-    const double* scoresEnd = nullptr;
-  } batch_;
+  LineBatch batch_;
   // The name handed out last, unless it came with a batch's line, so that
   // it stays while more words are read; where it starts in the file; or the
   // line it came with, whose block is still the one read.
@@ -186,15 +161,13 @@ class ContestReader {
     std::int64_t offset = 0;
     const BatchLine* line = nullptr;
   } name_;
-  std::int32_t names_ = 0;         // handed out word by word
-  std::int64_t batchedNames_ = 0;  // handed out in batches, or still to come
-  int scoreNumber_ = 0;            // since the last name, unless it came with a batch's line
-  std::string countWord_;          // the first word and its line
+  std::int32_t names_ = 0;  // handed out word by word
+  int scoreNumber_ = 0;     // since the last name, unless it came with a batch's line
+  std::string countWord_;   // the first word and its line
   long countLine_ = 0;
   std::int32_t numContestants_ = 0;
-  ContestLeftover leftover_;
-  ContestTypos typos_;    // the scores outside 0 to 10, and the rows of totals
-  bool stopped_ = false;  // a mistake after which nothing can be read
+  bool stopped_ = false;       // a mistake after which nothing can be read
+  bool foundMistake_ = false;  // any mistake
   // The last score that was no number: its word, which score, and
   // namesRead() then.
   struct FailedScore {
@@ -229,12 +202,10 @@ inline std::string_view readContestantName(ContestReader& inFile) { return inFil
 // The name of a batch's line, the next if there are any still to come, else
 // of a word in the window, else any other way.
 inline std::string_view ContestReader::readName() {
-  if (batch_.nextScore == batch_.scoresEnd) {  // not in the middle of a batch's line
-    if (batch_.next == batch_.end && backoff_.shouldTry()) scoreBatch();
-    if (batch_.next != batch_.end) {
-      const BatchLine& line = *batch_.next++;
-      batch_.nextScore = line.scores;
-      batch_.scoresEnd = std::end(line.scores);
+  if (!batch_.inLine()) {  // not in the middle of a batch's line
+    if (!batch_.linesLeft() && batch_.due()) scoreBatch();
+    if (batch_.linesLeft()) {
+      const BatchLine& line = batch_.nextLine();
       name_.line = &line;
       if (line.nameSize == 0) __builtin_unreachable();  // a batch's name never is
       return line.name();
@@ -260,14 +231,13 @@ inline std::string_view ContestReader::readName() {
 // The next score of a batch's line, else of a word in the window, else any
 // other way.
 inline bool ContestReader::readScore(double& score) {
-  if (batch_.nextScore != batch_.scoresEnd) {
-    score = *batch_.nextScore++;
+  if (batch_.inLine()) {
+    score = batch_.nextScore();
     return true;
   }
   std::string_view text;
   double value = 0.0;
-  if (batch_.next == batch_.end && scanner_.readWordInWindow(&text) &&
-      parsePaddedDecimal(text, value)) {
+  if (!batch_.linesLeft() && scanner_.readWordInWindow(&text) && parsePaddedDecimal(text, value)) {
     if (__builtin_expect(value < 0.0 || value > 10.0, 0)) {
       noteOutOfRange(text, scanner_.offsetOf(text.data()));
     }

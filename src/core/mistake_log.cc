@@ -6,11 +6,7 @@ ContestMistake* MistakeLog::record(ContestMistake::Kind kind, const Word& word,
                                    const Standing& standing) {
   if (scanner_.firstUnreadLine() != 0) return nullptr;  // the file was not read to its end
   scanner_.readNoFurtherThan(word.offset, kReadPastFirstMistake);
-  if (mistakes_.recorded.size() == kMostMistakes) {
-    ++mistakes_.more;
-    return nullptr;
-  }
-  ContestMistake& mistake = mistakes_.recorded.emplace_back();
+  ContestMistake mistake;
   mistake.kind = kind;
   mistake.offset = word.offset;
   mistake.word.assign(word.text);
@@ -20,7 +16,7 @@ ContestMistake* MistakeLog::record(ContestMistake::Kind kind, const Word& word,
   mistake.countLine = standing.countLine;
   if (kind == ContestMistake::Kind::kCannotRead) {
     mistake.detail = scanner_.error();
-    return &mistake;
+    return reporter_.mistakeFound(std::move(mistake));
   }
   std::int64_t from = word.offset;
   if (standing.scoreNumber > 0) {
@@ -42,30 +38,31 @@ ContestMistake* MistakeLog::record(ContestMistake::Kind kind, const Word& word,
   if (to > from) mistake.bytes.assign(text + (from - start), text + (to - start));
   mistake.bytesStart = from;
   mistake.bytesToEnd = scanner_.atEnd();
-  return &mistake;
+  ContestMistake* const kept = reporter_.mistakeFound(std::move(mistake));
+  if (kept != nullptr) extending_.push_back(kept);
+  return kept;
 }
 
 void MistakeLog::blockRead(const WordScanner& scanner) {
-  mistakes_.firstUnreadLine = scanner.firstUnreadLine();
+  if (scanner.firstUnreadLine() != 0 && !stopTold_) {
+    stopTold_ = true;
+    reporter_.readingStopped(scanner.firstUnreadLine());
+  }
   const std::int64_t start = scanner.blockStart();
   const std::int64_t end = start + static_cast<std::int64_t>(scanner.size());
-  for (std::size_t i = extending_; i < mistakes_.recorded.size(); ++i) {
-    ContestMistake& mistake = mistakes_.recorded[i];
-    if (mistake.bytesToEnd || mistake.kind == ContestMistake::Kind::kCannotRead) continue;
-    const std::int64_t have = mistake.bytesStart + static_cast<std::int64_t>(mistake.bytes.size());
-    if (have < wanted(mistake) && have >= start) {
-      const std::int64_t to = std::min(wanted(mistake), end);
-      mistake.bytes.append(scanner.text() + (have - start), scanner.text() + (to - start));
+  for (ContestMistake* mistake : extending_) {
+    if (mistake->bytesToEnd || mistake->kind == ContestMistake::Kind::kCannotRead) continue;
+    const std::int64_t have =
+        mistake->bytesStart + static_cast<std::int64_t>(mistake->bytes.size());
+    if (have < wanted(*mistake) && have >= start) {
+      const std::int64_t to = std::min(wanted(*mistake), end);
+      mistake->bytes.append(scanner.text() + (have - start), scanner.text() + (to - start));
     }
-    mistake.bytesToEnd = scanner.atEnd();
+    mistake->bytesToEnd = scanner.atEnd();
   }
-  // Those that have what they need stay as they are.
-  while (extending_ < mistakes_.recorded.size()) {
-    const ContestMistake& mistake = mistakes_.recorded[extending_];
-    if (!mistake.bytesToEnd && mistake.kind != ContestMistake::Kind::kCannotRead &&
-        mistake.bytesStart + static_cast<std::int64_t>(mistake.bytes.size()) < wanted(mistake)) {
-      break;
-    }
-    ++extending_;
-  }
+  // Those that have what they need stay as they are, from the first on.
+  const auto passed =
+      std::find_if(extending_.begin(), extending_.end(),
+                   [](const ContestMistake* mistake) { return !complete(*mistake); });
+  extending_.erase(extending_.begin(), passed);
 }

@@ -1,14 +1,17 @@
 // Each mistake in the contest file as the reading finds it, with its line
-// and the bytes around it, kept from the blocks as they pass (the scanner
-// shows it each block): the report and the hints read nothing else.
+// and the bytes around it: handed to the reporter at once, and the bytes
+// after it added from the blocks as they pass (the scanner shows it each
+// block) until the record has what its report shows.
 #ifndef CONTEST_SCORER_MISTAKE_LOG_H_
 #define CONTEST_SCORER_MISTAKE_LOG_H_
 
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "contest_mistake.h"
+#include "contest_reporter.h"
 #include "word_scanner.h"
 
 // After the first mistake, how far the file is read for more: the report
@@ -28,34 +31,41 @@ struct Standing {
 
 class MistakeLog final : public BlockObserver {
  public:
-  // REQUIRES: `scanner` outlives the log.
-  explicit MistakeLog(WordScanner& scanner) : scanner_(scanner) { scanner.observe(this); }
+  // REQUIRES: `scanner` and `reporter` outlive the log.
+  MistakeLog(WordScanner& scanner, ContestReporter& reporter)
+      : scanner_(scanner), reporter_(reporter) {
+    scanner.observe(this);
+  }
 
-  // Records a mistake of `kind` in `word`, found where `standing` says, and
-  // returns the record; nullptr where it is only counted (beyond
-  // kMostMistakes) or past what the file was read to. The first mistake
-  // limits the reading to kReadPastFirstMistake past it.
+  // Hands a mistake of `kind` in `word`, found where `standing` says, to
+  // the reporter, and returns the record it keeps; nullptr where it keeps
+  // none, or past what the file was read to. The first mistake limits the
+  // reading to kReadPastFirstMistake past it.
   ContestMistake* record(ContestMistake::Kind kind, const Word& word, const Standing& standing);
 
   // Adds to the records the bytes of the block they still need.
   void blockRead(const WordScanner& scanner) override;
   // True while a record still needs bytes of a block not read yet.
-  bool wantsMore() const { return extending_ < mistakes_.recorded.size(); }
+  bool wantsMore() const { return !extending_.empty(); }
   // No more bytes are added: the reading ends.
-  void close() { extending_ = mistakes_.recorded.size(); }
-
-  // The mistakes found so far, in file order.
-  const ContestMistakes& mistakes() const { return mistakes_; }
+  void close() { extending_.clear(); }
 
  private:
   // The offset up to which a record wants bytes.
   static std::int64_t wanted(const ContestMistake& mistake) {
     return mistake.offset + static_cast<std::int64_t>(mistake.word.size() + kMistakeContext);
   }
+  // True if `mistake` has all the bytes it wants.
+  static bool complete(const ContestMistake& mistake) {
+    return mistake.bytesToEnd || mistake.kind == ContestMistake::Kind::kCannotRead ||
+           mistake.bytesStart + static_cast<std::int64_t>(mistake.bytes.size()) >= wanted(mistake);
+  }
 
   WordScanner& scanner_;
-  ContestMistakes mistakes_;
-  std::size_t extending_ = 0;  // the first record whose bytes may still grow
+  ContestReporter& reporter_;
+  // The records kept from the first whose bytes may still grow on, in order.
+  std::vector<ContestMistake*> extending_;
+  bool stopTold_ = false;  // the reporter knows where the reading stopped
 };
 
 #endif  // CONTEST_SCORER_MISTAKE_LOG_H_

@@ -128,27 +128,12 @@ void InvisibleNames::noteHeld(std::string_view name, std::int64_t offset, std::i
   // (A name may start in the block before: either may hold the character.)
   if (offset <= lastNoted_) return;
   lastNoted_ = offset;
-  auto note = [&](Seen* seen) {
-    TypoSeen& first = seen->first;
-    if (first.line != 0) {
-      if (seen->more++ == 0) seen->nextLine = scanner_.lineOf(offset);
-      return;
-    }
-    first.line = scanner_.lineOf(offset);
-    first.contestant = contestant;
-    first.name.assign(name);
-    first.lineText.assign(scanner_.lineAt(offset).substr(0, kMistakeContext));
-  };
-  if (holdsQuote(name)) note(&quoted_);
-  if (holdsNoBreakSpace(name)) note(&noBreakSpace_);
+  const FoundName found{name, contestant, offset, &scanner_};
+  if (holdsQuote(name)) reporter_.nameFound(NameKind::kQuoted, found);
+  if (holdsNoBreakSpace(name)) reporter_.nameFound(NameKind::kNoBreakSpace, found);
   std::size_t length = 0;
-  if (controlCharacterAt(name, &length) != std::string_view::npos) note(&control_);
-  if (invisibleIn(name) == 0) return;
-  if (found_.line != 0) {
-    if (found_.more++ == 0) found_.nextLine = scanner_.lineOf(offset);
-    return;
+  if (controlCharacterAt(name, &length) != std::string_view::npos) {
+    reporter_.nameFound(NameKind::kControl, found);
   }
-  found_.line = scanner_.lineOf(offset);
-  found_.contestant = contestant;
-  found_.name.assign(name);
+  if (invisibleIn(name) != 0) reporter_.nameFound(NameKind::kInvisible, found);
 }

@@ -39,9 +39,9 @@ bool scoreContest(ContestReader& inFile, ResultsWriter& outFile) {
     }
   }
   // A row of totals, where a spreadsheet puts it: last.
-  if (inFile.mistakes().empty() && !name.empty()) inFile.noteLastName(name);
+  if (!inFile.foundMistake() && !name.empty()) inFile.noteLastName(name);
   // What follows the count's last contestant is not scored, only told.
-  if (inFile.mistakes().empty()) inFile.readLeftover();
+  if (!inFile.foundMistake()) inFile.readLeftover();
   inFile.close();
-  return inFile.mistakes().empty();
+  return !inFile.foundMistake();
 }

@@ -21,11 +21,12 @@ std::string repeated(const std::string& piece, int times) {
 
 // The whole report of the run on `source`.
 std::string reportOf(ByteSource& source, std::size_t blockSize) {
-  ContestReader in(source, blockSize);
+  ContestRecords records;
+  ContestReader in(source, records, blockSize);
   StringSink results;
   ResultsWriter out(results);
   if (scoreContest(in, out)) return "no mistake";
-  return describeContestMistakes(in.mistakes(), "corvanta.dat");
+  return describeContestMistakes(records.mistakes(), "corvanta.dat");
 }
 
 // The whole report for a contest file with mistakes.
@@ -682,14 +683,15 @@ TEST(DescribeContestMistakes, ReadsNoFurtherThan64MiBPastTheFirstMistake) {
   for (std::size_t i = 0; i < lines; ++i) contest += line;
   contest += "Kai 1 2 y 4 5\n";
   StringSource source(contest);
-  ContestReader in(source);
+  ContestRecords records;
+  ContestReader in(source, records);
   StringSink results;
   ResultsWriter out(results);
   ASSERT_FALSE(scoreContest(in, out));
-  ASSERT_EQ(in.mistakes().recorded.size(), 1u);  // not Kai's
-  const std::string report = describeContestMistakes(in.mistakes(), "corvanta.dat");
+  ASSERT_EQ(records.mistakes().recorded.size(), 1u);  // not Kai's
+  const std::string report = describeContestMistakes(records.mistakes(), "corvanta.dat");
   const std::string last = report.substr(report.rfind("contest-scorer:"));
-  const long firstUnreadLine = in.mistakes().firstUnreadLine;
+  const long firstUnreadLine = records.mistakes().firstUnreadLine;
   EXPECT_GT(firstUnreadLine, (64L << 20) / static_cast<long>(line.size()));
   EXPECT_LT(firstUnreadLine, static_cast<long>(lines));
   EXPECT_EQ(last, "contest-scorer: corvanta.dat:" + std::to_string(firstUnreadLine) +

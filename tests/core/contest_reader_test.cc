@@ -154,7 +154,8 @@ TEST(ContestReader, AsksForNoMoreThanItsBlockHolds) {
   std::string text = "2";
   while (text.size() < 3 * kBlock) text += " Dana";
   OneByteFirstSource source(text);
-  ContestReader reader(source, kBlock);
+  ContestRecords records;
+  ContestReader reader(source, records, kBlock);
   Word word;
   std::size_t words = 0;
   while (reader.readWord(&word) && !word.text.empty()) ++words;
@@ -168,7 +169,8 @@ TEST(ContestReader, TakesShortReadsAsTheyCome) {
       "2 Dana\t9.5\r\n" +
       std::string(kLongestWord, 'w') + " x";
   TrickleSource source(text);
-  ContestReader reader(source, 4096);
+  ContestRecords records;
+  ContestReader reader(source, records, 4096);
   Words words;
   Word word;
   while (reader.readWord(&word) && !word.text.empty()) words.emplace_back(word.text, word.offset);
@@ -186,7 +188,8 @@ TEST(ContestReader, KeepsAWordOfTheLongestLengthWhole) {
     std::string name(kLongestWord, 'n');
     std::string text = "1 " + name + " 1 2 3 4 5";
     StringSource source(text);
-    ContestReader in(source, blockSize);
+    ContestRecords records;
+    ContestReader in(source, records, blockSize);
     std::int32_t count = 0;
     ASSERT_TRUE(readContestantCount(in, count));
     EXPECT_EQ(readContestantName(in), name);
@@ -200,7 +203,8 @@ TEST(ContestReader, CutsAWordTooLong) {
     SCOPED_TRACE(blockSize);
     std::string text = "3 " + std::string(kLongestWord + 1, 'x') + " 5";
     StringSource source(text);
-    ContestReader reader(source, blockSize);
+    ContestRecords records;
+    ContestReader reader(source, records, blockSize);
     Word word;
     ASSERT_TRUE(reader.readWord(&word));
     ASSERT_TRUE(reader.readWord(&word));
@@ -240,13 +244,14 @@ TEST(ContestReader, PassesOnAReadError) {
 
 TEST(ReadContestantName, ReturnsEmptyAtEndOfInput) {
   StringSource source("42 Mary Ann\n");
-  ContestReader in(source);
+  ContestRecords records;
+  ContestReader in(source, records);
   EXPECT_EQ(readContestantName(in), "42");
   EXPECT_EQ(readContestantName(in), "Mary");
   EXPECT_EQ(readContestantName(in), "Ann");
   EXPECT_EQ(readContestantName(in), "");
-  EXPECT_EQ(in.mistakes().recorded.at(0).kind, ContestMistake::Kind::kNameMissing);
-  EXPECT_EQ(in.mistakes().recorded.at(0).offset, 11);
+  EXPECT_EQ(records.mistakes().recorded.at(0).kind, ContestMistake::Kind::kNameMissing);
+  EXPECT_EQ(records.mistakes().recorded.at(0).offset, 11);
 }
 
 // Names and scores in any order of calls, mixed with readWord, offset() and
@@ -276,7 +281,8 @@ TEST(ReadContestantNameAndReadScore, GiveThePlainSplitsWordsInAnyOrderOfCalls) {
     for (std::size_t blockSize : {64, 300, 1 << 16}) {
       SCOPED_TRACE(std::string(lines.name) + ", block size " + std::to_string(blockSize));
       StringSource source(text);
-      ContestReader in(source, blockSize, fastestWhitespaceMapper(), lines.score);
+      ContestRecords records;
+      ContestReader in(source, records, blockSize, fastestWhitespaceMapper(), lines.score);
       std::size_t next = 0;
       std::string_view name;
       std::string nameWas;
@@ -325,8 +331,8 @@ TEST(ReadContestantNameAndReadScore, GiveThePlainSplitsWordsInAnyOrderOfCalls) {
 }
 
 // Reads the whole of `contest`, which must read without a mistake, with
-// every line scorer and none, in blocks of several sizes, and hands each
-// reader and its block size to `check`.
+// every line scorer and none, in blocks of several sizes, and hands what
+// each reader reported and its block size to `check`.
 template <typename Check>
 void readEveryWay(const std::string& contest, Check check) {
   std::vector<NamedLineScorer> lineScorers = ::lineScorers();
@@ -336,7 +342,8 @@ void readEveryWay(const std::string& contest, Check check) {
       SCOPED_TRACE(std::string(lines.name) + ", block size " + std::to_string(blockSize) + ": " +
                    contest.substr(0, 30));
       StringSource source(contest);
-      ContestReader in(source, blockSize, fastestWhitespaceMapper(), lines.score);
+      ContestRecords records;
+      ContestReader in(source, records, blockSize, fastestWhitespaceMapper(), lines.score);
       std::int32_t count = 0;
       ASSERT_TRUE(readContestantCount(in, count));
       for (std::int32_t i = 0; i < count; ++i) {
@@ -344,7 +351,7 @@ void readEveryWay(const std::string& contest, Check check) {
         double score = 0;
         for (int s = 0; s < 5; ++s) ASSERT_TRUE(readScore(in, score));
       }
-      check(in, blockSize);
+      check(records, blockSize);
     }
   }
 }
@@ -375,12 +382,12 @@ TEST(ContestReader, NotesANameThatHoldsACharacterThatShowsAsNothing) {
        0, 0, 0},
   };
   for (const auto& c : cases) {
-    readEveryWay(c.contest, [&c](const ContestReader& in, std::size_t) {
-      EXPECT_EQ(in.invisible().line, c.line);
-      EXPECT_EQ(in.invisible().contestant, c.contestant);
-      EXPECT_EQ(in.invisible().more, c.more);
+    readEveryWay(c.contest, [&c](const ContestRecords& records, std::size_t) {
+      EXPECT_EQ(records.invisible().line, c.line);
+      EXPECT_EQ(records.invisible().contestant, c.contestant);
+      EXPECT_EQ(records.invisible().more, c.more);
       if (c.more > 0) {
-        EXPECT_EQ(in.invisible().nextLine, 4);
+        EXPECT_EQ(records.invisible().nextLine, 4);
       }
     });
   }
@@ -412,8 +419,8 @@ TEST(ContestReader, NotesWhatIsValidButLikelyATypo) {
       {"1\nDana 0 10 10.00 -0 0.0\n", {}, 0, 0, 0},
   };
   for (const auto& c : cases) {
-    readEveryWay(c.contest, [&c](const ContestReader& in, std::size_t blockSize) {
-      const ContestTypos typos = in.typos();
+    readEveryWay(c.contest, [&c](const ContestRecords& records, std::size_t blockSize) {
+      const ContestTypos typos = records.typos();
       std::vector<std::string> outside;
       for (const TypoSeen& seen : typos.outOfRange) {
         outside.push_back(std::to_string(seen.line) + " " + std::to_string(seen.contestant) + " " +
@@ -469,13 +476,14 @@ TEST(ReadContestantCount, Table) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.input);
     StringSource source(c.input);
-    ContestReader in(source);
+    ContestRecords records;
+    ContestReader in(source, records);
     std::int32_t count = 0;
     ASSERT_EQ(readContestantCount(in, count), c.ok);
     EXPECT_EQ(count, c.count);
     if (!c.ok) {
-      EXPECT_EQ(in.mistakes().recorded.at(0).kind, c.kind);
-      EXPECT_EQ(in.mistakes().recorded.at(0).offset, c.offset);
+      EXPECT_EQ(records.mistakes().recorded.at(0).kind, c.kind);
+      EXPECT_EQ(records.mistakes().recorded.at(0).offset, c.offset);
     }
   }
 }
@@ -520,7 +528,8 @@ TEST(ReadScore, AcceptsWhatExtractionAcceptsAndClampsToZeroToTen) {
     SCOPED_TRACE(c.token);
     std::string text = std::string(c.token) + " next";
     StringSource source(text);
-    ContestReader in(source);
+    ContestRecords records;
+    ContestReader in(source, records);
     double score = -99;
     ASSERT_TRUE(readScore(in, score));
     EXPECT_EQ(score, c.score);
@@ -534,24 +543,26 @@ TEST(ReadScore, RejectsWordsThatAreNotWholeNumbers) {
     SCOPED_TRACE(token);
     std::string text = std::string("  ") + token;
     StringSource source(text);
-    ContestReader in(source);
+    ContestRecords records;
+    ContestReader in(source, records);
     double score = 4.0;
     EXPECT_FALSE(readScore(in, score));
-    EXPECT_EQ(in.mistakes().recorded.at(0).kind, ContestMistake::Kind::kScoreNotNumber);
-    EXPECT_EQ(in.mistakes().recorded.at(0).word, token);
-    EXPECT_EQ(in.mistakes().recorded.at(0).offset, 2);
+    EXPECT_EQ(records.mistakes().recorded.at(0).kind, ContestMistake::Kind::kScoreNotNumber);
+    EXPECT_EQ(records.mistakes().recorded.at(0).word, token);
+    EXPECT_EQ(records.mistakes().recorded.at(0).offset, 2);
     EXPECT_EQ(score, 4.0);
   }
 }
 
 TEST(ReadScore, ReportsTheEndJustPastTheLastWord) {
   StringSource source(" 9 \n");
-  ContestReader in(source);
+  ContestRecords records;
+  ContestReader in(source, records);
   double score = 0;
   EXPECT_TRUE(readScore(in, score));
   EXPECT_FALSE(readScore(in, score));
-  EXPECT_EQ(in.mistakes().recorded.at(0).kind, ContestMistake::Kind::kScoreMissing);
-  EXPECT_EQ(in.mistakes().recorded.at(0).offset, 2);
+  EXPECT_EQ(records.mistakes().recorded.at(0).kind, ContestMistake::Kind::kScoreMissing);
+  EXPECT_EQ(records.mistakes().recorded.at(0).offset, 2);
   EXPECT_EQ(score, 9.0);
 }
 

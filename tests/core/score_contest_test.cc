@@ -25,12 +25,13 @@ Outcome score(const std::string& contest, std::size_t blockSize = 1 << 16,
               WhitespaceMapper map = fastestWhitespaceMapper(),
               LineScorer lines = fastestLineScorer()) {
   StringSource source(contest);
-  ContestReader in(source, blockSize, map, lines);
+  ContestRecords records;
+  ContestReader in(source, records, blockSize, map, lines);
   StringSink results;
   ResultsWriter out(results);
   Outcome outcome;
   outcome.ok = scoreContest(in, out);
-  outcome.mistakes = in.mistakes();
+  outcome.mistakes = records.mistakes();
   if (!outcome.mistakes.empty()) outcome.mistake = outcome.mistakes.recorded.front();
   std::string err;
   EXPECT_TRUE(out.flush(&err));

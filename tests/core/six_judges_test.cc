@@ -17,10 +17,11 @@ static_assert(kScoresPerContestant == 6, "built for six judges");
 // The results, or the report, of a run on `contest`.
 std::string scored(const std::string& contest) {
   StringSource source(contest);
-  ContestReader in(source);
+  ContestRecords records;
+  ContestReader in(source, records);
   StringSink results;
   ResultsWriter out(results);
-  if (!scoreContest(in, out)) return describeContestMistakes(in.mistakes(), "corvanta.dat");
+  if (!scoreContest(in, out)) return describeContestMistakes(records.mistakes(), "corvanta.dat");
   std::string err;
   EXPECT_TRUE(out.flush(&err));
   return results.bytes;

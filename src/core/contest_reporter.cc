@@ -1,0 +1,50 @@
+#include "contest_reporter.h"
+
+#include <utility>
+
+ContestMistake* ContestRecords::mistakeFound(ContestMistake mistake) {
+  if (mistakes_.recorded.size() == kMostMistakes) {
+    ++mistakes_.more;
+    return nullptr;
+  }
+  return &mistakes_.recorded.emplace_back(std::move(mistake));  // (reserved: it stays)
+}
+
+void ContestRecords::nameFound(NameKind kind, const FoundName& name) {
+  NamesOfAKind& names = kind == NameKind::kInvisible      ? invisible_
+                        : kind == NameKind::kQuoted       ? quoted_
+                        : kind == NameKind::kNoBreakSpace ? noBreakSpace_
+                                                          : control_;
+  if (names.first.line != 0) {
+    if (names.more++ == 0) names.nextLine = name.line();
+    return;
+  }
+  names.first.line = name.line();
+  names.first.contestant = name.contestant;
+  names.first.name.assign(name.name);
+  if (kind != NameKind::kInvisible) names.first.lineText = name.lineText();
+}
+
+ContestInvisible ContestRecords::invisible() const {
+  ContestInvisible invisible;
+  invisible.line = invisible_.first.line;
+  invisible.contestant = invisible_.first.contestant;
+  invisible.name = invisible_.first.name;
+  invisible.more = invisible_.more;
+  invisible.nextLine = invisible_.nextLine;
+  return invisible;
+}
+
+ContestTypos ContestRecords::typos() const {
+  ContestTypos typos = typos_;
+  typos.quoted = quoted_.first;
+  typos.quotedMore = quoted_.more;
+  typos.quotedNextLine = quoted_.nextLine;
+  typos.noBreakSpace = noBreakSpace_.first;
+  typos.noBreakSpaceMore = noBreakSpace_.more;
+  typos.noBreakSpaceNextLine = noBreakSpace_.nextLine;
+  typos.control = control_.first;
+  typos.controlMore = control_.more;
+  typos.controlNextLine = control_.nextLine;
+  return typos;
+}

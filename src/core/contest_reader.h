@@ -72,6 +72,17 @@ class ContestReader {
   [[nodiscard]] bool readCount(std::int32_t& numContestants);
   std::string_view readName();
   [[nodiscard]] bool readScore(double& score);
+  // The fast path of a name and its scores read together: where the line
+  // scorer took the next contestant's line ahead, its name into `*name`
+  // (valid as readName()'s) and its scores, valid as long; else nullptr,
+  // having read nothing.
+  const Scores* readLineAhead(std::string_view* name) {
+    if (batch_.inLine() || !batch_.linesLeft()) return nullptr;
+    const BatchLine& line = batch_.nextWholeLine();
+    name_.line = &line;
+    *name = line.name();
+    return &line.scores;
+  }
 
   // After a contestant with a recorded mistake: reads on to where the next
   // contestant starts (the rules are in contest_reader_resume.cc), so that later mistakes are

@@ -2,14 +2,6 @@
 
 #include <utility>
 
-ContestMistake* ContestRecords::mistakeFound(ContestMistake mistake) {
-  if (mistakes_.recorded.size() == kMostMistakes) {
-    ++mistakes_.more;
-    return nullptr;
-  }
-  return &mistakes_.recorded.emplace_back(std::move(mistake));  // (reserved: it stays)
-}
-
 void ContestRecords::nameFound(NameKind kind, const FoundName& name) {
   NamesOfAKind& names = kind == NameKind::kInvisible      ? invisible_
                         : kind == NameKind::kQuoted       ? quoted_

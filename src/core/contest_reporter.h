@@ -43,12 +43,17 @@ class ContestReporter {
  public:
   virtual ~ContestReporter() = default;
 
-  // A mistake of the contest file, as far as the bytes read yet tell: returns
-  // where it is kept, for the reader to add the bytes after it as they are
-  // read (and, for a first word that is no count, the lines after it), or
-  // nullptr if it is not kept. REQUIRES of the reporter: what it returns
-  // stays valid as long as it does.
+  // Whether the next mistake found is to be handed whole to mistakeFound();
+  // if not, it is only counted (mistakeCounted()), and no record is made.
+  virtual bool wantsMistake() const = 0;
+  // A mistake of the contest file, as far as the bytes read yet tell, when
+  // wanted: returns where it is kept, for the reader to add the bytes after
+  // it as they are read (and, for a first word that is no count, the lines
+  // after it). REQUIRES of the reporter: what it returns stays valid as long
+  // as it does.
   virtual ContestMistake* mistakeFound(ContestMistake mistake) = 0;
+  // A mistake found that was not wanted.
+  virtual void mistakeCounted() = 0;
   // Where a long file was read no further after its first mistake: the
   // first line left unread. Told once, when the reading stops there.
   virtual void readingStopped(long firstUnreadLine) = 0;
@@ -79,7 +84,11 @@ class ContestRecords final : public ContestReporter {
   ContestRecords& operator=(const ContestRecords&) = delete;
 
   // Kept while fewer than kMostMistakes are, and else counted.
-  ContestMistake* mistakeFound(ContestMistake mistake) override;
+  bool wantsMistake() const override { return mistakes_.recorded.size() < kMostMistakes; }
+  ContestMistake* mistakeFound(ContestMistake mistake) override {
+    return &mistakes_.recorded.emplace_back(std::move(mistake));  // (reserved: it stays)
+  }
+  void mistakeCounted() override { ++mistakes_.more; }
   void readingStopped(long firstUnreadLine) override {
     mistakes_.firstUnreadLine = firstUnreadLine;
   }

@@ -15,7 +15,7 @@
 
 class LineBatch {
  public:
-  static constexpr std::size_t kLinesAtOnce = 64;
+  static constexpr std::size_t kLinesAtOnce = 256;
 
   // Takes lines with `scorer`; never, if it is null.
   explicit LineBatch(LineScorer scorer) : scorer_(scorer), backoff_(scorer != nullptr) {}
@@ -42,10 +42,13 @@ class LineBatch {
   // The next line, whose scores nextScore() then hands out. REQUIRES: linesLeft().
   const BatchLine& nextLine() {
     const BatchLine& line = *next_++;
-    nextScore_ = line.scores;
-    scoresEnd_ = std::end(line.scores);
+    nextScore_ = line.scores.data();
+    scoresEnd_ = line.scores.data() + line.scores.size();
     return line;
   }
+  // The next line, its scores handed out with it. REQUIRES: linesLeft(),
+  // !inLine() (so that none of the line before is left, as of this one).
+  const BatchLine& nextWholeLine() { return *next_++; }
   // The next score of the line handed out last. REQUIRES: inLine().
   double nextScore() { return *nextScore_++; }
   // The scores of that line not handed out yet.

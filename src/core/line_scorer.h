@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "contest_format.h"
+#include "final_score.h"
 #include "word_bounds.h"
 
 // A contestant's line: a name and its scores, each word two bounds.
@@ -35,8 +36,8 @@ static_assert(kLineReach <= kWindowReach && kScoresReach <= kWindowReach, "reach
 // A contestant's line as a line scorer takes it.
 struct BatchLine {
   std::string_view name() const { return {nameBytes, nameSize}; }
-  double scores[kWordsInLine - 1];  // as readScore takes them
-  std::size_t nameAt;               // the index in the text of the name's first byte
+  Scores scores;       // as readScore takes them
+  std::size_t nameAt;  // the index in the text of the name's first byte
   std::size_t nameSize;
   char nameBytes[kShortName];  // the name, then whatever
 };

@@ -263,7 +263,7 @@ CONTEST_SCORER_AVX2 inline void finishLine(const Digits& scores, BatchLine* line
                                       _mm256_cvtps_pd(_mm256_castps256_ps128(powers)));
   const __m128d fifth = _mm_div_sd(_mm_cvtepi32_pd(_mm256_extracti128_si256(digits, 1)),
                                    _mm_cvtps_pd(_mm256_extractf128_ps(powers, 1)));
-  _mm256_storeu_pd(line->scores, first);
+  _mm256_storeu_pd(line->scores.data(), first);
   _mm_store_sd(&line->scores[4], fifth);
 }
 

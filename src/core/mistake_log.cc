@@ -6,6 +6,10 @@ ContestMistake* MistakeLog::record(ContestMistake::Kind kind, const Word& word,
                                    const Standing& standing) {
   if (scanner_.firstUnreadLine() != 0) return nullptr;  // the file was not read to its end
   scanner_.readNoFurtherThan(word.offset, kReadPastFirstMistake);
+  if (!reporter_.wantsMistake()) {
+    reporter_.mistakeCounted();
+    return nullptr;
+  }
   ContestMistake mistake;
   mistake.kind = kind;
   mistake.offset = word.offset;
@@ -39,7 +43,7 @@ ContestMistake* MistakeLog::record(ContestMistake::Kind kind, const Word& word,
   mistake.bytesStart = from;
   mistake.bytesToEnd = scanner_.atEnd();
   ContestMistake* const kept = reporter_.mistakeFound(std::move(mistake));
-  if (kept != nullptr) extending_.push_back(kept);
+  extending_.push_back(kept);
   return kept;
 }
 

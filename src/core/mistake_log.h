@@ -38,7 +38,7 @@ class MistakeLog final : public BlockObserver {
   }
 
   // Hands a mistake of `kind` in `word`, found where `standing` says, to
-  // the reporter, and returns the record it keeps; nullptr where it keeps
+  // the reporter, and returns the record it keeps; nullptr where it wants
   // none, or past what the file was read to. The first mistake limits the
   // reading to kReadPastFirstMistake past it.
   ContestMistake* record(ContestMistake::Kind kind, const Word& word, const Standing& standing);

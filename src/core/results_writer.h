@@ -81,6 +81,21 @@ class ResultsWriter {
     }
     writeLineSlowPath(name, score);
   }
+  // As writeLine(), for a name of which kShortName bytes from its start can
+  // be read (a batch's line holds its name so): a short one is copied in one
+  // piece of that size.
+  void writeLineOfPaddedName(std::string_view name, double score) {
+    const int index = tableIndex(score);
+    if (__builtin_expect(index >= 0 && name.size() - 1 < kShortName && used_ < tableEnd_, 1)) {
+      char* const p = buffer_.data() + used_;
+      const Entry& entry = texts_[static_cast<std::size_t>(index)];
+      std::memcpy(p, name.data(), kShortName);
+      std::memcpy(p + name.size(), entry.data(), sizeof(Entry));
+      used_ += name.size() + static_cast<std::size_t>(entry.back());
+      return;
+    }
+    writeLineSlowPath(name, score);
+  }
 
   // Writes out what is buffered. Returns false with `*err` set if any write
   // failed, this one or an earlier one.

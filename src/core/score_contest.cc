@@ -25,6 +25,10 @@ bool scoreContest(ContestReader& inFile, ResultsWriter& outFile) {
   std::string_view name;  // the last read, valid until the next is
   if (readContestantCount(inFile, numContestants)) {
     for (std::int32_t contestant = 0; contestant < numContestants; ++contestant) {
+      if (const Scores* ahead = inFile.readLineAhead(&name)) {
+        outFile.writeLineOfPaddedName(name, finalScore(*ahead));
+        continue;
+      }
       name = readContestantName(inFile);
       Scores scores{};
       if (!name.empty() && readScores(inFile, scores)) {

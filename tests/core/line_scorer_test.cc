@@ -193,7 +193,7 @@ TEST_P(LineScorerTest, TakesEveryUsualScoreAndNoOtherInEveryPlace) {
         const bool right =
             taken.count == (usual ? 1u : 0u) &&
             (!usual ||
-             (sameBits(taken.lines[0].scores, value) &&
+             (sameBits(taken.lines[0].scores.data(), value) &&
               taken.outside == static_cast<std::size_t>(__builtin_popcount(outsideBits(scores)))));
         if (!right && ++wrong <= 5) ADD_FAILURE() << "line \"" << line << "\"";
       }

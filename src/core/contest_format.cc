@@ -12,6 +12,10 @@ constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
 }  // namespace
 
 bool parseOtherDecimal(std::string_view word, double& value) {
+  // No number starts otherwise: a word such as "x" is told at once.
+  if (word.empty() || !(isDigit(word[0]) || word[0] == '.' || word[0] == '+' || word[0] == '-')) {
+    return false;
+  }
   if (parseShortDecimal(word, value)) return true;  // a sign
   bool negative = !word.empty() && word[0] == '-';
   if (!word.empty() && (word[0] == '+' || word[0] == '-')) word.remove_prefix(1);

@@ -144,8 +144,8 @@ std::optional<double> ContestReader::readScoreSlowPath(std::string_view text) {
   double value = 0.0;
   if (!parsePaddedDecimal(word.text, value)) {
     record(ContestMistake::Kind::kScoreNotNumber, word, Part::kScore);
-    failed_.text.assign(word.text);
-    failed_.word = {failed_.text, word.offset};
+    std::copy(word.text.begin(), word.text.end(), failed_.text.begin());
+    failed_.word = {{failed_.text.data(), word.text.size()}, word.offset};
     failed_.number = scoreNumber_;
     failed_.contestant = namesRead();
     return std::nullopt;

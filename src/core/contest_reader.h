@@ -182,7 +182,7 @@ class ContestReader {
   // The last score that was no number: its word, which score, and
   // namesRead() then.
   struct FailedScore {
-    std::string text;
+    std::array<char, kLongestWord> text{};  // (a std::string copy costs more, at every line)
     Word word;
     int number = 0;
     std::int32_t contestant = 0;

@@ -96,6 +96,13 @@ std::size_t WordScanner::boundFrom(std::size_t at) const {
 }
 
 void WordScanner::pushBack(const Word& word) {
+  // A word that lies whole in the block is found again where it is, by the
+  // window too; one across blocks, or in the bytes before, waits in the spill.
+  if (word.offset >= blockStart_ && !word.text.empty() &&
+      word.text.data() == text_ + (word.offset - blockStart_)) {
+    search_ = static_cast<std::size_t>(word.offset - blockStart_);
+    return;
+  }
   std::copy(word.text.begin(), word.text.end(), spill_.bytes.begin());  // (it may be there already)
   std::fill_n(spill_.bytes.data() + word.text.size(), kReadPastWord, ' ');
   spill_.waiting = true;

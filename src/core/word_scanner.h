@@ -81,8 +81,9 @@ class WordScanner {
   // What readWord() does past the window: across blocks, into the spill.
   bool readWordBeyondWindow(Word* word);
 
-  // Has the next word read be `word` again: no word is found in the window
-  // while it waits.
+  // Has the next word read be `word` again, the last word read: where it
+  // lies whole in the block, by finding it there again; else no word is
+  // found in the window while it waits.
   void pushBack(const Word& word);
 
   // Skips the rest of the line of the last word read: the next word read is

@@ -142,7 +142,8 @@ std::optional<double> ContestReader::readScoreSlowPath(std::string_view text) {
   ++scoreNumber_;
   if (!slowPathWord(text, Part::kScore, &word)) return std::nullopt;
   double value = 0.0;
-  if (!parsePaddedDecimal(word.text, value)) {
+  // (A word the fast path handed over is one it could not parse.)
+  if (!text.empty() || !parsePaddedDecimal(word.text, value)) {
     record(ContestMistake::Kind::kScoreNotNumber, word, Part::kScore);
     std::copy(word.text.begin(), word.text.end(), failed_.text.begin());
     failed_.word = {{failed_.text.data(), word.text.size()}, word.offset};
@@ -177,6 +178,7 @@ ContestMistake* ContestReader::record(ContestMistake::Kind kind, const Word& wor
   if (kind == Kind::kScoreMissing && failed_.number > 0 && failed_.contestant == namesRead()) {
     return nullptr;
   }
+  if (log_.onlyCounted(word)) return nullptr;
   Standing standing;
   standing.numContestants = numContestants_;
   standing.contestant = part == Part::kScore ? namesRead() - 1 : namesRead();

@@ -130,9 +130,9 @@ class ContestReader {
   // of the batch, the name handed out kept. REQUIRES: batch_.holdsAny().
   void abandonBatch();
   // What readContestantName and readScore do where the fast paths cannot,
-  // out of the way; `text` is the word readWordInWindow() handed out, or
-  // empty if none was. The score comes back as a value, so that the
-  // caller's scores can stay in registers.
+  // out of the way; `text` is the word readWordInWindow() handed out (for a
+  // score, one that is no number), or empty if none was. The score comes back as a value, so that
+  // the caller's scores can stay in registers.
   std::string_view readNameSlowPath(std::string_view text);
   std::optional<double> readScoreSlowPath(std::string_view text);
   // Their word: `text`, or else the next word, into `*word`; false with the

@@ -2,14 +2,16 @@
 
 #include <algorithm>
 
+bool MistakeLog::onlyCounted(const Word& word) {
+  if (scanner_.firstUnreadLine() != 0) return true;  // the file was not read to its end
+  scanner_.readNoFurtherThan(word.offset, kReadPastFirstMistake);
+  if (reporter_.wantsMistake()) return false;
+  reporter_.mistakeCounted();
+  return true;
+}
+
 ContestMistake* MistakeLog::record(ContestMistake::Kind kind, const Word& word,
                                    const Standing& standing) {
-  if (scanner_.firstUnreadLine() != 0) return nullptr;  // the file was not read to its end
-  scanner_.readNoFurtherThan(word.offset, kReadPastFirstMistake);
-  if (!reporter_.wantsMistake()) {
-    reporter_.mistakeCounted();
-    return nullptr;
-  }
   ContestMistake mistake;
   mistake.kind = kind;
   mistake.offset = word.offset;

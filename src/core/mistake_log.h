@@ -37,10 +37,14 @@ class MistakeLog final : public BlockObserver {
     scanner.observe(this);
   }
 
+  // For a mistake in `word`: true if it is only counted, as the reporter
+  // wants no more, or none at all, past what the file was read to; false if
+  // record() is to make its record. The first mistake limits the reading
+  // to kReadPastFirstMistake past it.
+  bool onlyCounted(const Word& word);
   // Hands a mistake of `kind` in `word`, found where `standing` says, to
-  // the reporter, and returns the record it keeps; nullptr where it wants
-  // none, or past what the file was read to. The first mistake limits the
-  // reading to kReadPastFirstMistake past it.
+  // the reporter, and returns the record it keeps. REQUIRES: onlyCounted(word)
+  // was false, just before.
   ContestMistake* record(ContestMistake::Kind kind, const Word& word, const Standing& standing);
 
   // Adds to the records the bytes of the block they still need.

@@ -21,11 +21,15 @@ inline constexpr std::size_t kLongestWord = 4096;
 // A name this long at most is copied in one load of this many bytes.
 inline constexpr std::size_t kShortName = 32;
 
+// The longest name a line scorer (line_scorer.h) takes, copied in two loads
+// of kShortName bytes.
+inline constexpr std::size_t kBatchName = 2 * kShortName;
+
 // How many bytes after a word the reader hands out can be read (they are not
-// the word's), so that a short word is taken in one load: a short name's
-// copy reads the most. Every reader of a word past its end reads no more than
-// this.
-inline constexpr std::size_t kReadPastWord = kShortName;
+// the word's), so that a short word is taken in one load: a batch's name's
+// copy reads the most. Every reader of a word past its end reads no more
+// than this.
+inline constexpr std::size_t kReadPastWord = kBatchName;
 
 // Each contestant has one name and this many scores, the judges'. (A build
 // for another number of judges defines CONTEST_SCORER_SCORES.)

@@ -24,7 +24,13 @@ bool lineBounds(const std::uint64_t* bounds, std::size_t from, std::size_t* at) 
   window = look(from, kNameReach);
   at[0] = take(&window);
   at[1] = take(&window);
-  if (at[1] >= kNameReach) return false;
+  if (at[1] >= kNameReach) {  // a long name, perhaps
+    if (at[0] >= kNameReach - kLongNameSkip) return false;
+    const std::size_t skipped = at[0] + kLongNameSkip;
+    window = look(from + skipped, kNameReach);
+    at[1] = skipped + take(&window);
+    if (at[1] - skipped >= kNameReach) return false;
+  }
   window = look(from + at[1], kScoresReach);
   take(&window);  // the name's end
   for (std::size_t i = 2; i < kBoundsInLine; ++i) at[i] = at[1] + take(&window);
@@ -58,7 +64,7 @@ std::size_t scoreLinesPlain(const char* text, const std::uint64_t* bounds, std::
     std::size_t bound[kBoundsInLine];
     const std::size_t from = *at;
     if (!lineBounds(bounds, from, bound) || from + bound[kBoundsInLine - 1] >= size ||
-        bound[1] - bound[0] > kShortName) {
+        bound[1] - bound[0] > kBatchName) {
       break;
     }
     BatchLine& line = lines[taken];
@@ -73,7 +79,7 @@ std::size_t scoreLinesPlain(const char* text, const std::uint64_t* bounds, std::
     }
     if (!usual) break;
     *outside += lineOutside;
-    std::memcpy(line.nameBytes, text + from + bound[0], kShortName);
+    std::memcpy(line.nameBytes, text + from + bound[0], kBatchName);
     line.nameSize = bound[1] - bound[0];
     line.nameAt = from + bound[0];
     *at = from + bound[kBoundsInLine - 1] + 1;

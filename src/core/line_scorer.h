@@ -24,9 +24,15 @@ inline constexpr std::size_t kBoundsInLine = 2 * kWordsInLine;
 // look from a reach on are guard bits, one for each bound looked for, so
 // that each is found, if only as a guard bit. All six from where the line's
 // search starts in one look (kLineReach), or else the name from there
-// (kNameReach) and the five scores from the name's end (kScoresReach).
+// (kNameReach) and the five scores from the name's end (kScoresReach). A
+// name whose end lies past its look, started before kNameReach -
+// kLongNameSkip, has its end looked for again from kLongNameSkip bytes into
+// it (none of them can end it): so a name of up to kBatchName bytes is
+// found.
 inline constexpr std::size_t kLineReach = 64 - kBoundsInLine;  // 52 for five scores
 inline constexpr std::size_t kNameReach = kWindowReach;
+inline constexpr std::size_t kLongNameSkip = kBatchName - (kNameReach - 1);  // 8
+static_assert(kLongNameSkip < kNameReach, "a long name's second look starts inside the first");
 inline constexpr std::size_t kScoresReach = 64 - (kBoundsInLine - 2);  // 54 for five
 static_assert(64 - kLineReach >= kBoundsInLine, "a guard bit for each of a line's bounds");
 static_assert(64 - kNameReach >= 2, "a guard bit for each of a name's bounds");
@@ -39,20 +45,20 @@ struct BatchLine {
   Scores scores;       // as readScore takes them
   std::size_t nameAt;  // the index in the text of the name's first byte
   std::size_t nameSize;
-  char nameBytes[kShortName];  // the name, then whatever
+  char nameBytes[kBatchName];  // the name, then whatever
 };
 
 // Takes the usual lines of a block, one after another from text[*at] on, as many as come, up
 // to `count`, into lines[0] on; returns how many, and moves *at past the last. A line is usual
 // when its words lie within reach (kLineReach, or kNameReach and kScoresReach), end before
-// text[size], its name is kShortName bytes at most, and each of its scores is usual: one to
+// text[size], its name is kBatchName bytes at most, and each of its scores is usual: one to
 // four bytes of digits with at most one point and some digit, perhaps after a minus sign if it
 // is not zero, or five bytes, a digit and then four of digits with at most one point (10.00,
 // 9.125). Its scores are taken as readScore takes them. `bounds` are the block's word bounds,
 // as ContestReader keeps them: bit i % 64 of bounds[i / 64] set where text[i] starts or ends a
 // word.
 //
-// REQUIRES: *at is where the next word's start is searched, at or before `size`; kShortName bytes
+// REQUIRES: *at is where the next word's start is searched, at or before `size`; kBatchName bytes
 // from each word's start can be read (kReadPastWord allows that), and the 8 bytes of `bounds` from
 // byte i / 8 on for any i up to `size` + kNameReach.
 // A score outside 0 to 10 is taken as 0, as readScore takes it, and counted in `*outside`,

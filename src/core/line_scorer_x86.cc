@@ -19,8 +19,8 @@ namespace {
 // (a score of five bytes as its first byte and its last four); each name
 // as kShortName bytes.
 static_assert(sizeof(int) - 1 <= kReadPastWord, "a score's load reads past the word");
-static_assert(kShortName - 1 <= kReadPastWord, "a name's copy reads past the word");
-static_assert(kShortName == sizeof(__m256i), "a name's copy is one load");
+static_assert(kBatchName - 1 <= kReadPastWord, "a name's copy reads past the word");
+static_assert(kBatchName == 2 * sizeof(__m256i), "a name's copy is two loads");
 
 CONTEST_SCORER_AVX2 inline int fourBytesAt(const char* p) {
   int bytes = 0;
@@ -99,7 +99,13 @@ CONTEST_SCORER_AVX2 inline bool lineBounds(const std::uint64_t* bounds, std::siz
   at[0] = __builtin_ctzll(window);
   window &= window - 1;
   at[1] = __builtin_ctzll(window);
-  if (at[1] >= static_cast<int>(kNameReach)) return false;
+  if (__builtin_expect(at[1] >= static_cast<int>(kNameReach), 0)) {  // a long name, perhaps
+    if (at[0] >= static_cast<int>(kNameReach - kLongNameSkip)) return false;
+    const int skipped = at[0] + static_cast<int>(kLongNameSkip);
+    at[1] = skipped +
+            __builtin_ctzll(windowAt(bounds, from + static_cast<std::size_t>(skipped), kNameReach));
+    if (at[1] - skipped >= static_cast<int>(kNameReach)) return false;
+  }
   window = windowAt(bounds, from + static_cast<std::size_t>(at[1]), kScoresReach);
   window &= window - 1;  // the name's end
   for (std::size_t i = 2; i < kBoundsInLine; ++i) {
@@ -198,7 +204,7 @@ CONTEST_SCORER_AVX2 inline bool readLine(const Constants& c, const char* text,
   }
   if (from + at[kBoundsInLine - 1] >= size) return false;  // it may go on in the next block
   const int nameSize = at[1] - at[0];
-  if (nameSize > static_cast<int>(kShortName)) return false;
+  if (nameSize > static_cast<int>(kBatchName)) return false;
   const char* const p = text + from;
   const __m256i starts = _mm256_setr_epi32(at[2], at[4], at[6], at[8], at[10], 0, 0, 0);
   const __m256i length =
@@ -230,6 +236,11 @@ CONTEST_SCORER_AVX2 inline bool readLine(const Constants& c, const char* text,
   if (!usual) return false;
   _mm256_storeu_si256(reinterpret_cast<__m256i*>(line->nameBytes),
                       _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + at[0])));
+  if (__builtin_expect(nameSize > static_cast<int>(kShortName), 0)) {
+    _mm256_storeu_si256(
+        reinterpret_cast<__m256i*>(line->nameBytes + kShortName),
+        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + at[0] + kShortName)));
+  }
   line->nameSize = static_cast<std::size_t>(nameSize);
   line->nameAt = from + static_cast<std::size_t>(at[0]);
   *end = from + static_cast<std::size_t>(at[kBoundsInLine - 1]);

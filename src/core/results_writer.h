@@ -81,15 +81,18 @@ class ResultsWriter {
     }
     writeLineSlowPath(name, score);
   }
-  // As writeLine(), for a name of which kShortName bytes from its start can
-  // be read (a batch's line holds its name so): a short one is copied in one
-  // piece of that size.
+  // As writeLine(), for a name of 1 to kBatchName bytes of which kBatchName
+  // bytes from its start can be read (a batch's line holds its name so):
+  // copied in one or two pieces of kShortName bytes.
   void writeLineOfPaddedName(std::string_view name, double score) {
     const int index = tableIndex(score);
-    if (__builtin_expect(index >= 0 && name.size() - 1 < kShortName && used_ < tableEnd_, 1)) {
+    if (__builtin_expect(index >= 0 && used_ < tableEnd_, 1)) {
       char* const p = buffer_.data() + used_;
       const Entry& entry = texts_[static_cast<std::size_t>(index)];
       std::memcpy(p, name.data(), kShortName);
+      if (__builtin_expect(name.size() > kShortName, 0)) {
+        std::memcpy(p + kShortName, name.data() + kShortName, kShortName);
+      }
       std::memcpy(p + name.size(), entry.data(), sizeof(Entry));
       used_ += name.size() + static_cast<std::size_t>(entry.back());
       return;
@@ -142,15 +145,15 @@ class ResultsWriter {
   std::string lineEnd_;
   std::vector<char> buffer_;
   std::size_t used_ = 0;
-  // writeLine() takes the table while used_ is below this: while a short
-  // name and an entry fit, if the line end fits in an entry (else never).
+  // writeLine() takes the table while used_ is below this: while a batch's
+  // name (kBatchName) and an entry fit, if the line end fits in an entry (else never).
   std::size_t tableEnd_ = 0;
   std::string error_;  // the first failed write, if any
   bool discarding_ = false;
   std::vector<Entry> texts_;
   bool textsHold_ = false;  // whether the line end fits in an entry
   void setTableEnd() {
-    const std::size_t longest = kShortName + sizeof(Entry);
+    const std::size_t longest = kBatchName + sizeof(Entry);
     tableEnd_ = textsHold_ && buffer_.size() >= longest ? buffer_.size() - longest + 1 : 0;
   }
 };

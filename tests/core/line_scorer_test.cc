@@ -86,7 +86,8 @@ Taken take(LineScorer score, const std::string& contest, std::size_t count = 8) 
 class LineScorerTest : public ::testing::TestWithParam<NamedLineScorer> {};
 
 TEST_P(LineScorerTest, TakesTheUsualLinesAndStopsAtTheFirstOther) {
-  const std::string longest(kShortName, 'N');
+  const std::string longest(kBatchName, 'N');
+  const std::string short_(kShortName, 'N');
   const std::string far(30, 'N');  // with five scores of four bytes, beyond one look
   const std::string gap(10, ' ');
   struct Case {
@@ -107,13 +108,18 @@ TEST_P(LineScorerTest, TakesTheUsualLinesAndStopsAtTheFirstOther) {
       {"a 1 2 3 4 5\nb 10-00 2 3 4 5\n", 1, {"a"}},
       // The last word at the end of the block may go on in the next.
       {"a 1 2 3 4 5\nb 1 2 3 4 5", 1, {"a"}},
+      {short_ + " 1 2 3 4 5\n", 1, {short_}},
+      {short_ + "N 1 2 3 4 5\n", 1, {short_ + "N"}},  // beyond one copy: in two
       {longest + " 1 2 3 4 5\n", 1, {longest}},
       {longest + "N 1 2 3 4 5\n", 0, {}},
       {far + " 9.25 1 2 3 4\n", 1, {far}},
       // Two looks: the name, then the scores from its end.
       {far + " 9.25 9.25 9.25 9.25 9.25\n" + far + " 1 2 3 4 5\n", 2, {far, far}},
       {longest + "     10.00     10.00     10.00 10.00 10.00\n", 1, {longest}},
-      {std::string(26, ' ') + longest + " 1 2 3 4 5\n", 0, {}},
+      {std::string(26, ' ') + longest + " 1 2 3 4 5\n", 1, {longest}},
+      // A long name that starts too late for its end's second look.
+      {std::string(kNameReach - kLongNameSkip, ' ') + far + " 1 2 3 4 5\n", 0, {}},
+      {std::string(kNameReach - kLongNameSkip - 1, ' ') + far + " 1 2 3 4 5\n", 1, {far}},
       {"a" + gap + "1" + gap + "1" + gap + "1" + gap + "1" + gap + "1\n", 0, {}},
       {"a 1 1 1 1" + std::string(43, ' ') + "12.5\n", 0, {}},  // a guard bit at its end
       {"a 1 2 3 4\n", 0, {}},

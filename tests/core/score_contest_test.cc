@@ -144,9 +144,11 @@ TEST(ScoreContest, TakesTheUsualLinesThroughTheLineScorer) {
     bool usual;
   } cases[] = {
       {"usual", "Name%d 9.5 8 7 6.5 10\n", true},
-      {"names of the longest usual length, CR LF", "NN%030d 9.5 8 7 6.5 10\r\n", true},
-      {"names too long to take", "AVeryLongNameOfAContestantOfThisContest%d 9.5 8 7 6.5 10\n",
-       false},
+      {"names of one copy's length, CR LF", "NN%030d 9.5 8 7 6.5 10\r\n", true},
+      {"names of 33 to 43 bytes", "AVeryLongNameOfAContestantOfThisContest%d 9.5 8 7 6.5 10\n",
+       true},
+      {"names of the longest usual length", "NN%062d 9.5 8 7 6.5 10\n", true},
+      {"names too long to take", "NN%063d 9.5 8 7 6.5 10\n", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -189,7 +189,7 @@ long WordScanner::lineOf(std::int64_t offset) const {
          lineEndsIn(text_ + (offset - blockStart_), static_cast<std::size_t>(blockStart_ - offset));
 }
 
-bool WordScanner::startsLine(std::int64_t offset) const {
+bool WordScanner::startsLineAfterSpace(std::int64_t offset) const {
   for (std::int64_t at = offset; at > heldStart(); --at) {
     const char c = byteAt(at - 1);
     if (isLineEnd(c)) return true;

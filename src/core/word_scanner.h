@@ -132,7 +132,15 @@ class WordScanner {
   long lineOf(std::int64_t offset) const;
   // True if the word at `offset` is the first of its line, as far as the
   // bytes held tell (whitespace beyond them is taken for none).
-  bool startsLine(std::int64_t offset) const;
+  bool startsLine(std::int64_t offset) const {
+    // Most often the byte before tells: a line end, or a word's last byte.
+    if (offset > heldStart()) {
+      const char before = byteAt(offset - 1);
+      if (isLineEnd(before)) return true;
+      if (!isWhitespace(before)) return false;
+    }
+    return startsLineAfterSpace(offset);
+  }
 
   // The line that holds `offset`, without its end, where the bytes held and
   // the block hold it whole; else "". A byte order mark at the very start
@@ -142,6 +150,8 @@ class WordScanner {
   const std::string& error() const { return error_; }
 
  private:
+  // startsLine() past the byte before, whitespace of no line end.
+  bool startsLineAfterSpace(std::int64_t offset) const;
   static unsigned lowestBit(std::uint64_t bits) {  // REQUIRES: bits != 0
     return static_cast<unsigned>(__builtin_ctzll(bits));
   }

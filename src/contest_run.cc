@@ -9,9 +9,9 @@
 RunOutcome runContest(ByteSource& contest, ByteSink& results, const RunSettings& settings) {
   RunOutcome outcome;
   // The first bytes kept, to tell the shipped sample from a contest.
-  ShortSourceKept kept(contest, longestSample());
+  FirstBytesKeeper keeper(contest, longestSample());
   ContestRecords records;
-  ContestReader inFile(kept, records, settings.blockSize, settings.mapWhitespace,
+  ContestReader inFile(keeper, records, settings.blockSize, settings.mapWhitespace,
                        settings.scoreLines);
   ResultsWriter outFile(results, settings.lineEnd, settings.resultsBufferSize);
   if (!scoreContest(inFile, outFile)) {
@@ -26,11 +26,13 @@ RunOutcome runContest(ByteSource& contest, ByteSink& results, const RunSettings&
   outcome.scored = true;
   warnOfWhatWasRead(
       {records.numContestants(), records.leftover(), records.invisible(), records.typos()},
-      settings.fileName, &outcome.findings, !kept.kept() || !isShippedSample(*kept.kept(), true));
+      settings.fileName, &outcome.findings,
+      !keeper.wholeIfShort() || !isShippedSample(*keeper.wholeIfShort(), true));
   if (settings.namesBeside && settings.isContestFile) {
     warnOfOtherContestFile(settings.fileName, settings.namesBeside(), settings.isContestFile,
                            settings.windows, &outcome.findings);
   }
-  if (kept.kept()) warnOfShippedSample(settings.fileName, *kept.kept(), &outcome.findings);
+  if (keeper.wholeIfShort())
+    warnOfShippedSample(settings.fileName, *keeper.wholeIfShort(), &outcome.findings);
   return outcome;
 }

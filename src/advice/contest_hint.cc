@@ -32,18 +32,19 @@ const char kCountAdvice[] =
     "the file must start with the number of contestants as a whole number, such as 3";
 
 Hint missingHint(const ContestMistake& error) {
-  const std::int32_t missing = error.numContestants - error.contestant;
-  if (error.contestant == 0) {
+  const std::int32_t missing = error.numContestants - error.contestantsBefore;
+  if (error.contestantsBefore == 0) {
     return {"the first number says " + counted(error.numContestants, "contestant") +
                 " but the file holds none",
             {},
             std::string("add the contestants, a name and ") + kScoresInWords + " scores each"};
   }
-  return {"the first number says " + counted(error.numContestants, "contestant") +
-              " but the file holds " + std::to_string(error.contestant),
-          ProposedEdit{ProposedEdit::Kind::kWriteCount, 0, std::to_string(error.contestant), ""},
-          "add the " + counted(missing, "missing record"),
-          "or add the " + counted(missing, "missing record")};
+  return {
+      "the first number says " + counted(error.numContestants, "contestant") +
+          " but the file holds " + std::to_string(error.contestantsBefore),
+      ProposedEdit{ProposedEdit::Kind::kWriteCount, 0, std::to_string(error.contestantsBefore), ""},
+      "add the " + counted(missing, "missing record"),
+      "or add the " + counted(missing, "missing record")};
 }
 
 std::string shortAdvice(const ContestMistake& error) {
@@ -140,8 +141,8 @@ bool scoresAfter(const MistakeContext& found) {
 // on a later line or, on the count's, not followed by a line's scores (that is
 // a contestant, of a name of two words).
 bool nameOnCountLine(const ContestMistake& error, const MistakeContext& found) {
-  return error.contestant == 0 && error.scoreNumber == 1 && found.readAll && found.nameLine != 0 &&
-         found.nameLine == found.firstWordLine &&
+  return error.contestantsBefore == 0 && error.scoreNumber == 1 && found.readAll &&
+         found.nameLine != 0 && found.nameLine == found.firstWordLine &&
          (error.line > found.firstWordLine || !scoresAfter(found));
 }
 
@@ -229,7 +230,7 @@ Hint scoreHint(const ContestMistake& error, const MistakeContext& found) {
   // contestant.
   if (found.readAll && found.wholeLineKept && found.line == error.nameLine) {
     const std::vector<std::string> words = wordsOf(found.wholeLine);
-    const bool titles = error.contestant == 0 && error.nameLine > error.countLine &&
+    const bool titles = error.contestantsBefore == 0 && error.nameLine > error.countLine &&
                         !words.empty() && words[0] == error.name && areColumnTitles(words);
     if (titles || isRowOfNoContestant(error.name)) {
       const std::vector<std::string> fields = looseFields(found.wholeLine);
@@ -275,8 +276,8 @@ Hint scoreHint(const ContestMistake& error, const MistakeContext& found) {
 }
 
 std::string scoreInQuestion(const ContestMistake& error) {
-  return "contestant " + std::to_string(error.contestant + 1) + " (" + quotedWord(error.name) +
-         "): score " + std::to_string(error.scoreNumber) + " of " +
+  return "contestant " + std::to_string(error.contestantsBefore + 1) + " (" +
+         quotedWord(error.name) + "): score " + std::to_string(error.scoreNumber) + " of " +
          std::to_string(kScoresPerContestant);
 }
 
@@ -321,7 +322,7 @@ MistakeContext contextOf(const ContestMistake& error) {
         found.file.contestants += contestantsMeant(*found.held.line(line));
       }
     } else if (error.kind == Kind::kNameMissing) {
-      found.file.contestants = error.contestant;  // each read, as far as the record tells
+      found.file.contestants = error.contestantsBefore;  // each read, as far as the record tells
     }
   }
   return found;

@@ -115,9 +115,10 @@ void reportContestMistakes(const ContestMistakes& mistakes, std::string_view fil
   for (const ContestMistake& mistake : mistakes.recorded) {
     findings->add(findingOf(mistake, fileName, &lastHint));
   }
-  if (mistakes.more > 0) {
-    findings->error(std::string(fileName), "and " + std::to_string(mistakes.more) +
-                                               " more mistake" + (mistakes.more == 1 ? "" : "s"));
+  if (mistakes.notRecorded > 0) {
+    findings->error(std::string(fileName), "and " + std::to_string(mistakes.notRecorded) +
+                                               " more mistake" +
+                                               (mistakes.notRecorded == 1 ? "" : "s"));
   }
   if (mistakes.firstUnreadLine != 0) {
     findings->add({Diagnostic::Kind::kError,

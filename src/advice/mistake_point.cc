@@ -6,7 +6,7 @@
 
 bool nameIsASixthScore(const ContestMistake& error) {
   return error.kind == ContestMistake::Kind::kScoreNotNumber && error.scoreNumber == 1 &&
-         error.contestant > 0 && isDecimalNumber(error.name);
+         error.contestantsBefore > 0 && isDecimalNumber(error.name);
 }
 
 MistakePoint pointOf(const ContestMistake& mistake) {

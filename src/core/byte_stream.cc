@@ -10,7 +10,7 @@ bool StringSource::read(char* data, std::size_t size, std::size_t* got, std::str
   return true;
 }
 
-bool ShortSourceKept::read(char* data, std::size_t size, std::size_t* got, std::string* err) {
+bool FirstBytesKeeper::read(char* data, std::size_t size, std::size_t* got, std::string* err) {
   if (!source_.read(data, size, got, err)) return false;
   read_ += *got;
   if (read_ <= most_) kept_.append(data, *got);

@@ -54,14 +54,14 @@ class StringSink final : public ByteSink {
 
 // Reads through another source and keeps what it read while that is short:
 // to tell afterwards what a short file held, without reading it again.
-class ShortSourceKept final : public ByteSource {
+class FirstBytesKeeper final : public ByteSource {
  public:
   // Keeps up to `most` bytes. REQUIRES: `source` outlives this one.
-  ShortSourceKept(ByteSource& source, std::size_t most) : source_(source), most_(most) {}
+  FirstBytesKeeper(ByteSource& source, std::size_t most) : source_(source), most_(most) {}
   [[nodiscard]] bool read(char* data, std::size_t size, std::size_t* got,
                           std::string* err) override;
   // All the bytes read, if they were `most` at most; else nullptr.
-  const std::string* kept() const { return read_ <= most_ ? &kept_ : nullptr; }
+  const std::string* wholeIfShort() const { return read_ <= most_ ? &kept_ : nullptr; }
 
  private:
   ByteSource& source_;

@@ -13,7 +13,7 @@
 
 // Lines of one contestant each, a name and its numbers, one after another.
 struct ContestantLines {
-  std::int32_t count = 0;
+  std::int32_t contestants = 0;
   std::string firstName;    // of the first of them
   long firstLine = 0;       // its line
   bool otherWords = false;  // after them (or instead), words that are no contestant's
@@ -42,13 +42,13 @@ struct ContestMistake {
   Kind kind = Kind::kEmpty;
   // Of the offending word; when the file ends too early, just past its last word.
   std::int64_t offset = 0;
-  std::string word;                 // the offending word; empty when one is missing
-  std::string detail;               // the system's reason, for kCannotRead
-  std::int32_t numContestants = 0;  // the count, once read
-  std::int32_t contestant = 0;      // how many contestants came before the mistake's
-  std::string name;                 // of the contestant with the mistake, if any
-  std::int64_t nameOffset = 0;      // where that name starts
-  int scoreNumber = 0;              // from 1, for a score that is missing or no number
+  std::string word;                    // the offending word; empty when one is missing
+  std::string detail;                  // the system's reason, for kCannotRead
+  std::int32_t numContestants = 0;     // the count, once read
+  std::int32_t contestantsBefore = 0;  // how many contestants came before the mistake's
+  std::string name;                    // of the contestant with the mistake, if any
+  std::int64_t nameOffset = 0;         // where that name starts
+  int scoreNumber = 0;                 // from 1, for a score that is missing or no number
 
   // Where it is, counting lines from 1: a line ends at a line feed, or at a
   // carriage return not followed by one. 0 where it is not known.
@@ -82,7 +82,7 @@ inline constexpr std::size_t kMostMistakes = 20;
 // Every mistake a run found, in file order.
 struct ContestMistakes {
   std::vector<ContestMistake> recorded;  // kMostMistakes at most
-  std::size_t more = 0;                  // found beyond those
+  std::size_t notRecorded = 0;           // found beyond those
   // Where a long file was read no further, the first line left unread
   // (64 MiB past the first mistake), or 0.
   long firstUnreadLine = 0;
@@ -106,8 +106,8 @@ struct ContestInvisible {
   long line = 0;                // of that name; 0 where no name holds one
   std::int32_t contestant = 0;  // which, from 1
   std::string name;
-  std::int32_t more = 0;  // names after it that hold one too
-  long nextLine = 0;      // the line of the first of them
+  std::int32_t namesAfter = 0;  // names after it that hold one too
+  long nextLine = 0;            // the line of the first of them
 };
 
 // Something in a file without a mistake that is valid input but likely a

@@ -179,17 +179,17 @@ ContestMistake* ContestReader::record(ContestMistake::Kind kind, const Word& wor
     return nullptr;
   }
   if (log_.onlyCounted(word)) return nullptr;
-  Standing standing;
-  standing.numContestants = numContestants_;
-  standing.contestant = part == Part::kScore ? namesRead() - 1 : namesRead();
-  standing.countWord = countWord_;
-  standing.countLine = countLine_;
+  ReadingPlace place;
+  place.numContestants = numContestants_;
+  place.contestantsBefore = part == Part::kScore ? namesRead() - 1 : namesRead();
+  place.countWord = countWord_;
+  place.countLine = countLine_;
   if (part == Part::kScore) {
-    standing.scoreNumber = scoreNumber_;
-    standing.nameOffset = nameOffset();
-    standing.name = nameHandedOut();
+    place.scoreNumber = scoreNumber_;
+    place.nameOffset = nameOffset();
+    place.name = nameHandedOut();
   }
-  return log_.record(kind, word, standing);
+  return log_.record(kind, word, place);
 }
 
 void ContestReader::readLeftover() {

@@ -8,7 +8,7 @@ void ContestRecords::nameFound(NameKind kind, const FoundName& name) {
                         : kind == NameKind::kNoBreakSpace ? noBreakSpace_
                                                           : control_;
   if (names.first.line != 0) {
-    if (names.more++ == 0) names.nextLine = name.line();
+    if (names.namesAfter++ == 0) names.nextLine = name.line();
     return;
   }
   names.first.line = name.line();
@@ -22,7 +22,7 @@ ContestInvisible ContestRecords::invisible() const {
   invisible.line = invisible_.first.line;
   invisible.contestant = invisible_.first.contestant;
   invisible.name = invisible_.first.name;
-  invisible.more = invisible_.more;
+  invisible.namesAfter = invisible_.namesAfter;
   invisible.nextLine = invisible_.nextLine;
   return invisible;
 }
@@ -30,13 +30,13 @@ ContestInvisible ContestRecords::invisible() const {
 ContestTypos ContestRecords::typos() const {
   ContestTypos typos = typos_;
   typos.quoted = quoted_.first;
-  typos.quotedMore = quoted_.more;
+  typos.quotedMore = quoted_.namesAfter;
   typos.quotedNextLine = quoted_.nextLine;
   typos.noBreakSpace = noBreakSpace_.first;
-  typos.noBreakSpaceMore = noBreakSpace_.more;
+  typos.noBreakSpaceMore = noBreakSpace_.namesAfter;
   typos.noBreakSpaceNextLine = noBreakSpace_.nextLine;
   typos.control = control_.first;
-  typos.controlMore = control_.more;
+  typos.controlMore = control_.namesAfter;
   typos.controlNextLine = control_.nextLine;
   return typos;
 }

@@ -88,7 +88,7 @@ class ContestRecords final : public ContestReporter {
   ContestMistake* mistakeFound(ContestMistake mistake) override {
     return &mistakes_.recorded.emplace_back(std::move(mistake));  // (reserved: it stays)
   }
-  void mistakeCounted() override { ++mistakes_.more; }
+  void mistakeCounted() override { ++mistakes_.notRecorded; }
   void readingStopped(long firstUnreadLine) override {
     mistakes_.firstUnreadLine = firstUnreadLine;
   }
@@ -117,7 +117,7 @@ class ContestRecords final : public ContestReporter {
   // The first name of a kind, how many more, and the line of the next.
   struct NamesOfAKind {
     TypoSeen first;
-    std::int32_t more = 0;
+    std::int32_t namesAfter = 0;
     long nextLine = 0;
   };
 

@@ -22,15 +22,15 @@ bool readLeftWord(WordScanner& scanner, Word* word) {
 void readContestantLines(WordScanner& scanner, Word word, ContestantLines* lines) {
   const std::int64_t until = word.offset + kReadPastFirstMistake;
   const long firstLine = scanner.lineOf(word.offset);
-  bool more = true;
-  while (more) {
+  bool wordsLeft = true;
+  while (wordsLeft) {
     const long line = scanner.lineOf(word.offset);
     std::vector<std::string> words{std::string(word.text.substr(0, kLongestWord + 1))};
     std::string text = words[0];
     bool tooLong = word.text.size() > kLongestWord;
     for (;;) {
-      more = !tooLong && readLeftWord(scanner, &word);
-      if (!more) {
+      wordsLeft = !tooLong && readLeftWord(scanner, &word);
+      if (!wordsLeft) {
         tooLong = tooLong || !word.text.empty();
         break;
       }
@@ -51,11 +51,11 @@ void readContestantLines(WordScanner& scanner, Word word, ContestantLines* lines
                             std::all_of(words.begin() + 1, words.end(),
                                         [](const std::string& w) { return isDecimalNumber(w); });
     if (!contestant) lines->otherWords = true;
-    if (contestant && !lines->otherWords && lines->count++ == 0) {
+    if (contestant && !lines->otherWords && lines->contestants++ == 0) {
       lines->firstName = words[0];
       lines->firstLine = line;
     }
-    if (more && word.offset > until) return;
+    if (wordsLeft && word.offset > until) return;
   }
   lines->meantToEnd = scanner.firstUnreadLine() == 0;  // not stopped at the limit
 }

@@ -293,19 +293,19 @@ CONTEST_SCORER_AVX2 std::size_t scoreLinesAvx2(const char* text, const std::uint
   constexpr std::size_t kRun = 32;
   Digits scores[kRun];
   while (taken < count) {
-    const std::size_t wanted = std::min(kRun, count - taken);
+    const std::size_t runLines = std::min(kRun, count - taken);
     BatchLine* const run = lines + taken;
     // The most usual lines, then, from the first that is not, any the
     // scorer takes.
-    std::size_t read =
-        readLines<false>(constants, text, bounds, &from, size, run, scores, wanted, &outsideCount);
-    if (read < wanted) {
+    std::size_t read = readLines<false>(constants, text, bounds, &from, size, run, scores, runLines,
+                                        &outsideCount);
+    if (read < runLines) {
       read += readLines<true>(constants, text, bounds, &from, size, run + read, scores + read,
-                              wanted - read, &outsideCount);
+                              runLines - read, &outsideCount);
     }
     for (std::size_t i = 0; i < read; ++i) finishLine(scores[i], &run[i]);
     taken += read;
-    if (read < wanted) break;
+    if (read < runLines) break;
   }
   *at = from;
   if (!_mm256_testz_si256(outsideCount, outsideCount)) {

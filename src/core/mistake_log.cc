@@ -11,24 +11,24 @@ bool MistakeLog::onlyCounted(const Word& word) {
 }
 
 ContestMistake* MistakeLog::record(ContestMistake::Kind kind, const Word& word,
-                                   const Standing& standing) {
+                                   const ReadingPlace& place) {
   ContestMistake mistake;
   mistake.kind = kind;
   mistake.offset = word.offset;
   mistake.word.assign(word.text);
-  mistake.numContestants = standing.numContestants;
-  mistake.contestant = standing.contestant;
-  mistake.countWord.assign(standing.countWord);
-  mistake.countLine = standing.countLine;
+  mistake.numContestants = place.numContestants;
+  mistake.contestantsBefore = place.contestantsBefore;
+  mistake.countWord.assign(place.countWord);
+  mistake.countLine = place.countLine;
   if (kind == ContestMistake::Kind::kCannotRead) {
     mistake.detail = scanner_.error();
     return reporter_.mistakeFound(std::move(mistake));
   }
   std::int64_t from = word.offset;
-  if (standing.scoreNumber > 0) {
-    mistake.scoreNumber = standing.scoreNumber;
-    mistake.nameOffset = standing.nameOffset;
-    mistake.name.assign(standing.name);
+  if (place.scoreNumber > 0) {
+    mistake.scoreNumber = place.scoreNumber;
+    mistake.nameOffset = place.nameOffset;
+    mistake.name.assign(place.name);
     mistake.nameLine = scanner_.lineOf(mistake.nameOffset);
     from = std::min(from, mistake.nameOffset);
   }
@@ -38,7 +38,7 @@ ContestMistake* MistakeLog::record(ContestMistake::Kind kind, const Word& word,
   // after it add the rest.
   from = std::max(scanner_.heldStart(), from - static_cast<std::int64_t>(kMistakeContext));
   const std::int64_t blockEnd = scanner_.blockStart() + static_cast<std::int64_t>(scanner_.size());
-  const std::int64_t to = std::min(blockEnd, wanted(mistake));
+  const std::int64_t to = std::min(blockEnd, bytesWantedTo(mistake));
   const char* text = scanner_.text();
   const std::int64_t start = scanner_.blockStart();
   if (to > from) mistake.bytes.assign(text + (from - start), text + (to - start));
@@ -60,8 +60,8 @@ void MistakeLog::blockRead(const WordScanner& scanner) {
     if (mistake->bytesToEnd || mistake->kind == ContestMistake::Kind::kCannotRead) continue;
     const std::int64_t have =
         mistake->bytesStart + static_cast<std::int64_t>(mistake->bytes.size());
-    if (have < wanted(*mistake) && have >= start) {
-      const std::int64_t to = std::min(wanted(*mistake), end);
+    if (have < bytesWantedTo(*mistake) && have >= start) {
+      const std::int64_t to = std::min(bytesWantedTo(*mistake), end);
       mistake->bytes.append(scanner.text() + (have - start), scanner.text() + (to - start));
     }
     mistake->bytesToEnd = scanner.atEnd();

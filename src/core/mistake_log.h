@@ -19,11 +19,11 @@
 inline constexpr std::int64_t kReadPastFirstMistake = std::int64_t{64} << 20;
 
 // Where the reading stands when it finds a mistake, as the reader knows it.
-struct Standing {
-  std::int32_t numContestants = 0;  // the count, once read
-  std::int32_t contestant = 0;      // how many came before the one with the mistake
-  int scoreNumber = 0;              // from 1, in a contestant's scores; else 0
-  std::string_view name;            // of that contestant, in its scores
+struct ReadingPlace {
+  std::int32_t numContestants = 0;     // the count, once read
+  std::int32_t contestantsBefore = 0;  // how many came before the one with the mistake
+  int scoreNumber = 0;                 // from 1, in a contestant's scores; else 0
+  std::string_view name;               // of that contestant, in its scores
   std::int64_t nameOffset = 0;
   std::string_view countWord;  // the first word, and its line
   long countLine = 0;
@@ -42,10 +42,10 @@ class MistakeLog final : public BlockObserver {
   // record() is to make its record. The first mistake limits the reading
   // to kReadPastFirstMistake past it.
   bool onlyCounted(const Word& word);
-  // Hands a mistake of `kind` in `word`, found where `standing` says, to
+  // Hands a mistake of `kind` in `word`, found where `place` says, to
   // the reporter, and returns the record it keeps. REQUIRES: onlyCounted(word)
   // was false, just before.
-  ContestMistake* record(ContestMistake::Kind kind, const Word& word, const Standing& standing);
+  ContestMistake* record(ContestMistake::Kind kind, const Word& word, const ReadingPlace& place);
 
   // Adds to the records the bytes of the block they still need.
   void blockRead(const WordScanner& scanner) override;
@@ -56,13 +56,14 @@ class MistakeLog final : public BlockObserver {
 
  private:
   // The offset up to which a record wants bytes.
-  static std::int64_t wanted(const ContestMistake& mistake) {
+  static std::int64_t bytesWantedTo(const ContestMistake& mistake) {
     return mistake.offset + static_cast<std::int64_t>(mistake.word.size() + kMistakeContext);
   }
   // True if `mistake` has all the bytes it wants.
   static bool complete(const ContestMistake& mistake) {
     return mistake.bytesToEnd || mistake.kind == ContestMistake::Kind::kCannotRead ||
-           mistake.bytesStart + static_cast<std::int64_t>(mistake.bytes.size()) >= wanted(mistake);
+           mistake.bytesStart + static_cast<std::int64_t>(mistake.bytes.size()) >=
+               bytesWantedTo(mistake);
   }
 
   WordScanner& scanner_;

@@ -385,7 +385,7 @@ TEST(ContestReader, NotesANameThatHoldsACharacterThatShowsAsNothing) {
     readEveryWay(c.contest, [&c](const ContestRecords& records, std::size_t) {
       EXPECT_EQ(records.invisible().line, c.line);
       EXPECT_EQ(records.invisible().contestant, c.contestant);
-      EXPECT_EQ(records.invisible().more, c.more);
+      EXPECT_EQ(records.invisible().namesAfter, c.more);
       if (c.more > 0) {
         EXPECT_EQ(records.invisible().nextLine, 4);
       }

@@ -207,7 +207,7 @@ TEST(ScoreContest, FindsTheFirstMistake) {
       EXPECT_EQ(outcome.mistake.kind, c.kind);
       EXPECT_EQ(outcome.mistake.offset, c.offset);
       EXPECT_EQ(outcome.mistake.word, c.word);
-      EXPECT_EQ(outcome.mistake.contestant, c.contestant);
+      EXPECT_EQ(outcome.mistake.contestantsBefore, c.contestant);
       EXPECT_EQ(outcome.mistake.name, c.name);
       EXPECT_EQ(outcome.mistake.scoreNumber, c.scoreNumber);
       if (*c.name != '\0') {

@@ -19,8 +19,9 @@ void warn(const WhatWasRead& read, std::string_view fileName, Diagnostics* findi
   std::string text = "the name of contestant " + std::to_string(invisible.contestant) + ", " +
                      quotedWord(invisible.name) + ", holds " + what +
                      ", which results.dat holds unseen too: delete it from the name";
-  text += moreOf(invisible.more, invisible.more == 1 ? "name holds one" : "names hold one",
-                 invisible.nextLine);
+  text +=
+      moreOf(invisible.namesAfter, invisible.namesAfter == 1 ? "name holds one" : "names hold one",
+             invisible.nextLine);
   findings->warning(std::string(fileName), invisible.line, text);
 }
 

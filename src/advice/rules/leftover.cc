@@ -36,12 +36,13 @@ void warn(const WhatWasRead& read, std::string_view fileName, Diagnostics* findi
   const ContestantLines& after = leftover.after;
   // The count that takes in every contestant meant after it, where that is
   // known to the file's end.
-  const std::string countMeant = std::to_string(static_cast<std::int64_t>(numContestants) +
-                                                (after.meantToEnd ? after.meant : after.count));
+  const std::string countMeant =
+      std::to_string(static_cast<std::int64_t>(numContestants) +
+                     (after.meantToEnd ? after.meant : after.contestants));
   const bool countKnown = after.meantToEnd || !after.otherWords;
-  if (after.count > 0) {
-    const bool one = after.count == 1;
-    std::string what = std::to_string(after.count) + " more contestant" + (one ? "" : "s") +
+  if (after.contestants > 0) {
+    const bool one = after.contestants == 1;
+    std::string what = std::to_string(after.contestants) + " more contestant" + (one ? "" : "s") +
                        " after the " + announced + " (" + quotedWord(after.firstName) +
                        (one ? ") was" : " first) were") + " not scored";
     std::vector<ProposedEdit> edits;
@@ -53,7 +54,7 @@ void warn(const WhatWasRead& read, std::string_view fileName, Diagnostics* findi
     findings->warning(file, after.firstLine, what, "", std::move(edits));
   }
   const bool meantAfter = after.meantToEnd && after.meant > 0;
-  if (after.otherWords && after.count == 0 && (!leftover.onLastLine || meantAfter)) {
+  if (after.otherWords && after.contestants == 0 && (!leftover.onLastLine || meantAfter)) {
     std::string what = "what follows the " + std::to_string(numContestants) + " contestant" +
                        (numContestants == 1 ? "" : "s") +
                        " that the count announces was not scored: " + quotedWord(leftover.word) +

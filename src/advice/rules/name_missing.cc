@@ -9,7 +9,7 @@ namespace {
 
 MistakeWords describe(const ContestMistake& error) {
   const MistakeContext found = contextOf(error);
-  return {"the file ends after " + std::to_string(error.contestant) + " of the " +
+  return {"the file ends after " + std::to_string(error.contestantsBefore) + " of the " +
               counted(error.numContestants, "contestant") + " it announces",
           shownHint(missingHint(error), found.held, found.file)};
 }

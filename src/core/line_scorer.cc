@@ -79,7 +79,7 @@ std::size_t scoreLinesPlain(const char* text, const std::uint64_t* bounds, std::
     }
     if (!usual) break;
     *outside += lineOutside;
-    std::memcpy(line.nameBytes, text + from + bound[0], kBatchName);
+    line.nameText = text + from + bound[0];
     line.nameSize = bound[1] - bound[0];
     line.nameAt = from + bound[0];
     *at = from + bound[kBoundsInLine - 1] + 1;

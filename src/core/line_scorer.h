@@ -39,13 +39,15 @@ static_assert(64 - kNameReach >= 2, "a guard bit for each of a name's bounds");
 static_assert(64 - kScoresReach >= kBoundsInLine - 2, "a guard bit for each of the scores' bounds");
 static_assert(kLineReach <= kWindowReach && kScoresReach <= kWindowReach, "reaches within a look");
 
-// A contestant's line as a line scorer takes it.
+// A contestant's line as a line scorer takes it. Its name lies in the text,
+// which must stay while the name is used; kReadPastWord bytes from its start
+// can be read.
 struct BatchLine {
-  std::string_view name() const { return {nameBytes, nameSize}; }
+  std::string_view name() const { return {nameText, nameSize}; }
   Scores scores;       // as readScore takes them
   std::size_t nameAt;  // the index in the text of the name's first byte
   std::size_t nameSize;
-  char nameBytes[kBatchName];  // the name, then whatever
+  const char* nameText;  // the text at nameAt
 };
 
 // Takes the usual lines of a block, one after another from text[*at] on, as many as come, up

@@ -16,11 +16,8 @@ namespace {
 #define CONTEST_SCORER_AVX2 __attribute__((target("avx2,bmi,bmi2")))
 
 // Each score is loaded as 4 bytes from its start, 3 past a score of one
-// (a score of five bytes as its first byte and its last four); each name
-// as kShortName bytes.
+// (a score of five bytes as its first byte and its last four).
 static_assert(sizeof(int) - 1 <= kReadPastWord, "a score's load reads past the word");
-static_assert(kBatchName - 1 <= kReadPastWord, "a name's copy reads past the word");
-static_assert(kBatchName == 2 * sizeof(__m256i), "a name's copy is two loads");
 
 CONTEST_SCORER_AVX2 inline int fourBytesAt(const char* p) {
   int bytes = 0;
@@ -234,13 +231,7 @@ CONTEST_SCORER_AVX2 inline bool readLine(const Constants& c, const char* text,
                               outsideCount);
   }
   if (!usual) return false;
-  _mm256_storeu_si256(reinterpret_cast<__m256i*>(line->nameBytes),
-                      _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + at[0])));
-  if (__builtin_expect(nameSize > static_cast<int>(kShortName), 0)) {
-    _mm256_storeu_si256(
-        reinterpret_cast<__m256i*>(line->nameBytes + kShortName),
-        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + at[0] + kShortName)));
-  }
+  line->nameText = p + at[0];
   line->nameSize = static_cast<std::size_t>(nameSize);
   line->nameAt = from + static_cast<std::size_t>(at[0]);
   *end = from + static_cast<std::size_t>(at[kBoundsInLine - 1]);

@@ -88,7 +88,10 @@ __attribute__((target("avx2"))) std::size_t mapWhitespaceAvx2(const char* text, 
   const __m256i del = _mm256_set1_epi8(0x7F);
   std::size_t lineEnds = 0;
   __m256i high = _mm256_setzero_si256();
-  __m256i controls = _mm256_setzero_si256();
+  // The least byte that is no whitespace, lane by lane (a control byte if
+  // 0x1F or less), and whether one was DEL.
+  __m256i leastWord = _mm256_set1_epi8(-1);
+  __m256i dels = _mm256_setzero_si256();
   for (std::size_t chunk = 0; chunk < chunks;) {
     __m256i lanes = _mm256_setzero_si256();
     __m256i returns = _mm256_setzero_si256();
@@ -100,12 +103,10 @@ __attribute__((target("avx2"))) std::size_t mapWhitespaceAvx2(const char* text, 
         high = _mm256_or_si256(high, c);
         const __m256i isSpace = _mm256_cmpeq_epi8(_mm256_shuffle_epi8(spaceByLowBits, c), c);
         spaces |= std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(isSpace))} << i;
-        // A byte of 0x1F or less that is no whitespace, or DEL.
-        controls = _mm256_or_si256(
-            controls,
-            _mm256_or_si256(
-                _mm256_andnot_si256(isSpace, _mm256_cmpeq_epi8(_mm256_min_epu8(c, lastControl), c)),
-                _mm256_cmpeq_epi8(c, del)));
+        // A byte of 0x1F or less that is no whitespace (whitespace counts as
+        // 0xFF), or DEL.
+        leastWord = _mm256_min_epu8(leastWord, _mm256_or_si256(c, isSpace));
+        dels = _mm256_or_si256(dels, _mm256_cmpeq_epi8(c, del));
         __m256i lineEnd = _mm256_cmpeq_epi8(c, lineFeed);
         if (kReturns) {
           const __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(text + i + 1));
@@ -127,6 +128,8 @@ __attribute__((target("avx2"))) std::size_t mapWhitespaceAvx2(const char* text, 
                 static_cast<std::size_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(half, half)));
   }
   map->beyondAscii = _mm256_movemask_epi8(high) != 0;
+  const __m256i controls =
+      _mm256_or_si256(dels, _mm256_cmpeq_epi8(_mm256_min_epu8(leastWord, lastControl), leastWord));
   map->controls = !_mm256_testz_si256(controls, controls);
   return lineEnds;
 }

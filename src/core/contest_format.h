@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <string_view>
 
+#include "scores_per_contestant.h"
 #include "short_decimal.h"
 #include "text_chars.h"
 
@@ -30,14 +31,6 @@ inline constexpr std::size_t kBatchName = 2 * kShortName;
 // copy reads the most. Every reader of a word past its end reads no more
 // than this.
 inline constexpr std::size_t kReadPastWord = kBatchName;
-
-// Each contestant has one name and this many scores, the judges'. (A build
-// for another number of judges defines CONTEST_SCORER_SCORES.)
-#ifndef CONTEST_SCORER_SCORES
-#define CONTEST_SCORER_SCORES 5
-#endif
-inline constexpr std::size_t kScoresPerContestant = CONTEST_SCORER_SCORES;
-static_assert(kScoresPerContestant <= 10, "the reports say the number in words");
 
 // A number from 0 to 10 in words, as the reports say it.
 constexpr const char* numberInWords(std::size_t n) {

@@ -1,6 +1,6 @@
 #include "contest_mistake.h"
 
-#include "contest_format.h"
+#include "text_chars.h"
 
 std::string_view lineAround(const ContestMistake& mistake, std::int64_t offset, std::int64_t* start,
                             bool* whole) {

@@ -76,6 +76,10 @@ struct ContestMistake {
 // may propose to write in another form.
 inline constexpr std::size_t kMistakeContext = 512;
 
+// After the first mistake, how far the file is read for more: the report
+// then comes at once, however long the file.
+inline constexpr std::int64_t kReadPastFirstMistake = std::int64_t{64} << 20;
+
 // The most mistakes a run records; the rest are counted.
 inline constexpr std::size_t kMostMistakes = 20;
 

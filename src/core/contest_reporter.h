@@ -13,7 +13,7 @@
 #include <utility>
 
 #include "contest_mistake.h"
-#include "word_scanner.h"
+#include "line_lookup.h"
 
 // The kinds of name a warning is about, which the name checks find.
 enum class NameKind {
@@ -30,7 +30,7 @@ struct FoundName {
   std::string_view name;
   std::int32_t contestant = 0;  // which, from 1
   std::int64_t offset = 0;      // where the name starts
-  const WordScanner* scanner = nullptr;
+  const LineLookup* scanner = nullptr;
   // Its line, from 1.
   long line() const { return scanner->lineOf(offset); }
   // Its line whole, up to kMistakeContext bytes, where the bytes held have it; else "".

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "meant_line.h"
-#include "mistake_log.h"
 
 namespace {
 

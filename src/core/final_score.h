@@ -6,7 +6,7 @@
 #include <array>
 #include <cstddef>
 
-#include "contest_format.h"
+#include "scores_per_contestant.h"
 
 static_assert(kScoresPerContestant >= 3, "a score must be left when the extremes are dropped");
 

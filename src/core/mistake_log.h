@@ -14,10 +14,6 @@
 #include "contest_reporter.h"
 #include "word_scanner.h"
 
-// After the first mistake, how far the file is read for more: the report
-// then comes at once, however long the file.
-inline constexpr std::int64_t kReadPastFirstMistake = std::int64_t{64} << 20;
-
 // Where the reading stands when it finds a mistake, as the reader knows it.
 struct ReadingPlace {
   std::int32_t numContestants = 0;     // the count, once read

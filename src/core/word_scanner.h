@@ -15,6 +15,7 @@
 
 #include "byte_stream.h"
 #include "contest_format.h"
+#include "line_lookup.h"
 #include "whitespace_map.h"
 #include "word_bounds.h"
 
@@ -33,7 +34,7 @@ class BlockObserver {
   virtual void blockRead(const WordScanner& scanner) = 0;
 };
 
-class WordScanner {
+class WordScanner final : public LineLookup {
  public:
   // Reads `source` in blocks of `blockSize` bytes, whose whitespace `map`
   // finds. REQUIRES: `source` outlives the scanner and is read through it
@@ -129,7 +130,7 @@ class WordScanner {
 
   // The line of `offset`, from 1 (a line ends at a line feed, or at a
   // carriage return not followed by one); 0 if it is no longer held.
-  long lineOf(std::int64_t offset) const;
+  long lineOf(std::int64_t offset) const override;
   // True if the word at `offset` is the first of its line, as far as the
   // bytes held tell (whitespace beyond them is taken for none).
   bool startsLine(std::int64_t offset) const {
@@ -145,7 +146,7 @@ class WordScanner {
   // The line that holds `offset`, without its end, where the bytes held and
   // the block hold it whole; else "". A byte order mark at the very start
   // is left out. Valid until the next block is read.
-  std::string_view lineAt(std::int64_t offset) const;
+  std::string_view lineAt(std::int64_t offset) const override;
   // Why reading failed, as "cannot read: Input/output error".
   const std::string& error() const { return error_; }
 

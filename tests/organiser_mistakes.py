@@ -20,6 +20,18 @@ run again, as often as there is an edit to make. A file ends in one of:
 
 It fails on any WRONG, STUCK or LONG LINE, and where over a quarter of the files end
 with no edit to follow.
+
+Then the mistakes nobody listed (--cases files, a seed stream of their own):
+decorated names, scores on another scale or in another notation, separators
+and spreadsheet exports, counts written oddly, two contests in one file, text
+pasted in, and where the file is; each class in several forms. Each file is
+followed twice: literally (the edits in their fixed forms) and as a person
+(the smallest edit the words describe). The table per class and form gives
+the share that reaches the results meant each way; those that end with no
+edit, wrong (exit 0 and not the results meant: a contestant lost, a wrong
+name or score), stuck; and the first runs that end wrong with no warning. A
+class fails the test once it is in ENFORCED (its advice is in): on any wrong,
+stuck or silent file, or below the shares there.
 """
 import argparse
 import collections
@@ -27,6 +39,7 @@ import concurrent.futures
 import os
 import random
 import re
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -405,12 +418,741 @@ def outcome(scorer, seed):
         return "STUCK", names, runs
 
 
+# ---------------------------------------------------------------------------
+# The mistakes nobody listed: classes of them, each in several forms, made
+# into files of their own (a seed stream apart from the files above, whose
+# table stays as it was). Each form edits the typed lines of a contest and
+# may change where the file is or what was meant (a contestant who did not
+# start, left out; a second contest in the file, not scored).
+
+
+class Case:
+    """A contest file as an organiser left it: the files in their folder,
+    where the scorer is run, and the results they meant."""
+
+    def __init__(self, c, klass, form):
+        self.contest = c
+        self.klass = klass
+        self.form = form
+        self.path = "corvanta.dat"  # where the contest file is, from the folder run in
+        self.text = None
+        self.meant = None
+        self.left_out = set()  # rows the organiser meant to leave out of the results
+        self.zero = set()  # rows the organiser meant to score 0 (did not start, disqualified)
+
+    def finish(self, ending):
+        c = self.contest
+        self.text = ending.join(c.lines) + ending
+        rows = []
+        for i, (name, scores) in enumerate(c.rows):
+            if i in self.left_out:
+                continue
+            rows.append("%s %s\n" % (name, shown(0.0 if i in self.zero else final(scores))))
+        self.meant = "".join(rows)
+
+
+def row_line(c, i):
+    return c.first_row_line() + i
+
+
+def all_rows(c, fn):
+    for i in range(len(c.rows)):
+        c.lines[row_line(c, i)] = fn(i, c.lines[row_line(c, i)])
+
+
+def some_rows(c, rng, fn):
+    """The decoration on one row or on every row."""
+    if rng.random() < 0.5:
+        all_rows(c, fn)
+    else:
+        i = row_index(c, rng)
+        c.lines[row_line(c, i)] = fn(i, c.lines[row_line(c, i)])
+
+
+def decorate(fmt, every=False):
+    def form(case, c, rng):
+        def one(i, line):
+            name, rest = line.split(" ", 1)
+            return fmt.format(name=name, n=i + 1) + " " + rest
+        (all_rows if every else lambda c, fn: some_rows(c, rng, fn))(c, one)
+    return form
+
+
+QUOTES = [("'", "'"), ("\u2018", "\u2019"), ("\u201c", "\u201d"), ("\u00ab", "\u00bb"),
+          ('"', '"'), ("\u201e", "\u201c"), ("\u2039", "\u203a"), ("\u00bb", "\u00ab"),
+          ("\u201a", "\u2019"), ("`", "'")]
+
+
+def quoted(case, c, rng):
+    left, right = rng.choice(QUOTES)
+    some_rows(c, rng, lambda i, line: left + line.replace(" ", right + " ", 1))
+
+
+DECORATED = {
+    "label Vera:": decorate("{name}:"),
+    "label Name=Pia": decorate("Name={name}"),
+    "label Name: Ruth": decorate("Name: {name}"),
+    "label Name:Ruth": decorate("Name:{name}"),
+    "list 1. Lee": decorate("{n}. {name}", every=True),
+    "list 1) Lee": decorate("{n}) {name}", every=True),
+    "list #1 Lee": decorate("#{n} {name}", every=True),
+    "list 1 - Lee": decorate("{n} - {name}", every=True),
+    "list 1.Ivan": decorate("{n}.{name}", every=True),
+    "list 1)Ivan": decorate("{n}){name}", every=True),
+    "quotes of a kind": quoted,
+}
+
+
+def every_score(c, fn):
+    def one(i, line):
+        words = line.split(" ")
+        return " ".join(words[:1] + [fn(w) for w in words[1:]])
+    all_rows(c, one)
+
+
+def one_score(c, rng, fn, whole_line=False):
+    i = row_index(c, rng)
+    words = c.lines[row_line(c, i)].split(" ")
+    j = rng.randrange(1, 6)
+    typed = fn(float(words[j]), words[j])
+    if typed is None:
+        return None
+    words[j] = typed
+    c.lines[row_line(c, i)] = " ".join(words)
+    return i
+
+
+def tenfold(w):
+    return "%g" % (float(w) * 10)
+
+
+WORDS = ["zero", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine", "ten"]
+
+
+def in_words(case, c, rng):
+    for _ in range(20):
+        if one_score(c, rng, lambda s, w: rng.choice([str.lower, str.title])(WORDS[int(s)])
+                     if s == int(s) else None) is not None:
+            return
+    return False
+
+
+def no_score(mark):
+    def form(case, c, rng):
+        one_score(c, rng, lambda s, w: mark)
+    return form
+
+
+def did_not_start(mark):
+    """The contestant's scores given as one mark; meant left out or scored 0,
+    as the organiser chose (the file cannot tell)."""
+    def form(case, c, rng):
+        i = row_index(c, rng)
+        c.lines[row_line(c, i)] = c.lines[row_line(c, i)].split(" ")[0] + " " + mark
+        (case.left_out if rng.random() < 0.5 else case.zero).add(i)
+    return form
+
+
+def empty_cell(case, c, rng):
+    export_rows(c, rng, ",", titles=rng.random() < 0.5, count=True)
+    i = row_index(c, rng)
+    at = row_line(c, i)
+    fields = c.lines[at].split(",")
+    fields[rng.randrange(1, 6)] = ""
+    c.lines[at] = ",".join(fields)
+
+
+SCALE = {
+    "out of 100": lambda case, c, rng: every_score(c, tenfold),
+    "percent": lambda case, c, rng: every_score(c, lambda w: tenfold(w) + "%"),
+    "8.5/10 once": lambda case, c, rng: one_score(c, rng, lambda s, w: w + "/10"),
+    "8.5/10 each": lambda case, c, rng: every_score(c, lambda w: w + "/10"),
+    "in words": in_words,
+    "N/A": no_score("N/A"),
+    "-": no_score("-"),
+    "DNS": did_not_start("DNS"),
+    "DQ": did_not_start("DQ"),
+    "an empty cell": empty_cell,
+}
+
+
+def export_rows(c, rng, sep, titles, count, quote=False, decimal_comma=False):
+    """The contest's rows as a spreadsheet exports them."""
+    rows = []
+    if titles:
+        rows.append(sep.join(["Name"] + ["Judge %d" % (j + 1) for j in range(5)]))
+    for line in c.lines[c.first_row_line():]:
+        words = line.split(" ")
+        if decimal_comma:
+            words = words[:1] + [w.replace(".", ",") for w in words[1:]]
+        if quote:
+            words = ['"%s"' % w for w in words]
+        rows.append(sep.join(words))
+    c.lines = ([str(len(c.rows))] if count else []) + rows
+    c.count = count
+    c.before = len(c.lines) - len(c.rows)
+
+
+def spreadsheet(sep, **kw):
+    def form(case, c, rng):
+        export_rows(c, rng, sep, titles=rng.random() < 0.5, count=kw.get("count", rng.random() < 0.5),
+                    quote=kw.get("quote", False), decimal_comma=kw.get("decimal_comma", False))
+        if kw.get("totals_row"):
+            sums = [sum(scores[k] for _, scores in c.rows) for k in range(5)]
+            c.lines.append(sep.join(["Total"] + [number(s) for s in sums]))
+        if kw.get("totals_column"):
+            for i, (_, scores) in enumerate(c.rows):
+                c.lines[row_line(c, i)] += sep + number(sum(scores))
+        if kw.get("empty_rows"):
+            for _ in range(rng.choice([1, 2])):
+                at = rng.randrange(c.first_row_line(), len(c.lines) + 1)
+                c.lines.insert(at, rng.choice(["", sep * 5]))
+    return form
+
+
+def thousands(case, c, rng):
+    n = rng.choice([1054, 1200, 2311])
+    c.rows = [[rng.choice(NAMES) + str(i), [rng.choice([5, 6, 7, 8, 9, 6.5, 8.5]) for _ in range(5)]]
+              for i in range(n)]
+    c.render()
+    c.lines[0] = rng.choice(["{:,}", "{:_}"]).format(n).replace("_", rng.choice([" ", ".", "\u00a0", "'"]))
+
+
+def slashes(case, c, rng):
+    sep = rng.choice(["/", " / "])
+    all_rows(c, lambda i, line: line.split(" ", 1)[0] + " " + line.split(" ", 1)[1].replace(" ", sep))
+
+
+SEPARATORS = {
+    "comma-space": lambda case, c, rng: all_rows(c, lambda i, line: line.replace(" ", ", ")),
+    "slashes": slashes,
+    "CSV with the count": spreadsheet(",", count=True),
+    "CSV, no count": spreadsheet(",", count=False),
+    "semicolons, decimal commas": spreadsheet(";", decimal_comma=True),
+    "tabs": spreadsheet("\t"),
+    "CSV, a totals row": spreadsheet(",", totals_row=True),
+    "CSV, a totals column": spreadsheet(",", totals_column=True),
+    "quoted fields": spreadsheet(",", quote=True),
+    "quoted decimal commas": spreadsheet(",", quote=True, decimal_comma=True),
+    "empty rows": spreadsheet(",", empty_rows=True),
+    "thousands in the count": thousands,
+}
+
+
+def count_line(fn):
+    def form(case, c, rng):
+        n = len(c.rows)
+        text = fn(n, rng)
+        if text is None:
+            return False
+        c.lines[0] = text
+    return form
+
+
+def count_at_end(fmt):
+    def form(case, c, rng):
+        n = c.lines.pop(0)
+        c.count = False
+        c.before = 0
+        c.lines.append(fmt.format(n=n))
+    return form
+
+
+COUNTS = {
+    "Count 5 at the end": count_at_end("Count {n}"),
+    "(5 contestants) at the end": count_at_end("({n} contestants)"),
+    "5 at the end": count_at_end("{n}"),
+    "in words": count_line(lambda n, rng: rng.choice([str.lower, str.title])(WORDS[n])
+                           if n <= 10 else None),
+    "negative": count_line(lambda n, rng: "-%d" % n),
+    "far too large": count_line(lambda n, rng: rng.choice(["%d%d" % (n, n), "%d000" % n,
+                                                           "99999999999"])),
+    "n=3": count_line(lambda n, rng: rng.choice(["n=%d", "N = %d", "n: %d", "#%d"]) % n),
+    "3 contestants": count_line(lambda n, rng: rng.choice(["%d contestants", "%d entries",
+                                                           "Contestants: %d", "%d in all"]) % n),
+}
+
+
+def second_contest(between):
+    """A second count and its rows after the first contest's; meant: the first
+    or the second, as the organiser chose (the file cannot tell)."""
+    def form(case, c, rng):
+        k = rng.choice([1, 2, 3, 5])
+        more = [[rng.choice(NAMES) + "x%d" % j, [rng.choice([5, 6, 7, 8, 9]) for _ in range(5)]]
+                for j in range(k)]
+        c.lines += between + [str(k)] + [" ".join([n] + [number(s) for s in sc]) for n, sc in more]
+        if rng.random() < 0.5:
+            c.rows = more  # the organiser meant the second (the first was scored before)
+    return form
+
+
+TWO = {
+    "right after": second_contest([]),
+    "after an empty line": second_contest([""]),
+    "after a title": second_contest(["", "Juniors"]),
+}
+
+
+HEADERS = [["From: Ann Lee <ann@example.org>", "Sent: Monday, 2 March 2026 18:04",
+            "To: scores@example.org", "Subject: Corvanta scores", ""],
+           ["---------- Forwarded message ---------", "From: Bob <bob@example.org>",
+            "Date: Sun, 1 Mar 2026 at 20:11", "Subject: Fwd: results", "To: Ann", ""]]
+SIGNATURES = [["", "--", "Ann Lee", "Corvanta club secretary"], ["", "Best regards,", "Bob"],
+              ["Sent from my phone"]]
+TITLES = ["Corvanta 2026 final", "Results of the spring contest", "CORVANTA SCORES"]
+NOTES = [["", "Judge 3 left early."], ["Note: scores checked by Bob"], ["", "(draft)"]]
+
+
+def pasted(where, choices):
+    def form(case, c, rng):
+        text = rng.choice(choices)
+        text = [text] if isinstance(text, str) else list(text)
+        if where == "start":
+            c.lines = text + c.lines
+            c.before += len(text)
+        else:
+            c.lines = c.lines + text
+    return form
+
+
+PASTED = {
+    "an e-mail's header": pasted("start", HEADERS),
+    "a signature": pasted("end", SIGNATURES),
+    "a title": pasted("start", TITLES),
+    "notes at the end": pasted("end", NOTES),
+}
+
+
+def placed(path):
+    def form(case, c, rng):
+        case.path = path(rng) if callable(path) else path
+    return form
+
+
+WHERE = {
+    "a sub-folder": placed(lambda rng: rng.choice(["contest", "Corvanta 2026", "scores"]) +
+                           "/corvanta.dat"),
+    "corvanta_dat.txt": placed("corvanta_dat.txt"),
+    "corvanta.dat.dat": placed("corvanta.dat.dat"),
+    "Corvanta.DAT": placed("Corvanta.DAT"),
+    "corvanta.txt": placed("corvanta.txt"),
+}
+
+
+CLASSES = {
+    "decorated names": DECORATED,
+    "another scale or notation": SCALE,
+    "separators and exports": SEPARATORS,
+    "counts written oddly": COUNTS,
+    "two contests in one file": TWO,
+    "text pasted in": PASTED,
+    "where the file is": WHERE,
+}
+
+
+def make_case(seed):
+    rng = random.Random(seed)
+    klass = rng.choice(sorted(CLASSES))
+    form = rng.choice(sorted(CLASSES[klass]))
+    for _ in range(20):
+        c = Contest(rng)
+        c.render()
+        case = Case(c, klass, form)
+        if CLASSES[klass][form](case, c, rng) is not False:
+            break
+    case.finish("\r\n" if rng.random() < 0.3 else "\n")
+    return case
+
+
+# Two followers of the advice. Literally: only the edits in the fixed forms
+# (and a command in brackets, or a file's rename, as written), the first
+# where the hint offers several. As a person: one who reads the words and
+# makes the smallest edit they describe, knowing only the file and the
+# words; as its organiser they know their contest, which they use only to
+# answer what the words ask of them (is "1. Lee" one name? is 8.5 meant?
+# which choice is theirs? what did the judge give?).
+
+HEADER = re.compile(r"^(?:contest-scorer|warning): ([^:\n]*?)(?::(\d+))?: (.*)$")
+QUOTE_CHARS = "'\"\u2018\u2019\u201a\u201b\u201c\u201d\u201e\u201f\u00ab\u00bb\u2039\u203a`"
+
+
+def diagnostics(err):
+    """stderr as (line or None, what, hint text) per error and warning."""
+    found = []
+    for line in err.splitlines():
+        m = HEADER.match(line)
+        if m:
+            found.append([int(m.group(2)) if m.group(2) else None, m.group(3), ""])
+        elif line.startswith("hint: ") and found:
+            found[-1][2] += (" " if found[-1][2] else "") + line[len("hint: "):]
+    return found
+
+
+def alternatives(text):
+    """The edits of a hint, grouped by choice: the groups a ", or " parts."""
+    groups = [[]]
+    last = 0
+    for m in EDIT.finditer(text):
+        between = text[last:m.start()]
+        if groups[-1] and re.search(r"\bor\b", between):
+            groups.append([])
+        groups[-1].append((m.groups(), text[max(0, m.start() - 80):m.start()]))
+        last = m.end()
+    return [g for g in groups if g]
+
+
+COMMAND = re.compile(r'\(cd "?([^"&]+?)"? && contest-scorer\)|\bmv "([^"]+)" "?corvanta\.dat"?')
+
+
+class State:
+    """What the organiser has: the folder's files and where they run."""
+
+    def __init__(self, files, cwd=""):
+        self.files = dict(files)
+        self.cwd = cwd
+
+    def key(self):
+        return (tuple(sorted(self.files.items())), self.cwd)
+
+    def contest_path(self):
+        return os.path.join(self.cwd, "corvanta.dat") if self.cwd else "corvanta.dat"
+
+    def contest(self):
+        return self.files.get(self.contest_path())
+
+
+def split_lines(text):
+    ending = "\r\n" if "\r\n" in text else "\n"
+    lines = text.split(ending)
+    if lines and lines[-1] == "":
+        lines.pop()
+    return lines, ending
+
+
+def number_of(word):
+    try:
+        return float(word)
+    except ValueError:
+        return None
+
+
+def bare(name):
+    """A name as its organiser knows it: decorations gone."""
+    name = name.strip(QUOTE_CHARS + ":")
+    name = re.sub(r"^(?:Name[=:]|#?\d+[.)]?-?)", "", name)
+    return name.strip(QUOTE_CHARS + ":")
+
+
+def is_meant_row(case, text):
+    words = text.split()
+    if len(words) != 6:
+        return False
+    scores = [number_of(w) for w in words[1:]]
+    if None in scores:
+        return False
+    for i, (name, meant) in enumerate(case.contest.rows):
+        if name == words[0] and (scores == meant or (i in case.zero and scores == [0] * 5)):
+            return True
+    return False
+
+
+def meant_count(case):
+    return len(case.contest.rows) - len(case.left_out)
+
+
+def agrees(case, lines, group):
+    """True if every edit of the group is what its organiser knows to be so."""
+    for g, _ in group:
+        if g[0]:
+            n, text = int(g[0]), g[1].replace('\\"', '"')
+            if re.fullmatch(r"\d+", text):
+                if int(text) != meant_count(case):
+                    return False
+            elif not is_meant_row(case, text):
+                return False
+        elif g[3]:
+            text = g[2]
+            if not (is_meant_row(case, text) or text == str(meant_count(case))):
+                return False
+        elif g[4]:
+            n = int(g[4])
+            if 0 < n <= len(lines) and is_meant_row(case, lines[n - 1]):
+                return False
+            row = row_of(case, lines[n - 1]) if 0 < n <= len(lines) else None
+            if row is not None and row not in case.left_out:
+                return False
+        elif g[5]:
+            if int(g[5]) != meant_count(case):
+                return False
+    return True
+
+
+def row_of(case, line):
+    """The contestant the organiser takes line to be, by its name."""
+    words = line.replace(",", " ").replace(";", " ").replace("\t", " ").split()
+    for k in (1, 2):
+        name = bare("_".join(bare(w) for w in words[:k] if bare(w)))
+        for i, (meant, _) in enumerate(case.contest.rows):
+            if meant == name:
+                return i
+    return None
+
+
+def apply(state, line_edits, count, renames, cwd):
+    """The edits made as the literal follower makes them: lines from the last
+    up, then the count; then a file renamed or another folder run in."""
+    new = State(state.files, state.cwd)
+    path = new.contest_path()
+    text = new.contest()
+    if text is not None and (line_edits or count is not None):
+        lines, ending = split_lines(text)
+        for number, _, what, t in sorted(set(line_edits), key=lambda e: (e[0], e[1]),
+                                         reverse=True):
+            if what == "write" and 0 < number <= len(lines):
+                lines[number - 1] = t
+            elif what == "insert" and 0 < number <= len(lines) + 1:
+                lines.insert(number - 1, t)
+            elif what == "delete" and 0 < number <= len(lines):
+                del lines[number - 1]
+            elif what == "bom" and lines:
+                lines[0] = lines[0].lstrip("\ufeff")
+        if count is not None:
+            for i, line in enumerate(lines):
+                if line.strip():
+                    lines[i] = line.replace(line.split()[0], count, 1)
+                    break
+        new.files[path] = ending.join(lines) + ending
+    for old, to in renames:
+        src = os.path.join(new.cwd, old) if new.cwd else old
+        if src in new.files:
+            dst = os.path.join(new.cwd, to) if new.cwd else to
+            new.files[dst] = new.files.pop(src)
+    if cwd is not None:
+        target = os.path.normpath(os.path.join(new.cwd, cwd))
+        if any(f.startswith(target + "/") for f in new.files):
+            new.cwd = target
+    return new
+
+
+def as_line_edit(g, lines, renames):
+    """A fixed-form edit as (line, order, what, text), or None for a rename,
+    which goes to renames (a file's where one is named, else a name's)."""
+    if g[0]:
+        return (int(g[0]), 1, "write", g[1].replace('\\"', '"'))
+    if g[3]:
+        return (int(g[3]), 0, "insert", g[2].replace('\\"', '"'))
+    if g[4]:
+        return (int(g[4]), 1, "delete", None)
+    if g[6]:
+        renames.append((g[6], g[7]))
+    return None
+
+
+def literally(case, state, err):
+    """The literal follower's next state, or None where no edit is written."""
+    text = state.contest() or ""
+    lines, _ = split_lines(text)
+    line_edits, count, renames, cwd = [], None, [], None
+    found = False
+    for line in err.splitlines():
+        if not (line.startswith("hint: ") or line.startswith("warning: ")):
+            continue
+        for m in COMMAND.finditer(line):
+            found = True
+            if m.group(1):
+                cwd = m.group(1)
+            else:
+                renames.append((m.group(2), "corvanta.dat"))
+        groups = alternatives(line)
+        if not groups:
+            continue
+        for g, _ in groups[0]:
+            found = True
+            if g[5]:
+                count = g[5]
+                continue
+            e = as_line_edit(g, lines, renames)
+            if e:
+                line_edits.append(e)
+    if not found:
+        return None
+    text_renames = [(a, b) for a, b in renames if a not in state.files and
+                    os.path.join(state.cwd, a) not in state.files]
+    file_renames = [r for r in renames if r not in text_renames]
+    new = apply(state, line_edits, count, file_renames, cwd)
+    if text_renames and new.contest() is not None:
+        body = new.contest()
+        for a, b in text_renames:
+            body = body.replace(a, b)
+        new.files[new.contest_path()] = body
+    return new
+
+
+def person_words(case, lines, number, what, hint):
+    """What a person makes of a hint that writes no edit they take: the
+    smallest edit its words describe, as line edits; None if none."""
+    n = meant_count(case)
+    line = lines[number - 1] if number and 0 < number <= len(lines) else None
+    out = []
+    if re.search(r"byte order mark", hint):
+        return [(1, 1, "bom", None)]
+    target = re.search(r"line (\d+) must hold the number of contestants alone", hint)
+    if target:
+        out.append((int(target.group(1)), 1, "write", str(n)))
+    if re.search(r"separated by spaces|a space in place of each separator", hint) and line:
+        mended = line
+        if ";" in mended or re.search(r"decimal commas as points", hint):
+            mended = re.sub(r"(\d),(\d)", r"\1.\2", mended) if ";" in mended else mended
+        mended = re.sub(r"[,;\t/]", " ", mended)
+        out.append((number, 1, "write", " ".join(mended.split())))
+        return out
+    if re.search(r"write it as a line of its own before line (\d+)", hint):
+        at = int(re.search(r"before line (\d+)", hint).group(1))
+        return [(at, 0, "insert", str(n))]
+    if re.search(r"must start with the number of contestants", hint) and lines:
+        if row_of(case, lines[0]) is None:
+            return [(1, 1, "write", str(n))]
+        return [(1, 0, "insert", str(n))]
+    if line is None:
+        return out or None
+    if re.search(r"ordinary space", hint):
+        out.append((number, 1, "write", line.replace("\u00a0", " ")))
+    elif re.search(r"join (?:the name's|its) words with", hint):
+        words = line.split()
+        k = next((i for i, w in enumerate(words) if number_of(w) is not None), len(words))
+        out.append((number, 1, "write", " ".join(["_".join(words[:k])] + words[k:])))
+    elif re.search(r"leave out the quotes", hint):
+        out.append((number, 1, "write", "".join(ch for ch in line if ch not in QUOTE_CHARS)))
+    elif re.search(r"decimal comma as a point", hint):
+        out.append((number, 1, "write", re.sub(r"(\d),(\d)", r"\1.\2", line)))
+    elif re.search(r"delete the last number", hint):
+        out.append((number, 1, "write", line.rsplit(None, 1)[0]))
+    elif re.search(r"add the missing|write the score|the score (?:the|each) judge gave", hint):
+        row = row_of(case, line)
+        if row is not None:
+            name, scores = case.contest.rows[row]
+            out.append((number, 1, "write", " ".join([name] + [number_text(s) for s in scores])))
+    return out or None
+
+
+def number_text(s):
+    return "%g" % s
+
+
+def as_person(case, state, err):
+    """The person's next state, or None where the words describe no edit."""
+    text = state.contest() or ""
+    lines, _ = split_lines(text)
+    line_edits, count, renames, cwd = [], None, [], None
+    acted = False
+    for number, what, hint in diagnostics(err):
+        taken = False
+        for m in COMMAND.finditer(hint):
+            taken = True
+            if m.group(1):
+                cwd = m.group(1)
+            else:
+                renames.append((m.group(2), "corvanta.dat"))
+        groups = alternatives(hint)
+        conditional = re.search(r"\bif\b", hint) is not None
+        chosen = next((g for g in groups if agrees(case, lines, g)), None)
+        if chosen is None and groups and not conditional:
+            chosen = groups[0]
+        if chosen:
+            taken = True
+            for g, _ in chosen:
+                if g[5]:
+                    count = g[5]
+                    continue
+                e = as_line_edit(g, lines, renames)
+                if e:
+                    line_edits.append(e)
+        if not taken:
+            held = re.search(r'holds "([^"]+)"[^"]*rename it to corvanta\.dat', hint)
+            folder = re.search(r'(?:folder|in) "([^"]+)"', hint)
+            if held:
+                renames.append((held.group(1), "corvanta.dat"))
+                taken = True
+            elif folder and "corvanta.dat" not in folder.group(1):
+                cwd = folder.group(1)
+                taken = True
+            else:
+                words = person_words(case, lines, number, what, hint)
+                if words:
+                    line_edits += words
+                    taken = True
+        acted = acted or taken
+    if not acted:
+        return None
+    text_renames = [(a, b) for a, b in renames if os.path.join(state.cwd, a) not in state.files
+                    and a not in state.files]
+    file_renames = [r for r in renames if r not in text_renames]
+    new = apply(state, line_edits, count, file_renames, cwd)
+    if text_renames and new.contest() is not None:
+        body = new.contest()
+        for a, b in text_renames:
+            body = body.replace(a, b)
+        new.files[new.contest_path()] = body
+    return new
+
+
+FOLLOWERS = {"literal": literally, "person": as_person}
+
+
+def follow_case(scorer, case, follower):
+    """How a case ends when its advice is followed: (end, first run silent
+    and wrong, runs), end one of meant, no edit, wrong, stuck, long line."""
+    state = State({case.path: case.text})
+    runs = []
+    silent = False
+    seen = {state.key()}
+    with tempfile.TemporaryDirectory() as top:
+        for attempt in range(10):
+            for entry in os.listdir(top):
+                full = os.path.join(top, entry)
+                (shutil.rmtree if os.path.isdir(full) else os.remove)(full)
+            for path, text in state.files.items():
+                full = os.path.join(top, path)
+                os.makedirs(os.path.dirname(full), exist_ok=True)
+                with open(full, "w", encoding="utf-8", newline="") as f:
+                    f.write(text)
+            folder = os.path.join(top, state.cwd)
+            done = subprocess.run([scorer], cwd=folder, stdin=subprocess.DEVNULL,
+                                  capture_output=True)
+            err = done.stderr.decode("utf-8", "replace")
+            runs.append((state.contest() or "(no corvanta.dat in %r)" % state.cwd, err))
+            if any(len(line) > 200 for line in err.splitlines()):
+                return "long line", silent, runs
+            results = None
+            if done.returncode == 0:
+                with open(os.path.join(folder, "results.dat"), encoding="utf-8",
+                          newline="") as f:
+                    results = f.read().replace("\r\n", "\n")
+            if attempt == 0:
+                silent = results is not None and results != case.meant and "warning: " not in err
+            if results == case.meant:
+                return "meant", silent, runs
+            new = FOLLOWERS[follower](case, state, err)
+            if new is None:
+                return ("wrong" if results is not None else "no edit"), silent, runs
+            if new.key() in seen:
+                return "stuck", silent, runs
+            seen.add(new.key())
+            state = new
+    return "stuck", silent, runs
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("scorer")
     parser.add_argument("--files", type=int, default=600)
     parser.add_argument("--seed", type=int, default=2026)
     parser.add_argument("--show", metavar="END", help="print the runs of up to 5 files of this end")
+    parser.add_argument("--cases", type=int, default=700,
+                        help="files of the classes nobody listed (0: none)")
+    parser.add_argument("--case-seed", type=int, default=36)
+    parser.add_argument("--examples", type=int, default=0,
+                        help="print the runs of this many files per bad end")
     args = parser.parse_args()
     scorer = os.path.abspath(args.scorer)
     seeds = [args.seed * 100000 + i for i in range(args.files)]
@@ -434,8 +1176,69 @@ def main():
             print("--- corvanta.dat:\n%s--- stderr:\n%s" % (contest, err))
     no_edit = table["no edit"] / len(ends)
     print("no edit to follow: %.0f%% of the files (at most 25%%)" % (100 * no_edit))
-    if bad or no_edit > 0.25:
+    failed = bad or no_edit > 0.25
+    if args.cases:
+        failed = report_cases(scorer, args) or failed
+    if failed:
         sys.exit(1)
+
+
+# The classes whose advice is in: for these, any file wrong, stuck or silent
+# and wrong on its first run, or below the shares, fails the test.
+ENFORCED = set()
+LITERAL_AT_LEAST = 90
+PERSON_AT_LEAST = 97
+
+
+def report_cases(scorer, args):
+    """The table of the classes nobody listed, followed both ways; True if an
+    enforced class fails."""
+    seeds = [args.case_seed * 100000 + i for i in range(args.cases)]
+    cases = [make_case(s) for s in seeds]
+    work = [(case, follower) for case in cases for follower in FOLLOWERS]
+    with concurrent.futures.ThreadPoolExecutor(max_workers=os.cpu_count() or 4) as pool:
+        ends = list(pool.map(lambda w: follow_case(scorer, *w), work))
+    by = collections.defaultdict(lambda: collections.defaultdict(collections.Counter))
+    examples = collections.defaultdict(list)
+    for (case, follower), (end, silent, runs) in zip(work, ends):
+        for key in (case.klass, case.klass + ": " + case.form, "all"):
+            tally = by[key]
+            tally[follower][end] += 1
+            tally["files"][follower] += 1
+            if silent and follower == "literal":
+                tally["silent"]["first runs"] += 1
+        if end in ("wrong", "stuck", "long line") or (silent and follower == "literal"):
+            examples[(end if end != "meant" else "silent", follower)].append((case, runs))
+    print("\n%-44s%6s%9s%9s%8s%8s%8s%8s" % ("class: form", "files", "literal", "person",
+                                             "no edit", "wrong", "silent", "stuck"))
+    failed = False
+    for key in sorted(by, key=lambda k: (k == "all", k)):
+        t = by[key]
+        files = t["files"]["literal"]
+        lit = 100.0 * t["literal"]["meant"] / files
+        per = 100.0 * t["person"]["meant"] / files
+        wrong = "%d/%d" % (t["literal"]["wrong"], t["person"]["wrong"])
+        stuck = "%d/%d" % (t["literal"]["stuck"] + t["literal"]["long line"],
+                           t["person"]["stuck"] + t["person"]["long line"])
+        noedit = "%d/%d" % (t["literal"]["no edit"], t["person"]["no edit"])
+        label = key if ": " not in key else "  " + key.split(": ", 1)[1]
+        print("%-44s%6d%8.0f%%%8.0f%%%8s%8s%8d%8s" % (label, files, lit, per, noedit, wrong,
+                                                     t["silent"]["first runs"], stuck))
+        if key in ENFORCED and (t["literal"]["wrong"] or t["person"]["wrong"] or
+                                t["silent"]["first runs"] or stuck != "0/0" or
+                                lit < LITERAL_AT_LEAST or per < PERSON_AT_LEAST):
+            failed = True
+    print("(no edit, wrong and stuck: followed literally/as a person; silent: first runs "
+          "that end with wrong results and no warning)")
+    for (end, follower), found in sorted(examples.items()):
+        for case, runs in found[:args.examples]:
+            print("\n%s, %s (%s: %s):" % (end, follower, case.klass, case.form))
+            for k, (contest, err) in enumerate(runs):
+                if 0 < k < len(runs) - 1:
+                    continue  # the first run and the last tell it
+                print("--- run %d, corvanta.dat:\n%s--- stderr:\n%s" % (k + 1, contest[:400],
+                                                                        err[:1200]))
+    return failed
 
 
 if __name__ == "__main__":

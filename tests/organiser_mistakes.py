@@ -782,7 +782,9 @@ def diagnostics(err):
     for line in err.splitlines():
         m = HEADER.match(line)
         if m:
-            found.append([int(m.group(2)) if m.group(2) else None, m.group(3), ""])
+            # A warning may write its edit in its own line: it counts as its hint's.
+            found.append([int(m.group(2)) if m.group(2) else None, m.group(3),
+                          m.group(3) if line.startswith("warning: ") and EDIT.search(line) else ""])
         elif line.startswith("hint: ") and found:
             found[-1][2] += (" " if found[-1][2] else "") + line[len("hint: "):]
     return found
@@ -906,8 +908,9 @@ def apply(state, line_edits, count, renames, cwd):
     text = new.contest()
     if text is not None and (line_edits or count is not None):
         lines, ending = split_lines(text)
-        for number, _, what, t in sorted(set(line_edits), key=lambda e: (e[0], e[1]),
-                                         reverse=True):
+        # Each edit once, in the order read; a line's later write in place of its earlier.
+        unique = list(dict.fromkeys(line_edits))
+        for number, _, what, t in sorted(unique, key=lambda e: (e[0], e[1]), reverse=True):
             if what == "write" and 0 < number <= len(lines):
                 lines[number - 1] = t
             elif what == "insert" and 0 < number <= len(lines) + 1:
@@ -999,7 +1002,8 @@ def person_words(case, lines, number, what, hint):
     target = re.search(r"line (\d+) must hold the number of contestants alone", hint)
     if target:
         out.append((int(target.group(1)), 1, "write", str(n)))
-    if re.search(r"separated by spaces|a space in place of each separator", hint) and line:
+    if (re.search(r"separated by spaces|a space in place of each separator", hint) and line
+            and not (target and int(target.group(1)) == number)):
         mended = line
         if ";" in mended or re.search(r"decimal commas as points", hint):
             mended = re.sub(r"(\d),(\d)", r"\1.\2", mended) if ";" in mended else mended
@@ -1017,9 +1021,9 @@ def person_words(case, lines, number, what, hint):
         return out or None
     if re.search(r"ordinary space", hint):
         out.append((number, 1, "write", line.replace("\u00a0", " ")))
-    elif re.search(r"join (?:the name's|its) words with", hint):
+    elif re.search(r"join (?:the name's|its) words with", hint) and one_name(case, hint):
         words = line.split()
-        k = next((i for i, w in enumerate(words) if number_of(w) is not None), len(words))
+        k = next((i for i, w in enumerate(words) if i and number_of(w) is not None), len(words))
         out.append((number, 1, "write", " ".join(["_".join(words[:k])] + words[k:])))
     elif re.search(r"leave out the quotes", hint):
         out.append((number, 1, "write", "".join(ch for ch in line if ch not in QUOTE_CHARS)))
@@ -1033,6 +1037,15 @@ def person_words(case, lines, number, what, hint):
             name, scores = case.contest.rows[row]
             out.append((number, 1, "write", " ".join([name] + [number_text(s) for s in scores])))
     return out or None
+
+
+def one_name(case, hint):
+    """False where the hint asks whether words are one name and they are not."""
+    asked = re.search(r'if "([^"]+)" is one name', hint)
+    if not asked:
+        return True
+    joined = "_".join(asked.group(1).split())
+    return any(name == joined for name, _ in case.contest.rows)
 
 
 def number_text(s):
@@ -1099,6 +1112,68 @@ def as_person(case, state, err):
 FOLLOWERS = {"literal": literally, "person": as_person}
 
 
+def followers_hold():
+    """The followers on hints whose reading is known: True if each makes the
+    edit it should (so that the table measures the advice, not them)."""
+    def contest(*rows):
+        c = Contest(random.Random(0))
+        c.rows = [[name, list(scores)] for name, scores in rows]
+        return c
+    lee = ("Lee", [8, 7, 6, 5, 4])
+    ann_lee = ("Ann_Lee", [9, 8, 7, 6, 5])
+    two = "2\n1. Lee 8 7 6 5 4\nAnn Lee 9 8 7 6 5\n"
+    cases = [
+        # (follower, rows meant, files, stderr, files after or None, folder run in after)
+        ("literal", [lee], {"corvanta.dat": "1\nLee, 8, 7, 6, 5, 4\n"},
+         'hint: fields are separated by spaces: write line 2 as "Lee 8 7 6 5 4"\n',
+         {"corvanta.dat": "1\nLee 8 7 6 5 4\n"}, ""),
+        ("literal", [lee], {"corvanta.dat": "2\nLee 8 7 6 5 4\nBo DNS\n"},
+         "hint: to leave Bo out, delete line 3 and write the count as 1, or, to score Bo 0, "
+         'write "Bo 0 0 0 0 0" as a line of its own before line 3\n',
+         {"corvanta.dat": "1\nLee 8 7 6 5 4\n"}, ""),
+        ("person", [lee], {"corvanta.dat": "8\n8 Lee 8 7 6 5 4\n"},
+         'contest-scorer: corvanta.dat:2: contestant 1 ("8"): score 1 of 5 is "Lee"\n'
+         'hint: a name is one word: if "8 Lee" is one name, join its words with "_"\n',
+         None, ""),
+        ("literal", [lee], {"contest/corvanta.dat": "1\nLee 8 7 6 5 4\n"},
+         'hint: the contest is in the folder "contest": run it there (cd "contest" && '
+         'contest-scorer)\n', {"contest/corvanta.dat": "1\nLee 8 7 6 5 4\n"}, "contest"),
+        ("literal", [lee], {"corvanta.dat": "1\nLee 8 7 6 5 4\n"},
+         "hint: the file must start with the number of contestants\n", None, ""),
+        ("person", [lee, ann_lee], {"corvanta.dat": two},
+         'contest-scorer: corvanta.dat:2: contestant 1 ("1."): score 1 of 5 is "Lee"\n'
+         'hint: a name is one word: if "1. Lee" is one name, write line 2 as '
+         '"1._Lee 8 7 6 5 4"\n', None, ""),
+        ("person", [lee, ann_lee], {"corvanta.dat": "2\nLee 8 7 6 5 4\nAnn Lee 9 8 7 6 5\n"},
+         'contest-scorer: corvanta.dat:3: contestant 2 ("Ann"): score 1 of 5 is "Lee"\n'
+         'hint: a name is one word: if "Ann Lee" is one name, write line 3 as '
+         '"Ann_Lee 9 8 7 6 5"\n',
+         {"corvanta.dat": "2\nLee 8 7 6 5 4\nAnn_Lee 9 8 7 6 5\n"}, ""),
+        ("person", [lee, ann_lee], {"corvanta.dat": "Lee,8,7,6,5,4\nAnn_Lee,9,8,7,6,5\n"},
+         'contest-scorer: corvanta.dat:1: the number of contestants must be a whole number\n'
+         "hint: fields are separated by spaces, not by commas or semicolons as in a "
+         "spreadsheet's CSV export, and line 1 must hold the number of contestants alone, "
+         "such as 3\n", {"corvanta.dat": "2\nAnn_Lee,9,8,7,6,5\n"}, ""),
+        ("person", [lee], {"Corvanta.DAT": "1\nLee 8 7 6 5 4\n"},
+         'contest-scorer: corvanta.dat: cannot open: No such file or directory\n'
+         'hint: this folder holds "Corvanta.DAT": if it is the contest file, rename it to '
+         "corvanta.dat\n", {"corvanta.dat": "1\nLee 8 7 6 5 4\n"}, ""),
+        ("person", [lee, ann_lee], {"corvanta.dat": "1\nLee 8 7 6 5 4\nAnn_Lee 9 8 7 6 5\n"},
+         "warning: corvanta.dat:3: 1 more contestant after the 1 that the count announces "
+         '("Ann_Lee") was not scored: to score it, write the count as 2\n',
+         {"corvanta.dat": "2\nLee 8 7 6 5 4\nAnn_Lee 9 8 7 6 5\n"}, ""),
+    ]
+    held = True
+    for follower, rows, files, err, after, cwd in cases:
+        case = Case(contest(*rows), "", "")
+        new = FOLLOWERS[follower](case, State(files), err)
+        got = None if new is None else (new.files, new.cwd)
+        if got != (None if after is None else (after, cwd)):
+            print("the %s follower misreads %r: %r" % (follower, err, got))
+            held = False
+    return held
+
+
 def follow_case(scorer, case, follower):
     """How a case ends when its advice is followed: (end, first run silent
     and wrong, runs), end one of meant, no edit, wrong, stuck, long line."""
@@ -1148,13 +1223,15 @@ def main():
     parser.add_argument("--files", type=int, default=600)
     parser.add_argument("--seed", type=int, default=2026)
     parser.add_argument("--show", metavar="END", help="print the runs of up to 5 files of this end")
-    parser.add_argument("--cases", type=int, default=700,
+    parser.add_argument("--cases", type=int, default=1000,
                         help="files of the classes nobody listed (0: none)")
     parser.add_argument("--case-seed", type=int, default=36)
     parser.add_argument("--examples", type=int, default=0,
                         help="print the runs of this many files per bad end")
     args = parser.parse_args()
     scorer = os.path.abspath(args.scorer)
+    if not followers_hold():
+        sys.exit(1)
     seeds = [args.seed * 100000 + i for i in range(args.files)]
     with concurrent.futures.ThreadPoolExecutor(max_workers=os.cpu_count() or 4) as pool:
         ends = list(pool.map(lambda s: outcome(scorer, s), seeds))
@@ -1208,9 +1285,11 @@ def report_cases(scorer, args):
             if silent and follower == "literal":
                 tally["silent"]["first runs"] += 1
         if end in ("wrong", "stuck", "long line") or (silent and follower == "literal"):
-            examples[(end if end != "meant" else "silent", follower)].append((case, runs))
-    print("\n%-44s%6s%9s%9s%8s%8s%8s%8s" % ("class: form", "files", "literal", "person",
-                                             "no edit", "wrong", "silent", "stuck"))
+            examples[(end if end != "meant" else "silent", follower, case.klass,
+                      case.form)].append((case, runs))
+    print("\n%-40s%6s%9s%9s%9s%9s%8s%8s%8s" % ("class: form", "files", "meant", "literal",
+                                                 "person", "no edit", "wrong", "silent",
+                                                 "stuck"))
     failed = False
     for key in sorted(by, key=lambda k: (k == "all", k)):
         t = by[key]
@@ -1222,15 +1301,16 @@ def report_cases(scorer, args):
                            t["person"]["stuck"] + t["person"]["long line"])
         noedit = "%d/%d" % (t["literal"]["no edit"], t["person"]["no edit"])
         label = key if ": " not in key else "  " + key.split(": ", 1)[1]
-        print("%-44s%6d%8.0f%%%8.0f%%%8s%8s%8d%8s" % (label, files, lit, per, noedit, wrong,
-                                                     t["silent"]["first runs"], stuck))
+        meant = "%d/%d" % (t["literal"]["meant"], t["person"]["meant"])
+        print("%-40s%6d%9s%8.0f%%%8.0f%%%9s%8s%8d%8s" % (label, files, meant, lit, per, noedit,
+                                                        wrong, t["silent"]["first runs"], stuck))
         if key in ENFORCED and (t["literal"]["wrong"] or t["person"]["wrong"] or
                                 t["silent"]["first runs"] or stuck != "0/0" or
                                 lit < LITERAL_AT_LEAST or per < PERSON_AT_LEAST):
             failed = True
-    print("(no edit, wrong and stuck: followed literally/as a person; silent: first runs "
-          "that end with wrong results and no warning)")
-    for (end, follower), found in sorted(examples.items()):
+    print("(meant, no edit, wrong and stuck: files followed literally/as a person; silent: "
+          "first runs that end with wrong results and no warning)")
+    for (end, follower, _, _), found in sorted(examples.items()):
         for case, runs in found[:args.examples]:
             print("\n%s, %s (%s: %s):" % (end, follower, case.klass, case.form))
             for k, (contest, err) in enumerate(runs):

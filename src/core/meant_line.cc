@@ -114,6 +114,57 @@ std::string numberMeant(std::string_view word) {
   return isDecimalNumber(mended) ? mended : "";
 }
 
+namespace {
+
+// `number`, a decimal number of digits and a point, over 10: the point one
+// place to the left, "85" as "8.5", "70" as "7", "5" as "0.5".
+std::string tenthOf(std::string number) {
+  std::size_t point = number.find('.');
+  if (point == std::string::npos) point = number.size();
+  number.erase(point, point < number.size() ? 1 : 0);
+  if (point == 1) {
+    number.insert(0, "0");
+    ++point;
+  }
+  number.insert(point - 1, ".");
+  while (number.back() == '0') number.pop_back();
+  if (number.back() == '.') number.pop_back();
+  const std::size_t lead = number.find_first_not_of('0');
+  if (lead > 0 && lead != std::string::npos && number[lead] != '.') number.erase(0, lead);
+  return number;
+}
+
+bool isPlainDecimal(std::string_view word) {
+  return !word.empty() && isDecimalNumber(word) && isDigit(word[0]);
+}
+
+}  // namespace
+
+std::string scoreMeant(std::string_view word) {
+  std::string number = numberMeant(word);
+  if (!number.empty()) return number;
+  if (word.size() > 1 && word.back() == '%') {
+    const std::string percent = numberMeant(word.substr(0, word.size() - 1));
+    return isPlainDecimal(percent) ? tenthOf(percent) : "";
+  }
+  const std::size_t slash = word.find('/');
+  if (slash != std::string_view::npos) {
+    const std::string mark = numberMeant(word.substr(0, slash));
+    const std::string_view outOf = word.substr(slash + 1);
+    if (!isPlainDecimal(mark)) return "";
+    if (outOf == "10") return mark;
+    if (outOf == "100") return tenthOf(mark);
+    return "";
+  }
+  static constexpr std::string_view kWords[] = {"zero", "one",   "two",   "three", "four", "five",
+                                                "six",  "seven", "eight", "nine",  "ten"};
+  const std::string lower = lowerCase(word);
+  for (std::size_t i = 0; i < std::size(kWords); ++i) {
+    if (lower == kWords[i]) return std::to_string(i);
+  }
+  return "";
+}
+
 bool isSpreadsheetError(std::string_view word) {
   static constexpr std::string_view kErrors[] = {"#value!", "#div/0!", "#n/a",  "#ref!",
                                                  "#name?",  "#num!",   "#null!"};
@@ -204,16 +255,125 @@ bool isRowOfNoContestant(std::string_view word) {
   return looseFields(word).size() >= 3 && contestantsMeant(word) == 0;
 }
 
+namespace {
+
+// The words that label a name: "Name: Ruth", "Name=Pia".
+bool isNameLabel(std::string_view word) {
+  static constexpr std::string_view kLabels[] = {"name",       "contestant", "participant",
+                                                 "competitor", "player",     "entrant"};
+  const std::string lower = lowerCase(word);
+  return std::find(std::begin(kLabels), std::end(kLabels), lower) != std::end(kLabels);
+}
+
+// The length of the list number that `word` starts with ("1.", "12)",
+// "#3", "(4)"), or 0; `alone` where the word is nothing else.
+std::size_t listNumberAt(std::string_view word, bool alone) {
+  std::size_t at = 0;
+  const bool open = !word.empty() && word[0] == '(';
+  if (open || (!word.empty() && word[0] == '#')) ++at;
+  const std::size_t digits = at;
+  while (at < word.size() && isDigit(word[at])) ++at;
+  if (at == digits || at - digits > 4) return 0;
+  if (at < word.size() && (word[at] == '.' || word[at] == ')' || word[at] == ':')) {
+    if (open && word[at] != ')') return 0;
+    ++at;
+  } else if (open || word[0] != '#') {
+    return 0;  // "12Ann" may be a name, "12" a count; "#12Ann", "12.Ann" are numbered
+  }
+  return alone && at != word.size() ? 0 : at;
+}
+
+bool isDash(std::string_view word) {
+  return word == "-" || word == "\xE2\x80\x93" || word == "\xE2\x80\x94";
+}
+
+}  // namespace
+
+NameDecoration decorationOf(std::string_view name) {
+  NameDecoration found;
+  auto take = [&](NameDecoration::Kind kind, std::string_view bare, std::string_view dropped) {
+    if (bare.empty() || !holdsLetter(bare)) return found;
+    found.kind = kind;
+    found.bare.assign(bare);
+    found.dropped.assign(dropped);
+    return found;
+  };
+  if (const std::size_t number = listNumberAt(name, false)) {
+    return take(NameDecoration::Kind::kListNumber, name.substr(number), name.substr(0, number));
+  }
+  const std::size_t mark = name.find_first_of(":=");
+  if (mark != std::string_view::npos && mark > 0 && mark + 1 < name.size() &&
+      isNameLabel(name.substr(0, mark))) {
+    return take(NameDecoration::Kind::kLabel, name.substr(mark + 1), name.substr(0, mark + 1));
+  }
+  if (name.size() > 1 && name.back() == ':' && name.find(':') == name.size() - 1) {
+    return take(NameDecoration::Kind::kLabel, name.substr(0, name.size() - 1), ":");
+  }
+  // Quotes around the whole name, of one kind or a pair.
+  static constexpr std::string_view kOpen[] = {"'",
+                                               "`",
+                                               "\"",
+                                               "\xE2\x80\x98",
+                                               "\xE2\x80\x99",
+                                               "\xE2\x80\x9A",
+                                               "\xE2\x80\x9B",
+                                               "\xE2\x80\x9C",
+                                               "\xE2\x80\x9D",
+                                               "\xE2\x80\x9E",
+                                               "\xE2\x80\x9F",
+                                               "\xC2\xAB",
+                                               "\xC2\xBB",
+                                               "\xE2\x80\xB9",
+                                               "\xE2\x80\xBA"};
+  for (std::string_view open : kOpen) {
+    if (name.substr(0, open.size()) != open) continue;
+    for (std::string_view close : kOpen) {
+      if (name.size() >= open.size() + close.size() + 1 &&
+          name.substr(name.size() - close.size()) == close) {
+        const std::string_view inner =
+            name.substr(open.size(), name.size() - open.size() - close.size());
+        return take(NameDecoration::Kind::kQuotes, inner, std::string(open) + std::string(close));
+      }
+    }
+  }
+  return found;
+}
+
 MendedLine mendedLine(std::string_view line) {
   MendedLine mended;
   const std::string spaced = withOrdinarySpaces(line);
   mended.noBreakSpace = spaced != line;
-  const std::vector<std::string> words = wordsOf(spaced);
+  std::vector<std::string> words = wordsOf(spaced);
   // The name: the words before the first number, quotes left out.
   std::size_t first = 0;
-  while (first < words.size() && (first == 0 || numberMeant(words[first]).empty())) ++first;
+  while (first < words.size() && (first == 0 || scoreMeant(words[first]).empty())) ++first;
+  // A list number ("1.", "1)", "#1", "1 -") or a label ("Name:") before the
+  // name's words, which the organiser typed and did not mean as a name.
+  std::size_t start = 0;
+  if (first >= 2) {
+    const bool number =
+        listNumberAt(words[0], true) != 0 ||
+        (std::all_of(words[0].begin(), words[0].end(), isDigit) && first >= 3 && isDash(words[1]));
+    const bool label = !number && words[0].size() > 1 &&
+                       (words[0].back() == ':' || words[0].back() == '=') && holdsLetter(words[0]);
+    if (number || label) {
+      start = number && isDash(words[1]) ? 2 : 1;
+      for (std::size_t i = 0; i < start; ++i) {
+        mended.decoration.dropped += (i == 0 ? "" : " ") + words[i];
+      }
+      mended.decoration.kind =
+          number ? NameDecoration::Kind::kListNumber : NameDecoration::Kind::kLabel;
+    }
+  } else if (first == 1) {
+    const NameDecoration attached = decorationOf(words[0]);
+    if (attached.kind == NameDecoration::Kind::kListNumber ||
+        attached.kind == NameDecoration::Kind::kLabel) {
+      mended.decoration = attached;
+      words[0] = attached.bare;
+    }
+  }
   std::string name;
-  for (std::size_t i = 0; i < first; ++i) {
+  for (std::size_t i = start; i < first; ++i) {
     std::string word = words[i];
     // An apostrophe within a word (O'Neil) is the name's own.
     auto leaveOut = [&](std::string_view quote, bool apostrophe) {
@@ -230,7 +390,7 @@ MendedLine mendedLine(std::string_view line) {
     leaveOut(kSingleQuoteMarks[1], true);
     if (word.empty()) continue;
     // A name's other words are words, not a number typed wrong ("7.5.5").
-    if (i > 0 && std::any_of(word.begin(), word.end(), isDigit)) return {};
+    if (i > start && std::any_of(word.begin(), word.end(), isDigit)) return {};
     if (!name.empty()) {
       name += '_';
       mended.joinedName = true;
@@ -241,7 +401,7 @@ MendedLine mendedLine(std::string_view line) {
   std::vector<double> values;
   std::vector<std::string> scores;
   for (std::size_t i = first; i < words.size(); ++i) {
-    const std::string meant = numberMeant(words[i]);
+    const std::string meant = scoreMeant(words[i]);
     if (meant.empty()) return {};
     if (meant != words[i]) mended.numbers.emplace_back(words[i], meant);
     scores.push_back(meant);
@@ -264,6 +424,7 @@ MendedLine mendedLine(std::string_view line) {
     }
   }
   if (scores.size() != kScoresPerContestant) return {};
+  if (mended.decoration.kind != NameDecoration::Kind::kNone) mended.decoration.bare = name;
   mended.text = name;
   for (const std::string& score : scores) mended.text += " " + score;
   return mended;

@@ -17,6 +17,11 @@
 // ("8.5.5").
 std::string numberMeant(std::string_view word);
 
+// The score `word` was written for in another notation, where the reading
+// is plain: a percent ("85%" for 8.5), a mark out of 10 or 100 ("8.5/10",
+// "85/100"), a whole number in words ("eight", "Ten"); else numberMeant().
+std::string scoreMeant(std::string_view word);
+
 // True if `word` is a spreadsheet's error value: #VALUE!, #DIV/0!, #N/A,
 // #REF!, #NAME?, #NUM!, #NULL!.
 bool isSpreadsheetError(std::string_view word);
@@ -50,6 +55,21 @@ int contestantsMeant(std::string_view line);
 // holds no contestant: column titles or error values between commas.
 bool isRowOfNoContestant(std::string_view word);
 
+// What decorates a name typed in a list: a number ("1.", "1)", "#1",
+// "1 -") or a label ("Name:", "Name=", "Vera:" with its colon) before or
+// after it, or quotes of any kind around it.
+struct NameDecoration {
+  enum class Kind { kNone, kListNumber, kLabel, kQuotes };
+  Kind kind = Kind::kNone;
+  std::string bare;     // the name without it; "" where there is none
+  std::string dropped;  // the decoration as typed, such as "1." or "Name:"
+};
+// The decoration of `name`, a word read as a name, where it is plain:
+// "1.Ivan", "1)Ivan", "#1Ivan", "Name=Pia", "Name:Ruth", "Vera:", "'Ruth'",
+// "«Ruth»"; none for a name that is only a decoration, or where a
+// quote or colon is within the name (O'Neil).
+NameDecoration decorationOf(std::string_view name);
+
 // A contestant's line as it was meant, in the form this program reads.
 struct MendedLine {
   std::string text;           // "" where the line is no contestant's
@@ -58,9 +78,11 @@ struct MendedLine {
   bool noBreakSpace = false;  // a space that does not separate words taken for one
   std::string total;          // a last number that is the total or a mean, left out
   std::vector<std::pair<std::string, std::string>> numbers;  // each typed, and as meant
+  NameDecoration decoration;  // a list number or label before the name, left out
 };
-// `line` as a name of one word (its words joined by "_", quotes left out)
-// and kScoresPerContestant numbers as numberMeant() reads them, separated by
+// `line` as a name of one word (its words joined by "_", quotes, a list
+// number or a label left out)
+// and kScoresPerContestant numbers as scoreMeant() reads them, separated by
 // spaces, with a sixth number that is the others' total or mean (of all, or
 // of the three that count) left out; the text "" where it is not that.
 MendedLine mendedLine(std::string_view line);

@@ -124,12 +124,84 @@ TEST(MendedLine, WritesTheLineAsMeant) {
       {"Olu0 7.5.5 7.5 9 5 7.5 7", "", ""},  // a number typed wrong is no word of a name
       {"Dana,9.5,8,7,6.5,10", "", ""},
       {"", "", ""},
+      // A list number or a label before the name, left out, not joined.
+      {"1. Lee 8.75 8.75 5 0 4", "Lee 8.75 8.75 5 0 4", ""},
+      {"12) Lee 8 8 5 0 4", "Lee 8 8 5 0 4", ""},
+      {"#3 Mary Ann 8 8 5 0 4", "Mary_Ann 8 8 5 0 4", ""},
+      {"4 - Lee 8 8 5 0 4", "Lee 8 8 5 0 4", ""},
+      {"(5) Lee 8 8 5 0 4", "Lee 8 8 5 0 4", ""},
+      {"Name: Ruth 9 1 4 5 7", "Ruth 9 1 4 5 7", ""},
+      {"1.Ivan 9 1 4 5 7", "Ivan 9 1 4 5 7", ""},
+      {"Name=Pia 9 1 4 5 7", "Pia 9 1 4 5 7", ""},
+      {"Vera: 5.5 10 9.25 8 1", "Vera 5.5 10 9.25 8 1", ""},
+      {"3 Lee 8 7 6 5 4", "3_Lee 8 7 6 5 4", ""},  // a count before a name: no list number
+      {"1 Lee 2 Ann 8 7 6 5 4", "", ""},
+      // Scores in another notation.
+      {"Lee 85% 80% 70% 60% 95%", "Lee 8.5 8 7 6 9.5", ""},
+      {"Lee 8.5/10 8 7 6 9", "Lee 8.5 8 7 6 9", ""},
+      {"Ann eight 8 7 6 5", "Ann 8 8 7 6 5", ""},
+      {"Lee N/A 8 7 6 9", "", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
     const MendedLine mended = mendedLine(c.line);
     EXPECT_EQ(mended.text, c.text);
     EXPECT_EQ(mended.total, c.total);
+  }
+}
+
+// A score in another notation, where its reading is plain.
+TEST(ScoreMeant, ReadsPercentMarksOutOfTenAndWords) {
+  const struct {
+    const char* word;
+    const char* meant;  // "" for none
+  } cases[] = {
+      {"8.5", "8.5"},    {"8,5", "8.5"}, {"85%", "8.5"}, {"70%", "7"},      {"100%", "10"},
+      {"72.5%", "7.25"}, {"5%", "0.5"},  {"0%", "0"},    {"8.5/10", "8.5"}, {"10/10", "10"},
+      {"85/100", "8.5"}, {"eight", "8"}, {"Ten", "10"},  {"ZERO", "0"},     {"%", ""},
+      {"-5%", ""},       {"8.5/9", ""},  {"/10", ""},    {"8/", ""},        {"eleven", ""},
+      {"N/A", ""},       {"DNS", ""},    {"-", ""},      {"8.5.5/10", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.word);
+    EXPECT_EQ(scoreMeant(c.word), c.meant);
+  }
+}
+
+// The decoration of a name typed as one word: a list number, a label, quotes.
+TEST(DecorationOf, FindsWhatDecoratesAName) {
+  using Kind = NameDecoration::Kind;
+  const struct {
+    const char* name;
+    Kind kind;
+    const char* bare;
+    const char* dropped;
+  } cases[] = {
+      {"1.Ivan", Kind::kListNumber, "Ivan", "1."},
+      {"12)Ivan", Kind::kListNumber, "Ivan", "12)"},
+      {"#3Ivan", Kind::kListNumber, "Ivan", "#3"},
+      {"Name=Pia", Kind::kLabel, "Pia", "Name="},
+      {"name:Ruth", Kind::kLabel, "Ruth", "name:"},
+      {"Vera:", Kind::kLabel, "Vera", ":"},
+      {"'Ruth'", Kind::kQuotes, "Ruth", "''"},
+      {"\xE2\x80\x98Ruth\xE2\x80\x99", Kind::kQuotes, "Ruth", "\xE2\x80\x98\xE2\x80\x99"},
+      {"\xC2\xABRuth\xC2\xBB", Kind::kQuotes, "Ruth", "\xC2\xAB\xC2\xBB"},
+      {"\xE2\x80\x9ERuth\xE2\x80\x9C", Kind::kQuotes, "Ruth", "\xE2\x80\x9E\xE2\x80\x9C"},
+      // None.
+      {"Ruth", Kind::kNone, "", ""},
+      {"O'Neil", Kind::kNone, "", ""},
+      {"12Ann", Kind::kNone, "", ""},
+      {"1.", Kind::kNone, "", ""},
+      {"Ann:Lee", Kind::kNone, "", ""},
+      {"''", Kind::kNone, "", ""},
+      {"7.5", Kind::kNone, "", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const NameDecoration found = decorationOf(c.name);
+    EXPECT_EQ(found.kind, c.kind);
+    EXPECT_EQ(found.bare, c.bare);
+    EXPECT_EQ(found.dropped, c.dropped);
   }
 }
 

@@ -786,7 +786,8 @@ def diagnostics(err):
             found.append([int(m.group(2)) if m.group(2) else None, m.group(3),
                           m.group(3) if line.startswith("warning: ") and EDIT.search(line) else ""])
         elif line.startswith("hint: ") and found:
-            found[-1][2] += (" " if found[-1][2] else "") + line[len("hint: "):]
+            # A hint over several lines was broken at a "; ", which went.
+            found[-1][2] += ("; " if found[-1][2] else "") + line[len("hint: "):]
     return found
 
 
@@ -803,7 +804,32 @@ def alternatives(text):
     return [g for g in groups if g]
 
 
-COMMAND = re.compile(r'\(cd "?([^"&]+?)"? && contest-scorer\)|\bmv "([^"]+)" "?corvanta\.dat"?')
+# A command to run, in brackets or on a hint line of its own: another folder
+# to run in, or a file renamed.
+COMMAND = re.compile(r"""(?:^hint: |\(|; )cd (?:"([^"]+)"|'([^']+)'|([^\s'"&]+)) && \S*contest-scorer"""
+                     r"""|(?:^hint: |\(|; )mv (?:--? )?(?:"([^"]+)"|'([^']+)'|([^\s'"]+)) """
+                     r"""['"]?corvanta\.dat['"]?""")
+
+
+def command_of(m):
+    """(folder, file renamed) of a COMMAND match, either None."""
+    folder = m.group(1) or m.group(2) or m.group(3)
+    renamed = m.group(4) or m.group(5) or m.group(6)
+    return folder, renamed
+
+
+def joined_hints(err):
+    """The warnings' lines and the hints, a hint broken over several lines
+    (at a "; ", which went) joined again."""
+    out = []
+    previous = ""
+    for line in err.splitlines():
+        if line.startswith("hint: ") and previous.startswith("hint: "):
+            out[-1] += "; " + line[len("hint: "):]
+        elif line.startswith("hint: ") or line.startswith("warning: "):
+            out.append(line)
+        previous = line
+    return out
 
 
 class State:
@@ -957,18 +983,17 @@ def literally(case, state, err):
     lines, _ = split_lines(text)
     line_edits, count, renames, cwd = [], None, [], None
     found = False
-    for line in err.splitlines():
-        if not (line.startswith("hint: ") or line.startswith("warning: ")):
-            continue
+    for line in joined_hints(err):
         for m in COMMAND.finditer(line):
             found = True
-            if m.group(1):
-                cwd = m.group(1)
+            folder, renamed = command_of(m)
+            if folder:
+                cwd = folder
             else:
-                renames.append((m.group(2), "corvanta.dat"))
+                renames.append((renamed, "corvanta.dat"))
         groups = alternatives(line)
-        if not groups:
-            continue
+        if len(groups) != 1:
+            continue  # a choice is the organiser's to make, not the letter's
         for g, _ in groups[0]:
             found = True
             if g[5]:
@@ -1031,7 +1056,8 @@ def person_words(case, lines, number, what, hint):
         out.append((number, 1, "write", re.sub(r"(\d),(\d)", r"\1.\2", line)))
     elif re.search(r"delete the last number", hint):
         out.append((number, 1, "write", line.rsplit(None, 1)[0]))
-    elif re.search(r"add the missing|write the score|the score (?:the|each) judge gave", hint):
+    elif re.search(r"add the missing|write the score|the score (?:the|each) judge gave|"
+                   r"the score it stands for", hint):
         row = row_of(case, line)
         if row is not None:
             name, scores = case.contest.rows[row]
@@ -1060,12 +1086,14 @@ def as_person(case, state, err):
     acted = False
     for number, what, hint in diagnostics(err):
         taken = False
-        for m in COMMAND.finditer(hint):
-            taken = True
-            if m.group(1):
-                cwd = m.group(1)
-            else:
-                renames.append((m.group(2), "corvanta.dat"))
+        for line in hint.split("; "):
+            for m in COMMAND.finditer("hint: " + line):
+                taken = True
+                folder, renamed = command_of(m)
+                if folder:
+                    cwd = folder
+                else:
+                    renames.append((renamed, "corvanta.dat"))
         groups = alternatives(hint)
         conditional = re.search(r"\bif\b", hint) is not None
         chosen = next((g for g in groups if agrees(case, lines, g)), None)
@@ -1128,6 +1156,15 @@ def followers_hold():
          'hint: fields are separated by spaces: write line 2 as "Lee 8 7 6 5 4"\n',
          {"corvanta.dat": "1\nLee 8 7 6 5 4\n"}, ""),
         ("literal", [lee], {"corvanta.dat": "2\nLee 8 7 6 5 4\nBo DNS\n"},
+         "hint: to leave Bo out, delete line 3 and write the count as 1, or, to score Bo 0, "
+         'write "Bo 0 0 0 0 0" as a line of its own before line 3\n',
+         None, ""),
+        ("literal", [lee], {"contest/corvanta.dat": "1\nLee 8 7 6 5 4\n"},
+         "hint: the contest is in the folder contest: run it there\n"
+         "hint: cd 'contest' && ./contest-scorer\n",
+         {"contest/corvanta.dat": "1\nLee 8 7 6 5 4\n"}, "contest"),
+        ("person", [lee], {"corvanta.dat": "2\nLee 8 7 6 5 4\nBo DNS\n"},
+         'contest-scorer: corvanta.dat:3: contestant 2 ("Bo"): score 1 of 5 is "DNS"\n'
          "hint: to leave Bo out, delete line 3 and write the count as 1, or, to score Bo 0, "
          'write "Bo 0 0 0 0 0" as a line of its own before line 3\n',
          {"corvanta.dat": "1\nLee 8 7 6 5 4\n"}, ""),

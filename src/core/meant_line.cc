@@ -234,7 +234,7 @@ int contestantsMeant(std::string_view line) {
   int names = 0, numbers = 0, scores = 0;
   bool inName = false;
   for (const std::string& field : fields) {
-    if (!numberMeant(field).empty()) {
+    if (!scoreMeant(field).empty()) {
       ++numbers;
       if (inName && (names == 0 || scores >= static_cast<int>(kScoresPerContestant))) {
         ++names;

@@ -165,6 +165,14 @@ Hint mendedLineHint(std::string_view text, long line) {
     faults.push_back("a name is one word");
     ifMeant.push_back(quotedWord(name) + " is one name");
   }
+  const bool listNumber = mended.decoration.kind == NameDecoration::Kind::kListNumber;
+  const bool label = mended.decoration.kind == NameDecoration::Kind::kLabel;
+  if (listNumber || label) {
+    faults.push_back(mended.decoration.dropped == ":"
+                         ? std::string("the colon after the name is no part of it")
+                         : quotedWord(mended.decoration.dropped) + " is a " +
+                               (listNumber ? "list number" : "label") + ", no part of the name");
+  }
   if (mended.quotes) faults.push_back("a name is written without quotes");
   if (mended.noBreakSpace) {
     for (const std::string& word : wordsOf(found.wholeLine)) {
@@ -205,6 +213,8 @@ Hint mendedLineHint(std::string_view text, long line) {
   for (const std::string& fault : faults) why += (why.empty() ? "" : "; ") + fault;
   // A line that could not be typed in as shown: the edit in words.
   std::vector<std::string> steps;
+  if (listNumber || label)
+    steps.push_back(listNumber ? "leave out the list number" : "leave out the label");
   if (mended.joinedName) steps.push_back("join the name's words with \"_\"");
   if (mended.quotes) steps.push_back("leave out the quotes");
   if (mended.noBreakSpace) steps.push_back("write each no-break space as an ordinary space");

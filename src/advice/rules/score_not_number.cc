@@ -15,7 +15,11 @@ MistakeWords describe(const ContestMistake& error) {
                    ? ", on line " + std::to_string(error.line) + ","
                    : ",") +
               " which is not a number",
-          shownHint(scoreHint(error, found), found.held, found.file)};
+          [&] {
+            ShownHint marked = noScoreHint(error, found);
+            return marked.text.empty() ? shownHint(scoreHint(error, found), found.held, found.file)
+                                       : marked;
+          }()};
 }
 
 }  // namespace

@@ -310,7 +310,8 @@ MistakeContext contextOf(const ContestMistake& error) {
   // and those after; else on the lines after the count, where all are held.
   using Kind = ContestMistake::Kind;
   const ContestantLines& after = error.linesAfter;
-  if (error.kind == Kind::kCountNotWhole) {
+  if (error.kind == Kind::kCountNotWhole || error.kind == Kind::kCountNegative ||
+      error.kind == Kind::kCountTooLarge) {
     for (long line = error.countLine + 1; error.countAfter && found.held.line(line) != nullptr;
          ++line) {
       if (!looseFields(*found.held.line(line)).empty()) {

@@ -57,6 +57,11 @@ const std::vector<const WarningRule*>& warningRules();
 // not known); "" for none.
 std::string moreOf(std::int64_t n, const char* what, long nextLine);
 
+// For a count that cannot be one (below zero, beyond 32 bits): the line
+// written as the contestants that follow it, where they are known and the
+// edit is right; else `otherwise`.
+ShownHint countMeantHint(const ContestMistake& error, const std::string& otherwise);
+
 // True if `word` marks a score not given: N/A, -, DNS, DQ and the like.
 bool isNoScoreMark(std::string_view word);
 

@@ -95,13 +95,18 @@ bool ContestReader::readCount(std::int32_t& numContestants) {
   }
   // A negative count is wrong whatever its size; -0 is 0.
   if (negative && digits.find_first_not_of('0') != std::string_view::npos) {
-    record(Kind::kCountNegative, word, Part::kCount);
+    // What follows, as for a count that is no whole number: the count meant.
+    if (ContestMistake* mistake = record(Kind::kCountNegative, word, Part::kCount)) {
+      readPastCount(scanner_, mistake);
+    }
     return false;
   }
   std::int32_t count = 0;
   auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), count);
   if (ec == std::errc::result_out_of_range) {
-    record(Kind::kCountTooLarge, word, Part::kCount);
+    if (ContestMistake* mistake = record(Kind::kCountTooLarge, word, Part::kCount)) {
+      readPastCount(scanner_, mistake);
+    }
     return false;
   }
   numContestants = numContestants_ = count;

@@ -218,11 +218,68 @@ bool areColumnTitles(const std::vector<std::string>& words) {
   return titles >= 2;
 }
 
+namespace {
+
+// True for the words that say a count around its number: "Count 5",
+// "(5 contestants)", "n=3", "5 in all".
+bool isCountWord(std::string_view word) {
+  static constexpr std::string_view kWords[] = {
+      "count",   "contestants", "contestant",  "entries", "entrants", "participants",
+      "players", "competitors", "competitor",  "n",       "in",       "all",
+      "number",  "of",          "no",          "nr",      "total",    "people",
+      "judged",  "scored",      "participant", "teams",   "entry",    "names"};
+  const std::string lower = lowerCase(word);
+  return std::find(std::begin(kWords), std::end(kWords), lower) != std::end(kWords);
+}
+
+}  // namespace
+
+std::string countStated(std::string_view line) {
+  // Its words, without the marks around a count: brackets, =, :, #.
+  std::vector<std::string> words;
+  for (std::string word : wordsOf(line)) {
+    for (std::size_t at; (at = word.find_first_of("()[]=:#.,")) != std::string::npos;) {
+      // "n=3" is two words.
+      const std::string before = word.substr(0, at);
+      if (!before.empty()) words.push_back(before);
+      word.erase(0, at + 1);
+    }
+    if (!word.empty()) words.push_back(word);
+  }
+  std::string number;
+  for (const std::string& word : words) {
+    if (std::all_of(word.begin(), word.end(), isDigit)) {
+      if (!number.empty()) return "";
+      number = word;
+    } else if (!isCountWord(word)) {
+      return "";
+    }
+  }
+  return words.size() >= 2 ? number : "";
+}
+
 int contestantsMeant(std::string_view line) {
   const std::vector<std::string> fields = looseFields(line);
   if (fields.empty() || isTotalsWord(fields[0]) || isSpreadsheetError(fields[0]) ||
-      areColumnTitles(fields)) {
+      areColumnTitles(fields) || !countStated(line).empty()) {
     return 0;
+  }
+  // An e-mail's header line, pasted in with the contest.
+  static constexpr std::string_view kMailHeaders[] = {
+      "from:", "sent:",     "to:",  "cc:", "bcc:",     "subject:",
+      "date:", "reply-to:", "von:", "an:", "betreff:", "gesendet:"};
+  if (std::find(std::begin(kMailHeaders), std::end(kMailHeaders), lowerCase(fields[0])) !=
+      std::end(kMailHeaders)) {
+    return 0;
+  }
+  // A title with a year, "Corvanta 2026 final": its one number a year after a word.
+  if (fields.size() >= 2 && std::any_of(fields.begin() + 1, fields.end(), [](const std::string& f) {
+        return f.size() == 4 && std::all_of(f.begin(), f.end(), isDigit) &&
+               (f.compare(0, 2, "19") == 0 || f.compare(0, 2, "20") == 0);
+      })) {
+    int numbers = 0;
+    for (const std::string& field : fields) numbers += numberMeant(field).empty() ? 0 : 1;
+    if (numbers == 1) return 0;
   }
   // A heading with a number, as "Contestants: 3".
   if (fields.size() >= 2 && fields[fields.size() - 2].back() == ':' &&
@@ -234,7 +291,9 @@ int contestantsMeant(std::string_view line) {
   int names = 0, numbers = 0, scores = 0;
   bool inName = false;
   for (const std::string& field : fields) {
-    if (!scoreMeant(field).empty()) {
+    // A score in another notation counts; a number in words, "one", may be
+    // a word of a line that is no contestant's.
+    if (!scoreMeant(field).empty() && std::any_of(field.begin(), field.end(), isDigit)) {
       ++numbers;
       if (inName && (names == 0 || scores >= static_cast<int>(kScoresPerContestant))) {
         ++names;

@@ -43,10 +43,15 @@ std::vector<std::string> looseFields(std::string_view line);
 // number, and any numbers among them the judges' 1, 2, 3... in order.
 bool areColumnTitles(const std::vector<std::string>& words);
 
+// The count that `line` states in words around it, "Count 5", "(5
+// contestants)", "n=3", "N = 3", "5 in all"; "" where it states none.
+std::string countStated(std::string_view line);
+
 // How many contestants `line` was meant to hold: none for a blank line,
 // column titles, a heading without numbers or of words, a colon and one
-// whole number ("Contestants: 3"), a row of totals or of a
-// spreadsheet's error values; else one for each name (one word or more)
+// whole number ("Contestants: 3") or a count stated (countStated()), an
+// e-mail's header line, a title whose one number is a year, a row of
+// totals or of a spreadsheet's error values; else one for each name (one word or more)
 // followed by numbers, or for each name and its scores where the names are
 // numbers too.
 int contestantsMeant(std::string_view line);

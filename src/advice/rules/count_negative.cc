@@ -7,7 +7,7 @@ namespace {
 
 MistakeWords describe(const ContestMistake& error) {
   return {"the number of contestants cannot be negative, as in " + quotedWord(error.word),
-          {kCountAdvice, {}}};
+          countMeantHint(error, kCountAdvice)};
 }
 
 }  // namespace

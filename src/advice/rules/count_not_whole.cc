@@ -1,14 +1,66 @@
 // The rule for a first word that is no whole number: the count mended, a line of titles or a
 // heading deleted, or the count inserted, where that is plain.
+#include <algorithm>
+
+#include "contest_format.h"
 #include "contest_hint.h"
 #include "proposed_edit.h"
+#include "meant_line.h"
 #include "rules.h"
 #include "shown_text.h"
 
 namespace {
 
+bool isWholeNumberAlone(std::string_view line) {
+  const std::vector<std::string> words = wordsOf(line);
+  return words.size() == 1 && std::all_of(words[0].begin(), words[0].end(), isDigit);
+}
+
+// Lines pasted before the count (an e-mail's header, a title and an empty
+// line), none a contestant's: each deleted, where the count follows them.
+ShownHint linesBeforeCount(const MistakeContext& found) {
+  const HeldLines& held = found.held;
+  if (!held.fromStart || found.line != found.firstWordLine) return {};
+  long count = 0;
+  for (long line = found.line; held.line(line) != nullptr; ++line) {
+    const std::string_view text = *held.line(line);
+    if (isWholeNumberAlone(text)) {
+      count = line;
+      break;
+    }
+    if (contestantsMeant(text) != 0) return {};
+  }
+  if (count == 0) return {};
+  std::vector<ProposedEdit> edits;
+  std::string deletes;
+  for (long line = found.line; line < count; ++line) {
+    if (looseFields(*held.line(line)).empty()) continue;  // an empty line is no word
+    const ProposedEdit edit{ProposedEdit::Kind::kDeleteLine, line, "", ""};
+    if (!isRightEdit(edit, held, found.file)) return {};
+    deletes += (edits.empty() ? "" : ", ") + inWords(edit);
+    edits.push_back(edit);
+  }
+  if (edits.size() < 2) return {};  // one line before the count: the titles' hint says it
+  const std::vector<std::string> first = looseFields(*held.line(found.line));
+  static constexpr std::string_view kMail[] = {"from:", "sent:", "date:", "subject:", "to:"};
+  std::string lower = first.empty() ? "" : first[0];
+  for (char& c : lower) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  const bool mail = std::find(std::begin(kMail), std::end(kMail), lower) != std::end(kMail) ||
+                    (found.held.line(found.line)->find("Forwarded") != std::string_view::npos);
+  return {"lines " + std::to_string(found.line) + " to " + std::to_string(count - 1) + " hold " +
+              (mail ? "an e-mail's header" : "no contestant") +
+              ", pasted before the number of contestants on line " + std::to_string(count) + ": " +
+              deletes,
+          edits};
+}
+
 MistakeWords describe(const ContestMistake& error) {
   const MistakeContext found = contextOf(error);
+  ShownHint pasted = linesBeforeCount(found);
+  if (!pasted.text.empty()) {
+    return {"the number of contestants must be a whole number, not " + quotedWord(error.word),
+            pasted};
+  }
   Hint hint = wordHint(error.word, "", found, true);
   if (hint.empty()) hint = countLineHint(error, found);
   ShownHint shown = shownHint(hint, found.held, found.file);

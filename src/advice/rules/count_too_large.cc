@@ -8,7 +8,7 @@ namespace {
 MistakeWords describe(const ContestMistake& error) {
   return {
       "the number of contestants " + quotedWord(error.word) + " is too large (at most 2147483647)",
-      {}};
+      countMeantHint(error, "")};
 }
 
 }  // namespace

@@ -11,9 +11,9 @@
 #include "shown_text.h"
 
 bool isNoScoreMark(std::string_view word) {
-  static constexpr std::array<std::string_view, 16> kMarks = {
-      "n/a", "na",     "-", "--", "\xE2\x80\x93", "\xE2\x80\x94", "dns", "dnf", "dq", "dsq",
-      "abs", "absent", "x", "?",  "nil",          "none"};
+  static constexpr std::array<std::string_view, 14> kMarks = {
+      "n/a", "na", "-",   "--",  "\xE2\x80\x93", "\xE2\x80\x94", "dns",
+      "dnf", "dq", "dsq", "abs", "absent",       "nil",          "none"};
   std::string lower(word);
   std::transform(lower.begin(), lower.end(), lower.begin(), [](char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;

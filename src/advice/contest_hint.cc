@@ -156,15 +156,6 @@ Hint mendedLineHint(std::string_view text, long line) {
   const MendedLine mended = mendedLine(found.wholeLine);
   if (mended.text.empty()) return {};
   std::vector<std::string> faults, ifMeant;
-  if (mended.joinedName) {
-    const std::vector<std::string> words = wordsOf(withOrdinarySpaces(found.wholeLine));
-    std::string name = words[0];
-    for (std::size_t i = 1; i < words.size() && numberMeant(words[i]).empty(); ++i) {
-      name += " " + words[i];
-    }
-    faults.push_back("a name is one word");
-    ifMeant.push_back(quotedWord(name) + " is one name");
-  }
   const bool listNumber = mended.decoration.kind == NameDecoration::Kind::kListNumber;
   const bool label = mended.decoration.kind == NameDecoration::Kind::kLabel;
   if (listNumber || label) {
@@ -172,6 +163,17 @@ Hint mendedLineHint(std::string_view text, long line) {
                          ? std::string("the colon after the name is no part of it")
                          : quotedWord(mended.decoration.dropped) + " is a " +
                                (listNumber ? "list number" : "label") + ", no part of the name");
+  }
+  if (mended.joinedName) {
+    // The name's words, after a list number or label left out.
+    const std::vector<std::string> words = wordsOf(withOrdinarySpaces(found.wholeLine));
+    const std::size_t start = listNumber || label ? wordsOf(mended.decoration.dropped).size() : 0;
+    std::string name = start < words.size() ? words[start] : "";
+    for (std::size_t i = start + 1; i < words.size() && numberMeant(words[i]).empty(); ++i) {
+      name += " " + words[i];
+    }
+    faults.push_back("a name is one word");
+    ifMeant.push_back(quotedWord(name) + " is one name");
   }
   if (mended.quotes) faults.push_back("a name is written without quotes");
   if (mended.noBreakSpace) {

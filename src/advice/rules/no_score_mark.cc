@@ -24,6 +24,8 @@ bool isNoScoreMark(std::string_view word) {
 ShownHint noScoreHint(const ContestMistake& error, const MistakeContext& found) {
   using Kind = ProposedEdit::Kind;
   if (!isNoScoreMark(error.word) || found.atName || !found.readAll) return {};
+  // A line that reads as a contestant's another way (a list number "1 -").
+  if (found.wholeLineKept && !mendedLine(found.wholeLine).text.empty()) return {};
   const std::string line = std::to_string(found.line);
   const std::string mark = quotedWord(error.word);
   const std::vector<std::string> words =

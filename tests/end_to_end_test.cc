@@ -574,6 +574,15 @@ TEST(EndToEnd, EveryHintGivesTheMeantResultsWhenFollowed) {
        "Jane 9 8 7 6 5\n",
        "Mary_Jane 7.00\n"},
       {"a row of totals, counted", "2\nDana 9 8 7 6 5\nTotal 9 8 7 6 5\n", "Dana 7.00\n"},
+      {"list numbers joined to the names", "2\n1.Ivan 9 8 7 6 5\n2)Ann 5 5 5 5 5\n",
+       "Ivan 7.00\nAnn 5.00\n", 2},
+      {"labels joined to the names", "2\nName=Pia 9 8 7 6 5\nVera: 5 5 5 5 5\n",
+       "Pia 7.00\nVera 5.00\n", 2},
+      {"a name in single quotes", "2\nLee 5 5 5 5 5\n'Ruth' 9 8 7 6 5\n", "Lee 5.00\nRuth 7.00\n"},
+      {"a name in low and high quotes",
+       "1\n\xE2\x80\x9A"
+       "Ruth\xE2\x80\x98 9 8 7 6 5\n",
+       "Ruth 7.00\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -19,6 +19,7 @@ extern const WarningRule kLeftoverRule;
 extern const WarningRule kInvisibleNameRule;
 extern const WarningRule kOutOfRangeScoreRule;
 extern const WarningRule kQuotedNameRule;
+extern const WarningRule kDecoratedNameRule;
 extern const WarningRule kNoBreakSpaceNameRule;
 extern const WarningRule kControlCharacterNameRule;
 extern const WarningRule kTotalsRowRule;
@@ -59,6 +60,7 @@ const std::vector<const WarningRule*>& warningRules() {
       &kInvisibleNameRule,
       &kOutOfRangeScoreRule,
       &kQuotedNameRule,
+      &kDecoratedNameRule,
       &kNoBreakSpaceNameRule,
       &kControlCharacterNameRule,
       &kTotalsRowRule,

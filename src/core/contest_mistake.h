@@ -140,6 +140,13 @@ struct ContestTypos {
   std::int32_t controlMore = 0;
   long controlNextLine = 0;
   std::vector<TypoSeen> totals;  // the last contestant, named such as Total or Average
+  // The names decorated as in a list (decorationOf: a list number, a label,
+  // quotes of any kind, `quoted` among them): the first kMostDecorated, how
+  // many more, and the line of the first of those.
+  static constexpr std::size_t kMostDecorated = 20;
+  std::vector<TypoSeen> decorated;
+  std::int32_t decoratedMore = 0;
+  long decoratedNextLine = 0;
 };
 
 // The line of the record's bytes that holds `offset`, without its line end,

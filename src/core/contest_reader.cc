@@ -34,6 +34,21 @@ void ContestReader::scoreBatch() {
     }
     reporter_.scoresOutOfRangeCounted(static_cast<std::int64_t>(outside));
   }
+  // A list's numbers before its names ("1.Ivan"), which no byte of the
+  // block tells: a list numbers its names one after another, so where the
+  // batch's first or last name starts with a digit, each of its names is
+  // looked at (a look at each name would cost the usual file 3%).
+  const char* const text = scanner_.text();
+  if (__builtin_expect(taken != 0 && (isDigit(text[batch_.lines()[0].nameAt]) ||
+                                      isDigit(text[batch_.lines()[taken - 1].nameAt])),
+                       0)) {
+    for (std::size_t i = 0; i < taken; ++i) {
+      const BatchLine& line = batch_.lines()[i];
+      invisible_.noteListed({text + line.nameAt, line.nameSize},
+                            scanner_.offsetOf(text + line.nameAt),
+                            before + static_cast<std::int32_t>(i) + 1);
+    }
+  }
   if (__builtin_expect(scanner_.search() > invisible_.nextAt(), 0)) {
     for (std::size_t i = 0; i < taken; ++i) {
       const BatchLine& line = batch_.lines()[i];
@@ -137,6 +152,7 @@ std::string_view ContestReader::readNameSlowPath(std::string_view text) {
   ++names_;
   scoreNumber_ = 0;
   invisible_.note(word.text, word.offset, namesRead());
+  if (isDigit(word.text[0])) invisible_.noteListed(word.text, word.offset, namesRead());
   return {name_.copy.data(), word.text.size()};
 }
 

@@ -231,6 +231,10 @@ inline std::string_view ContestReader::readName() {
                              0)) {
           invisible_.noteInBlock(text, namesRead());
         }
+        // A list's number before the name (no byte of the block tells).
+        if (__builtin_expect(isDigit(text[0]), 0)) {
+          invisible_.noteListed(text, scanner_.offsetOf(text.data()), namesRead());
+        }
         return keepShortName(text);
       }
       return readNameSlowPath(text);

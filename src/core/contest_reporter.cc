@@ -3,6 +3,20 @@
 #include <utility>
 
 void ContestRecords::nameFound(NameKind kind, const FoundName& name) {
+  if (kind == NameKind::kDecorated) {
+    // The first few, each with its line, for the edit of each.
+    if (typos_.decorated.size() >= ContestTypos::kMostDecorated) {
+      if (typos_.decoratedMore++ == 0) typos_.decoratedNextLine = name.line();
+      return;
+    }
+    TypoSeen seen;
+    seen.line = name.line();
+    seen.contestant = name.contestant;
+    seen.name.assign(name.name);
+    seen.lineText = name.lineText();
+    typos_.decorated.push_back(std::move(seen));
+    return;
+  }
   NamesOfAKind& names = kind == NameKind::kInvisible      ? invisible_
                         : kind == NameKind::kQuoted       ? quoted_
                         : kind == NameKind::kNoBreakSpace ? noBreakSpace_

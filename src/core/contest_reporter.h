@@ -21,6 +21,7 @@ enum class NameKind {
   kQuoted,        // in quotes
   kNoBreakSpace,  // holds a no-break space
   kControl,       // holds a control character or a byte that is no text (controlCharacterAt)
+  kDecorated,     // decorated as in a list (decorationOf): a list number, a label, quotes
 };
 
 // A name of such a kind as the reader hands it out: where it is in the

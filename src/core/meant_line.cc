@@ -429,6 +429,9 @@ MendedLine mendedLine(std::string_view line) {
         attached.kind == NameDecoration::Kind::kLabel) {
       mended.decoration = attached;
       words[0] = attached.bare;
+    } else if (attached.kind == NameDecoration::Kind::kQuotes) {
+      words[0] = attached.bare;  // quotes of any kind, a pair or one twice
+      mended.quotes = true;
     }
   }
   std::string name;

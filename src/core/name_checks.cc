@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "meant_line.h"
 #include "unicode_text.h"
 
 namespace {
@@ -10,6 +11,16 @@ namespace {
 bool startsQuote(std::string_view text) {
   for (std::string_view quote : kDoubleQuoteMarks) {
     if (text.substr(0, quote.size()) == quote) return true;
+  }
+  return false;
+}
+
+// The single quote marks beyond ASCII, and the single guillemets.
+bool startsSingleQuote(std::string_view text) {
+  static constexpr std::string_view kMarks[] = {"\xE2\x80\x98", "\xE2\x80\x99", "\xE2\x80\x9A",
+                                                "\xE2\x80\x9B", "\xE2\x80\xB9", "\xE2\x80\xBA"};
+  for (std::string_view mark : kMarks) {
+    if (text.substr(0, mark.size()) == mark) return true;
   }
   return false;
 }
@@ -40,12 +51,18 @@ void InvisibleNames::blockRead(const WordScanner& scanner) {
       }
     }
   };
-  find('"', [](std::string_view) { return true; });
+  if (scanner.marks()) {
+    // A quote, a label's colon or equals sign, a list number's bracket or hash.
+    for (unsigned char mark : {'"', '\'', '`', ':', '=', ')', '#'}) {
+      find(mark, [](std::string_view) { return true; });
+    }
+  }
   if (scanner.beyondAscii()) {
     // Their first bytes, each a memchr away, and then what each starts.
     for (unsigned char lead : kInvisibleLeads) {
       find(lead, [](std::string_view at) {
-        return invisibleIn(at) != 0 || holdsNoBreakSpace(at) || startsQuote(at);
+        return invisibleIn(at) != 0 || holdsNoBreakSpace(at) || startsQuote(at) ||
+               startsSingleQuote(at);
       });
     }
   }
@@ -131,9 +148,18 @@ void InvisibleNames::noteHeld(std::string_view name, std::int64_t offset, std::i
   const FoundName found{name, contestant, offset, &scanner_};
   if (holdsQuote(name)) reporter_.nameFound(NameKind::kQuoted, found);
   if (holdsNoBreakSpace(name)) reporter_.nameFound(NameKind::kNoBreakSpace, found);
+  noteListed(name, offset, contestant);
   std::size_t length = 0;
   if (controlCharacterAt(name, &length) != std::string_view::npos) {
     reporter_.nameFound(NameKind::kControl, found);
   }
   if (invisibleIn(name) != 0) reporter_.nameFound(NameKind::kInvisible, found);
+}
+
+void InvisibleNames::noteListed(std::string_view name, std::int64_t offset,
+                                std::int32_t contestant) {
+  if (offset <= lastListed_) return;
+  lastListed_ = offset;
+  if (decorationOf(name).kind == NameDecoration::Kind::kNone) return;
+  reporter_.nameFound(NameKind::kDecorated, FoundName{name, contestant, offset, &scanner_});
 }

@@ -40,6 +40,11 @@ class InvisibleNames final : public BlockObserver {
     if (mayHold_ != 0) noteHeld(name, offset, contestant);
   }
 
+  // Hands `name`, read at `offset`, to the reporter if it is decorated as
+  // in a list (decorationOf), whatever the block holds: for the names that
+  // start with a digit, which no byte of the block tells.
+  void noteListed(std::string_view name, std::int64_t offset, std::int32_t contestant);
+
  private:
   void noteHeld(std::string_view name, std::int64_t offset, std::int32_t contestant);
   // Adds to starts_ the control bytes of the block, where the scanner saw
@@ -53,7 +58,8 @@ class InvisibleNames final : public BlockObserver {
   std::size_t nextAt_ = SIZE_MAX;
   // Bit 0: this block may hold such a character; bit 1: the one before.
   unsigned mayHold_ = 0;
-  std::int64_t lastNoted_ = -1;  // where the last name noted starts
+  std::int64_t lastNoted_ = -1;   // where the last name noted starts
+  std::int64_t lastListed_ = -1;  // where the last name noteListed() looked at starts
 };
 
 #endif  // CONTEST_SCORER_NAME_CHECKS_H_

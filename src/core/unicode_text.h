@@ -58,6 +58,13 @@ inline constexpr unsigned char kInvisibleLeads[] = {0xC2, 0xCD, 0xD8, 0xE1, 0xE2
 // sets `*length` to its bytes; std::string_view::npos if there is none.
 std::size_t controlCharacterAt(std::string_view text, std::size_t* length);
 
+// True for a byte that may decorate a name typed in a list: a quote mark
+// (' " `), a label's colon or equals sign, a list number's bracket or hash.
+inline bool isNameMarkByte(unsigned char byte) {
+  return byte == '\'' || byte == '"' || byte == '`' || byte == ':' || byte == '=' || byte == ')' ||
+         byte == '#';
+}
+
 // True for a byte that controlCharacterAt() finds alone, wherever it is: a
 // control byte other than whitespace (which no word holds), or DEL.
 inline bool isControlByte(unsigned char byte) {

@@ -30,13 +30,15 @@ BlockMap mapWhitespacePlain(const char* text, std::size_t chunks, std::uint64_t*
     lineEnds += ends;
   }
   unsigned char high = 0;
-  bool controls = false;
+  bool controls = false, marks = false;
   for (std::size_t i = 0; i < chunks * 64; ++i) {
     const auto byte = static_cast<unsigned char>(text[i]);
     high |= byte;
     controls |= (byte < 0x20 && !(byte >= '\t' && byte <= '\r')) || byte == 0x7F;
+    marks |= byte == '\'' || byte == '"' || byte == '`' || byte == ':' || byte == '=' ||
+             byte == ')' || byte == '#';
   }
-  return {lineEnds, high >= 0x80, controls};
+  return {lineEnds, high >= 0x80, controls, marks};
 }
 
 WhitespaceMapper fastestWhitespaceMapper() {

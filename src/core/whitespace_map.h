@@ -13,14 +13,16 @@ struct BlockMap {
   std::size_t lineEnds = 0;  // a line feed, or a carriage return not followed by one
   bool beyondAscii = false;  // a byte is 0x80 or more
   bool controls = false;     // a byte is a control other than whitespace, or DEL
+  bool marks = false;        // a byte may decorate a name (isNameMarkByte)
 };
 
 // Sets bit i % 64 of bits[i / 64] if byte i of the `chunks` * 64 bytes at
 // `text` is whitespace (space, tab, line feed, vertical tab, form feed,
 // carriage return) and clears it otherwise. Returns how many of the bytes end
 // a line (the byte after the last chunk tells for the last byte), whether
-// any is beyond ASCII and whether any is a control byte other than
-// whitespace, or DEL (isControlByte). REQUIRES: that byte can be read.
+// any is beyond ASCII, whether any is a control byte other than
+// whitespace, or DEL (isControlByte), and whether any may decorate a name
+// (isNameMarkByte). REQUIRES: that byte can be read.
 using WhitespaceMapper = BlockMap (*)(const char* text, std::size_t chunks, std::uint64_t* bits);
 
 struct NamedWhitespaceMapper {

@@ -33,6 +33,7 @@ std::size_t mapWhitespaceSse2(const char* text, std::size_t chunks, std::uint64_
   std::size_t lineEnds = 0;
   __m128i high = _mm_setzero_si128();
   __m128i controls = _mm_setzero_si128();
+  __m128i marks = _mm_setzero_si128();
   for (std::size_t chunk = 0; chunk < chunks;) {
     __m128i lanes = _mm_setzero_si128();
     __m128i returns = _mm_setzero_si128();
@@ -51,6 +52,15 @@ std::size_t mapWhitespaceSse2(const char* text, std::size_t chunks, std::uint64_
             controls,
             _mm_or_si128(_mm_andnot_si128(isSpace, _mm_cmpeq_epi8(_mm_min_epu8(c, lastControl), c)),
                          _mm_cmpeq_epi8(c, del)));
+        // A byte that may decorate a name (isNameMarkByte).
+        marks = _mm_or_si128(
+            marks, _mm_or_si128(_mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(c, _mm_set1_epi8('\'')),
+                                                          _mm_cmpeq_epi8(c, _mm_set1_epi8('"'))),
+                                             _mm_or_si128(_mm_cmpeq_epi8(c, _mm_set1_epi8('`')),
+                                                          _mm_cmpeq_epi8(c, _mm_set1_epi8(':')))),
+                                _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(c, _mm_set1_epi8('=')),
+                                                          _mm_cmpeq_epi8(c, _mm_set1_epi8(')'))),
+                                             _mm_cmpeq_epi8(c, _mm_set1_epi8('#')))));
         __m128i lineEnd = _mm_cmpeq_epi8(c, lineFeed);
         if (kReturns) {
           const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i + 1));
@@ -70,6 +80,7 @@ std::size_t mapWhitespaceSse2(const char* text, std::size_t chunks, std::uint64_
   }
   map->beyondAscii = _mm_movemask_epi8(high) != 0;
   map->controls = _mm_movemask_epi8(controls) != 0;
+  map->marks = _mm_movemask_epi8(marks) != 0;
   return lineEnds;
 }
 
@@ -86,12 +97,18 @@ __attribute__((target("avx2"))) std::size_t mapWhitespaceAvx2(const char* text, 
   const __m256i carriageReturn = _mm256_set1_epi8('\r');
   const __m256i lastControl = _mm256_set1_epi8(0x1F);
   const __m256i del = _mm256_set1_epi8(0x7F);
+  // The bytes that may decorate a name differ in their low four bits too
+  // (' is 7, " 2, ` 0, : A, = D, ) 9, # 3): looked up the same way.
+  const __m256i markByLowBits =
+      _mm256_setr_epi8('`', 0, '"', '#', 0, 0, 0, '\'', 0, ')', ':', 0, 0, '=', 0, 0, '`', 0, '"',
+                       '#', 0, 0, 0, '\'', 0, ')', ':', 0, 0, '=', 0, 0);
   std::size_t lineEnds = 0;
   __m256i high = _mm256_setzero_si256();
   // The least byte that is no whitespace, lane by lane (a control byte if
   // 0x1F or less), and whether one was DEL.
   __m256i leastWord = _mm256_set1_epi8(-1);
   __m256i dels = _mm256_setzero_si256();
+  __m256i marks = _mm256_setzero_si256();
   for (std::size_t chunk = 0; chunk < chunks;) {
     __m256i lanes = _mm256_setzero_si256();
     __m256i returns = _mm256_setzero_si256();
@@ -107,6 +124,7 @@ __attribute__((target("avx2"))) std::size_t mapWhitespaceAvx2(const char* text, 
         // 0xFF), or DEL.
         leastWord = _mm256_min_epu8(leastWord, _mm256_or_si256(c, isSpace));
         dels = _mm256_or_si256(dels, _mm256_cmpeq_epi8(c, del));
+        marks = _mm256_or_si256(marks, _mm256_cmpeq_epi8(_mm256_shuffle_epi8(markByLowBits, c), c));
         __m256i lineEnd = _mm256_cmpeq_epi8(c, lineFeed);
         if (kReturns) {
           const __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(text + i + 1));
@@ -131,6 +149,7 @@ __attribute__((target("avx2"))) std::size_t mapWhitespaceAvx2(const char* text, 
   const __m256i controls =
       _mm256_or_si256(dels, _mm256_cmpeq_epi8(_mm256_min_epu8(leastWord, lastControl), leastWord));
   map->controls = !_mm256_testz_si256(controls, controls);
+  map->marks = !_mm256_testz_si256(marks, marks);
   return lineEnds;
 }
 

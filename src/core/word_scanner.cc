@@ -59,6 +59,7 @@ bool WordScanner::fill() {
   size_ = size;
   beyondAscii_ = map.beyondAscii;
   controls_ = map.controls;
+  marks_ = map.marks;
   // A carriage return that ended the block before is no line end of its
   // own if a line feed starts this one.
   if (last == '\r' && size > 0 && text_[0] == '\n') --lineEnds_.beforeBlock;

@@ -118,6 +118,8 @@ class WordScanner final : public LineLookup {
   bool beyondAscii() const { return beyondAscii_; }
   // True if the block holds a control byte other than whitespace, or DEL.
   bool controls() const { return controls_; }
+  // True if the block holds a byte that may decorate a name (isNameMarkByte).
+  bool marks() const { return marks_; }
 
   // The bytes before the block that were read before it are kept, the
   // last kHeld of them: heldStart() on.
@@ -173,6 +175,7 @@ class WordScanner final : public LineLookup {
   bool atEnd_ = false;                 // the block is empty: the input has ended
   bool beyondAscii_ = false;           // the block has a byte beyond ASCII
   bool controls_ = false;              // the block has a control byte (isControlByte)
+  bool marks_ = false;                 // the block has a byte that may decorate a name
   // The lines that end before the block, and in it (a carriage return at
   // its end taken for a line end).
   struct LineEnds {

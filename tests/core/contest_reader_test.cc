@@ -438,6 +438,44 @@ TEST(ContestReader, NotesWhatIsValidButLikelyATypo) {
   }
 }
 
+// The names decorated as in a list, whichever way the reader takes them:
+// with a mark in the block, or numbered (which no byte tells) anywhere in a
+// numbered list; one in double quotes among them; none for O'Neil or 12Ann.
+TEST(ContestReader, NotesTheNamesDecoratedAsInAList) {
+  std::string numbered = "300\n";
+  for (int i = 1; i <= 300; ++i) numbered += std::to_string(i) + ".Ana 9 8 7 6 5\n";
+  std::string fixedFirst = "300\n";
+  for (int i = 1; i <= 300; ++i) {
+    fixedFirst += (i <= 280 ? "" : std::to_string(i) + ")") + std::string("Ana 9 8 7 6 5\n");
+  }
+  const struct {
+    std::string contest;
+    std::vector<long> lines;  // of the names noted, kMostDecorated at most
+    std::int32_t more;
+  } cases[] = {
+      {"3\nName=Pia 1 2 3 4 5\nVera: 1 2 3 4 5\n'Ruth' 1 2 3 4 5\n", {2, 3, 4}, 0},
+      {"2\n\"Kai\" 1 2 3 4 5\n#2Lee 1 2 3 4 5\n", {2, 3}, 0},
+      {"2\n\xE2\x80\x98Kai\xE2\x80\x99 1 2 3 4 5\n\xE2\x80\xB9Lee\xE2\x80\xBA 1 2 3 4 5\n",
+       {2, 3},
+       0},
+      {"3\nO'Neil 1 2 3 4 5\n12Ann 1 2 3 4 5\nAnn:Lee 1 2 3 4 5\n", {}, 0},
+      {numbered, {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21}, 280},
+      {fixedFirst,
+       {282, 283, 284, 285, 286, 287, 288, 289, 290, 291,
+        292, 293, 294, 295, 296, 297, 298, 299, 300, 301},
+       0},
+  };
+  for (const auto& c : cases) {
+    readEveryWay(c.contest, [&c](const ContestRecords& in, std::size_t) {
+      const ContestTypos typos = in.typos();
+      std::vector<long> lines;
+      for (const TypoSeen& seen : typos.decorated) lines.push_back(seen.line);
+      EXPECT_EQ(lines, c.lines);
+      EXPECT_EQ(typos.decoratedMore, c.more);
+    });
+  }
+}
+
 TEST(ReadContestantCount, Table) {
   using Kind = ContestMistake::Kind;
   struct Case {

@@ -8,6 +8,7 @@
 #include "contest_hint.h"
 #include "meant_line.h"
 #include "rules.h"
+#include "scores_per_contestant.h"
 #include "shown_text.h"
 
 bool isNoScoreMark(std::string_view word) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "contest_reader.h"
+#include "unicode_text.h"
 
 namespace {
 
@@ -114,6 +115,32 @@ TEST(WhitespaceMap, EveryMapperSeesAControlByte) {
           EXPECT_TRUE(mapper.map(text.data(), kChunks, bits.data()).controls);
           std::swap(text[at], control);
         }
+      }
+    }
+  }
+}
+
+// Whether a byte may decorate a name (isNameMarkByte), wherever the one
+// byte is; every other byte, ASCII or not, is none.
+TEST(WhitespaceMap, EveryMapperSeesAByteThatMayDecorateAName) {
+  for (const NamedWhitespaceMapper& mapper : whitespaceMappers()) {
+    SCOPED_TRACE(mapper.name);
+    constexpr std::size_t kChunks = 600;
+    std::string text;
+    while (text.size() < kChunks * 64) text += "Jos\xC3\xA9 9.5 8 7 6 5\r\n";
+    text.resize(kChunks * 64);
+    text += '\n';
+    std::vector<std::uint64_t> bits(kChunks + 1);
+    EXPECT_FALSE(mapper.map(text.data(), kChunks, bits.data()).marks);
+    for (std::size_t at : {std::size_t{0}, std::size_t{31}, std::size_t{63}, kChunks * 64 - 1}) {
+      SCOPED_TRACE(at);
+      for (int byte = 0; byte < 256; ++byte) {
+        char c = static_cast<char>(byte);
+        std::swap(text[at], c);
+        EXPECT_EQ(mapper.map(text.data(), kChunks, bits.data()).marks,
+                  isNameMarkByte(static_cast<unsigned char>(byte)))
+            << byte;
+        std::swap(text[at], c);
       }
     }
   }

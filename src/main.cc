@@ -42,6 +42,7 @@ WhereLooked whereLookedFor(const ProgramStart& program) {
   WhereLooked around;
   around.names = namesIn(".");
   around.program = program;
+  around.foldersHolding = foldersHolding(".", kContestFile);
   around.windows = kOnWindows;
   std::error_code failed;
   around.besideProgram = !program.folder.empty() &&

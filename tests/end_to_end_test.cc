@@ -261,6 +261,34 @@ TEST(EndToEnd, ACopyOfTheContestFileBesideItIsNamed) {
 
 // With no contest file, a copy's or a download's name, or one a letter off,
 // is named in the hint, and renaming it as the hint says scores it.
+// The contest in a folder of the one run in: the hint names the folder,
+// and its command, run as printed, scores the contest there.
+TEST(EndToEnd, TheContestInAFolderOfThisOneIsScoredByTheHintsCommand) {
+  for (const char* folder : {"contest", "Corvanta 2026"}) {
+    SCOPED_TRACE(folder);
+    ScratchDirectory dir;
+    std::filesystem::create_directory(dir / folder);
+    writeFile(dir / (std::string(folder) + "/corvanta.dat"), kSample);
+    writeFile(dir / "notes.txt", "not the contest\n");
+    RunResult run = runScorer(dir.path());
+    EXPECT_EQ(run.exitStatus, 1);
+    const std::string words = "hint: the folder \"" + std::string(folder) +
+                              "\" here holds corvanta.dat: run contest-scorer in it:\nhint: ";
+    const std::string::size_type at = run.err.find(words);
+    ASSERT_NE(at, std::string::npos) << run.err;
+    // The command, as printed on its line, pasted into a shell.
+    const std::string::size_type start = at + words.size();
+    const std::string command = run.err.substr(start, run.err.find('\n', start) - start);
+    RunOptions options;
+    options.wrapper = {"/bin/bash", "-c", command + " #", "bash"};
+    const std::string scorer = CONTEST_SCORER;
+    options.environment = {"PATH=" + scorer.substr(0, scorer.rfind('/')) + ":/usr/bin:/bin"};
+    run = runScorer(dir.path(), options);
+    EXPECT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_EQ(readFile(dir / (std::string(folder) + "/results.dat")), kSampleResults);
+  }
+}
+
 TEST(EndToEnd, WithNoContestFileACopyOfItIsNamed) {
   for (const char* name : {"corvanta (1).dat", "corvanta - Copy.dat", "corvant.dat"}) {
     SCOPED_TRACE(name);

@@ -57,6 +57,20 @@ std::string lowerCase(std::string text) {
 
 bool looksMeant(const std::string& name, const std::string& fileName, bool oneLetterOffToo);
 
+// True if `lower` is `stem` with the extension written as a word after it,
+// as in "corvanta_dat.txt", "corvanta-dat", "corvanta dat.txt".
+bool isExtensionAsWord(const std::string& lower, const std::string& stem,
+                       const std::string& extension) {
+  if (extension.size() < 2 || lower.size() < stem.size() + extension.size()) return false;
+  const std::string word = extension.substr(1);
+  const char between = lower[stem.size()];
+  return lower.compare(0, stem.size(), stem) == 0 &&
+         (between == '_' || between == '-' || between == ' ') &&
+         lower.compare(stem.size() + 1, word.size(), word) == 0 &&
+         (lower.size() == stem.size() + 1 + word.size() ||
+          lower[stem.size() + 1 + word.size()] == '.');
+}
+
 // The name in `names` that the user most likely meant by `fileName`, best
 // first: the name with a hidden .txt, the name in other letters, a copy's
 // or a download's or one letter off (looksMeant), a name of the same stem
@@ -68,11 +82,12 @@ std::string likelyMeant(const std::string& fileName, const std::vector<std::stri
   int bestRank = 0;
   for (const std::string& name : names) {
     const std::string lower = lowerCase(name);
-    const int rank = lower == wanted + ".txt"                             ? 4
-                     : lower == wanted && name != fileName                ? 3
-                     : looksMeant(name, fileName, true)                   ? 2
-                     : lower.compare(0, stem.size() + 1, stem + ".") == 0 ? 1
-                                                                          : 0;
+    const int rank = lower == wanted + ".txt"                                     ? 4
+                     : lower == wanted && name != fileName                        ? 3
+                     : looksMeant(name, fileName, true)                           ? 2
+                     : lower.compare(0, stem.size() + 1, stem + ".") == 0         ? 1
+                     : isExtensionAsWord(lower, stem, wanted.substr(stem.size())) ? 1
+                                                                                  : 0;
     if (rank > bestRank || (rank == bestRank && rank > 0 && name < best)) {
       best = name;
       bestRank = rank;
@@ -213,6 +228,33 @@ std::string missingFileAdvice(const std::string& fileName, const WhereLooked& ar
   if (!meant.empty()) {
     return "this folder holds " + quoted + ": if it is the contest file, rename it to " + fileName;
   }
+  if (!around.foldersHolding.empty()) {
+    // The contest in a folder of this one, as where it was saved or unpacked.
+    const std::string& folder = around.foldersHolding.front();
+    std::string which = "the folder \"" + shownText(folder) + "\" here holds " + fileName;
+    if (around.foldersHolding.size() > 1) {
+      which = "the folders";
+      for (std::size_t i = 0; i < around.foldersHolding.size(); ++i) {
+        which += std::string(i == 0                                  ? " \""
+                             : i + 1 == around.foldersHolding.size() ? " and \""
+                                                                     : ", \"") +
+                 shownText(around.foldersHolding[i]) + "\"";
+      }
+      which += " here hold " + fileName + "; the first";
+    }
+    if (around.windows) {
+      return which + ": move " + fileName +
+             " into this folder, or put contest-scorer.exe in that one and double-click it there";
+    }
+    // The command on a line of its own, starting the program as it was.
+    const std::string started = shellQuoted(around.program.anywhere);
+    const std::string in = shellQuoted(folder);
+    if (started.empty() || in.empty()) {
+      return which + ": run contest-scorer in it (" +
+             noCommand(started.empty() ? "the program's path" : "its name") + ")";
+    }
+    return which + ": run contest-scorer in it:\ncd " + in + " && " + started;
+  }
   if (around.besideProgram) {
     const ProgramStart& program = around.program;
     const std::string shown =
@@ -294,4 +336,22 @@ std::vector<std::string> namesIn(const std::string& folder) {
     names.push_back(entry->path().filename().u8string());
   }
   return names;
+}
+
+std::vector<std::string> foldersHolding(const std::string& folder, const std::string& fileName) {
+  std::vector<std::string> folders;
+  std::error_code failed;
+  std::size_t looked = 0;
+  for (std::filesystem::directory_iterator entry(folder, failed), end;
+       !failed && entry != end && ++looked < kMostNames; entry.increment(failed)) {
+    std::error_code notThere;
+    if (entry->is_directory(notThere) &&
+        std::filesystem::is_regular_file(entry->path() / std::filesystem::u8path(fileName),
+                                         notThere)) {
+      folders.push_back(entry->path().filename().u8string());
+    }
+  }
+  std::sort(folders.begin(), folders.end());
+  if (folders.size() > 3) folders.resize(3);
+  return folders;
 }

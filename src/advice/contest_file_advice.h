@@ -25,6 +25,8 @@ struct WhereLooked {
   ProgramStart program;            // the program, as it was started
   bool besideProgram = false;      // the contest file is in program.folder
   bool windows = false;            // the advice speaks of Explorer and the .exe
+  // The folders where it looked that hold a file of the contest's name.
+  std::vector<std::string> foldersHolding;
 };
 
 // Returns the advice for a contest file named `fileName` that is not where
@@ -73,5 +75,9 @@ void warnOfShippedSample(const std::string& fileName, const std::string& content
 // The names of the files in `folder`, at most a few thousand; none if it
 // cannot be read.
 std::vector<std::string> namesIn(const std::string& folder);
+
+// The folders in `folder` that hold a file named `fileName`, in the order
+// of their names, a few at most; none if it cannot be read.
+std::vector<std::string> foldersHolding(const std::string& folder, const std::string& fileName);
 
 #endif  // CONTEST_SCORER_CONTEST_FILE_ADVICE_H_

@@ -86,6 +86,20 @@ TEST(MissingFileAdvice, NamesTheFileMostLikelyMeant) {
        false,
        false,
        "run contest-scorer in the folder that holds corvanta.dat, or put the file in this one"},
+      // The extension written as a word of the name.
+      {{"corvanta_dat.txt", "notes.txt"},
+       false,
+       false,
+       "this folder holds \"corvanta_dat.txt\": if it is the contest file, rename it to "
+       "corvanta.dat"},
+      {{"Corvanta-DAT"},
+       false,
+       false,
+       "this folder holds \"Corvanta-DAT\": if it is the contest file, rename it to corvanta.dat"},
+      {{"corvanta_data.txt", "corvanta_d.txt"},
+       false,
+       false,
+       "run contest-scorer in the folder that holds corvanta.dat, or put the file in this one"},
       {{"corvanta.\x1b[2Jtxt"},
        false,
        false,
@@ -198,6 +212,40 @@ TEST(AccessAdvice, RunsTheProgramAsItWasStarted) {
   EXPECT_EQ(accessAdvice("corvanta.dat", false, true, program, true),
             "corvanta.dat here is a folder, and the contest file is in it: run contest-scorer in "
             "that folder (put contest-scorer.exe in it and double-click it there)");
+}
+
+// The contest in a folder where it looked: the folder named, with the
+// command that runs the scorer there; of several, the first by name.
+TEST(MissingFileAdvice, NamesTheFolderThatHoldsIt) {
+  const struct {
+    std::vector<std::string> folders;
+    bool windows;
+    const char* advice;
+  } cases[] = {
+      {{"contest"},
+       false,
+       "the folder \"contest\" here holds corvanta.dat: run contest-scorer in it:\ncd contest && "
+       "contest-scorer"},
+      {{"Corvanta 2026"},
+       false,
+       "the folder \"Corvanta 2026\" here holds corvanta.dat: run contest-scorer in it:\ncd "
+       "'Corvanta 2026' && contest-scorer"},
+      {{"a", "b"},
+       false,
+       "the folders \"a\" and \"b\" here hold corvanta.dat; the first: run contest-scorer in it:\n"
+       "cd a && contest-scorer"},
+      {{"contest"},
+       true,
+       "the folder \"contest\" here holds corvanta.dat: move corvanta.dat into this folder, or put "
+       "contest-scorer.exe in that one and double-click it there"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.advice);
+    WhereLooked around;
+    around.foldersHolding = c.folders;
+    around.windows = c.windows;
+    EXPECT_EQ(missingFileAdvice("corvanta.dat", around), c.advice);
+  }
 }
 
 // Beside the file scored, the names that may be the contest meant.

@@ -692,6 +692,81 @@ TEST(EndToEnd, WhatTheCountLeavesOutIsSaid) {
   }
 }
 
+// A second contest after the first (its count alone on a line, after an
+// empty line or a heading) is said as such, never taken for contestants of
+// the first; each choice the hint gives, followed, scores what it says.
+TEST(EndToEnd, ASecondContestInTheFileIsSaidWithEachChoice) {
+  const std::string first = "2\nDana 9.5 8 7 6.5 10\nLee 5 5 5 5 5\n";
+  const struct {
+    const char* what;
+    std::string contest;
+    std::string warning;
+    std::vector<long> scoreFirst;  // the lines to delete to score the first alone
+    long secondFrom;               // the second's count, the lines before it deleted
+  } cases[] = {
+      {"right after",
+       first + "1\nKai 1 9 9 9 9\n",
+       "warning: corvanta.dat:4: the file holds a second contest after the 2 that the count "
+       "announces: line 4 counts 1 contestant, on line 5, which was not scored\n"
+       "hint: to score the first alone, as this run did, delete line 4, delete line 5; or, to "
+       "score the second, delete lines 1 to 3; or, to score each, put lines 4 to 5 in a file of "
+       "their own\n",
+       {4, 5},
+       4},
+      {"after a heading",
+       first + "\nJuniors\n1\nKai 1 9 9 9 9\n",
+       "warning: corvanta.dat:6: the file holds a second contest after the 2 that the count "
+       "announces: line 6 counts 1 contestant, on line 7, which was not scored\n"
+       "hint: to score the first alone, as this run did, delete line 5, delete line 6, delete "
+       "line 7; or, to score the second, delete lines 1 to 5; or, to score each, put lines 5 to "
+       "7 in a file of their own\n",
+       {5, 6, 7},
+       6},
+  };
+  auto linesOf = [](const std::string& text) {
+    std::vector<std::string> lines;
+    for (std::string::size_type at = 0; at < text.size();) {
+      const std::string::size_type end = text.find('\n', at);
+      lines.push_back(text.substr(at, end - at));
+      at = end + 1;
+    }
+    return lines;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchDirectory dir;
+    writeFile(dir / "corvanta.dat", c.contest);
+    RunResult run = runScorer(dir.path());
+    EXPECT_EQ(run.exitStatus, 0);
+    EXPECT_EQ(run.err, c.warning);
+    EXPECT_EQ(readFile(dir / "results.dat"), "Dana 8.17\nLee 5.00\n");
+    // The first alone: its lines deleted, the same results and nothing said.
+    std::vector<std::string> lines = linesOf(c.contest);
+    std::string firstAlone;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      const long line = static_cast<long>(i) + 1;
+      if (std::find(c.scoreFirst.begin(), c.scoreFirst.end(), line) == c.scoreFirst.end()) {
+        firstAlone += lines[i] + "\n";
+      }
+    }
+    writeFile(dir / "corvanta.dat", firstAlone);
+    run = runScorer(dir.path());
+    EXPECT_EQ(run.exitStatus, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(readFile(dir / "results.dat"), "Dana 8.17\nLee 5.00\n");
+    // The second: the lines before its count deleted.
+    std::string second;
+    for (std::size_t i = static_cast<std::size_t>(c.secondFrom) - 1; i < lines.size(); ++i) {
+      second += lines[i] + "\n";
+    }
+    writeFile(dir / "corvanta.dat", second);
+    run = runScorer(dir.path());
+    EXPECT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(readFile(dir / "results.dat"), "Kai 9.00\n");
+  }
+}
+
 // A file with several mistakes names them all in one run, in file order,
 // each in the form of the first; results.dat stays as it was.
 TEST(EndToEnd, EveryMistakeInOneRun) {

@@ -888,6 +888,23 @@ def meant_count(case):
     return len(case.contest.rows) - len(case.left_out)
 
 
+def ranged_choices(hint):
+    """The choices of a hint that deletes lines in words ("delete lines 1 to
+    4"), each as its delete edits, in the groups alternatives() gives; none
+    where the hint deletes no range."""
+    if not re.search(r"delete lines \d+ to \d+", hint):
+        return []
+    groups = []
+    for part in re.split(r"; or,? ", hint):
+        group = [(m.groups(), "") for m in EDIT.finditer(part)]
+        for m in re.finditer(r"delete lines (\d+) to (\d+)", part):
+            group += [((None,) * 4 + (str(n),) + (None,) * 3, "")
+                      for n in range(int(m.group(1)), int(m.group(2)) + 1)]
+        if group:
+            groups.append(group)
+    return groups
+
+
 def agrees(case, lines, group):
     """True if every edit of the group is what its organiser knows to be so."""
     for g, _ in group:
@@ -982,7 +999,7 @@ def literally(case, state, err):
     text = state.contest() or ""
     lines, _ = split_lines(text)
     line_edits, count, renames, cwd = [], None, [], None
-    found = False
+    found = choices = False
     for line in joined_hints(err):
         for m in COMMAND.finditer(line):
             found = True
@@ -992,8 +1009,11 @@ def literally(case, state, err):
             else:
                 renames.append((renamed, "corvanta.dat"))
         groups = alternatives(line)
-        if len(groups) != 1:
+        if len(groups) > 1 or ranged_choices(line):
+            choices = True
             continue  # a choice is the organiser's to make, not the letter's
+        if not groups:
+            continue
         for g, _ in groups[0]:
             found = True
             if g[5]:
@@ -1003,7 +1023,7 @@ def literally(case, state, err):
             if e:
                 line_edits.append(e)
     if not found:
-        return None
+        return CHOICE if choices else None
     text_renames = [(a, b) for a, b in renames if a not in state.files and
                     os.path.join(state.cwd, a) not in state.files]
     file_renames = [r for r in renames if r not in text_renames]
@@ -1095,6 +1115,9 @@ def as_person(case, state, err):
                 else:
                     renames.append((renamed, "corvanta.dat"))
         groups = alternatives(hint)
+        ranges = ranged_choices(hint)
+        if ranges:
+            groups = ranges
         conditional = re.search(r"\bif\b", hint) is not None
         chosen = next((g for g in groups if agrees(case, lines, g)), None)
         if chosen is None and groups and not conditional:
@@ -1138,6 +1161,7 @@ def as_person(case, state, err):
 
 
 FOLLOWERS = {"literal": literally, "person": as_person}
+CHOICE = "a choice"  # a follower's end where the words leave the choice to the organiser
 
 
 def followers_hold():
@@ -1204,7 +1228,7 @@ def followers_hold():
     for follower, rows, files, err, after, cwd in cases:
         case = Case(contest(*rows), "", "")
         new = FOLLOWERS[follower](case, State(files), err)
-        got = None if new is None else (new.files, new.cwd)
+        got = None if new is None or new is CHOICE else (new.files, new.cwd)
         if got != (None if after is None else (after, cwd)):
             print("the %s follower misreads %r: %r" % (follower, err, got))
             held = False
@@ -1245,6 +1269,8 @@ def follow_case(scorer, case, follower):
             if results == case.meant:
                 return "meant", silent, runs
             new = FOLLOWERS[follower](case, state, err)
+            if new is CHOICE:
+                return "no edit", silent, runs  # what to choose, said in words
             if new is None:
                 return ("wrong" if results is not None else "no edit"), silent, runs
             if new.key() in seen:

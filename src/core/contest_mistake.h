@@ -23,6 +23,13 @@ struct ContestantLines {
   bool meantToEnd = false;
   std::string firstLineWords;  // the words of the first line, between spaces
   long firstWordsLine = 0;     // and its line
+  // The first of the lines that is a whole number alone (a second contest's
+  // count), that number, and the contestants meant on the lines after it;
+  // and the last line that holds a word.
+  long numberLine = 0;
+  std::int64_t number = 0;
+  std::int64_t meantAfterNumber = 0;
+  long lastLine = 0;
 };
 
 struct ContestMistake {

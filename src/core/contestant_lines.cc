@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "meant_line.h"
+#include "text_chars.h"
 
 namespace {
 
@@ -45,7 +46,16 @@ void readContestantLines(WordScanner& scanner, Word word, ContestantLines* lines
       lines->firstLineWords = text.substr(0, kMistakeContext);
       lines->firstWordsLine = line;
     }
-    lines->meant += contestantsMeant(text);
+    const int meant = contestantsMeant(text);
+    lines->meant += meant;
+    lines->lastLine = line;
+    if (lines->numberLine != 0) {
+      lines->meantAfterNumber += meant;
+    } else if (words.size() == 1 && words[0].size() <= 9 &&
+               std::all_of(words[0].begin(), words[0].end(), isDigit)) {
+      lines->numberLine = line;
+      lines->number = std::stoll(words[0]);
+    }
     const bool contestant = words.size() == kScoresPerContestant + 1 &&
                             std::all_of(words.begin() + 1, words.end(),
                                         [](const std::string& w) { return isDecimalNumber(w); });

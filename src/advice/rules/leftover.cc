@@ -34,6 +34,37 @@ void warn(const WhatWasRead& read, std::string_view fileName, Diagnostics* findi
                       right ? mended.why + ": " + inWords(*mended.edit) : "", std::move(edits));
   }
   const ContestantLines& after = leftover.after;
+  // A second contest: its count alone on a line (after a heading, perhaps),
+  // then as many contestants, to the file's end; the first was scored.
+  if (!leftover.onLastLine && after.meantToEnd && after.numberLine != 0 && after.number > 0 &&
+      after.meantAfterNumber == after.number && after.meant == after.number) {
+    const long first = leftover.line, last = after.lastLine;
+    auto lines = [](long from, long to) {
+      return from == to ? "line " + std::to_string(from)
+                        : "lines " + std::to_string(from) + " to " + std::to_string(to);
+    };
+    std::vector<ProposedEdit> edits;
+    std::string deletes;
+    if (last - first < 6) {
+      for (long line = first; line <= last; ++line) {
+        edits.push_back({ProposedEdit::Kind::kDeleteLine, line, "", ""});
+        deletes += (deletes.empty() ? "" : ", ") + inWords(edits.back());
+      }
+    } else {
+      deletes = "delete " + lines(first, last);
+    }
+    findings->warning(
+        file, after.numberLine,
+        "the file holds a second contest after the " + announced + ": line " +
+            std::to_string(after.numberLine) + " counts " + counted(after.number, "contestant") +
+            ", on " + lines(after.numberLine + 1, last) + ", which " +
+            (after.number == 1 ? "was" : "were") + " not scored",
+        "to score the first alone, as this run did, " + deletes + "; or, to score the second, " +
+            "delete " + lines(1, after.numberLine - 1) + "; or, to score each, put " + lines(first, last) +
+            " in a file of their own",
+        std::move(edits));
+    return;
+  }
   // The count that takes in every contestant meant after it, where that is
   // known to the file's end.
   const std::string countMeant =

@@ -579,6 +579,8 @@ TEST(EndToEnd, EveryHintGivesTheMeantResultsWhenFollowed) {
       {"scores in percent", "1\nLee 85% 80% 70% 60% 95%\n", "Lee 7.83\n", 1},
       {"a mark out of 10", "1\nLee 8.5/10 8 7 6 9\n", "Lee 7.83\n"},
       {"a score in words", "1\nAnn eight 8 7 6 5\n", "Ann 7.00\n"},
+      {"scores parted by slashes", "1\nLee 9/8/7/6/5\n", "Lee 7.00\n"},
+      {"scores parted by spaced slashes", "1\nLee 9 / 8 / 7 / 6 / 5\n", "Lee 7.00\n"},
       {"a contestant who did not start, scored 0", "2\nLee 9 8 7 6 5\nAnn DNS\n",
        "Lee 7.00\nAnn 0.00\n", 1},
       {"a score not given", "1\nLee N/A 8 7 6 9\n", nullptr},

@@ -176,6 +176,7 @@ Hint mendedLineHint(std::string_view text, long line) {
     ifMeant.push_back(quotedWord(name) + " is one name");
   }
   if (mended.quotes) faults.push_back("a name is written without quotes");
+  if (mended.slashes) faults.push_back("scores are separated by spaces, not slashes");
   if (mended.noBreakSpace) {
     for (const std::string& word : wordsOf(found.wholeLine)) {
       if (const char* space = noBreakSpaceIn(word)) {
@@ -219,6 +220,7 @@ Hint mendedLineHint(std::string_view text, long line) {
     steps.push_back(listNumber ? "leave out the list number" : "leave out the label");
   if (mended.joinedName) steps.push_back("join the name's words with \"_\"");
   if (mended.quotes) steps.push_back("leave out the quotes");
+  if (mended.slashes) steps.push_back("put a space in place of each slash");
   if (mended.noBreakSpace) steps.push_back("write each no-break space as an ordinary space");
   if (decimalComma) steps.push_back("write each decimal comma as a point");
   if (!typed.empty()) steps.push_back("write each score as the number meant");

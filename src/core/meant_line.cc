@@ -200,6 +200,24 @@ std::vector<std::string> splitAt(std::string_view text, Separates separates) {
 
 std::vector<std::string> wordsOf(std::string_view line) { return splitAt(line, isWhitespace); }
 
+namespace {
+
+// The numbers of `word` where slashes part them ("8/7.5/9"), two or more;
+// none for a mark out of 10 or 100 ("8.5/10"), which scoreMeant() reads.
+std::vector<std::string> slashParts(std::string_view word) {
+  if (word.find('/') == std::string_view::npos || !scoreMeant(word).empty()) return {};
+  std::vector<std::string> parts;
+  for (const std::string& part : splitAt(word, [](char c) { return c == '/'; })) {
+    if (numberMeant(part).empty()) return {};
+    parts.push_back(part);
+  }
+  return parts.size() >= 2 && word.front() != '/' && word.back() != '/'
+             ? parts
+             : std::vector<std::string>{};
+}
+
+}  // namespace
+
 std::vector<std::string> looseFields(std::string_view line) {
   return splitAt(withOrdinarySpaces(line),
                  [](char c) { return c == ',' || c == ';' || c == '"' || isWhitespace(c); });
@@ -290,19 +308,23 @@ int contestantsMeant(std::string_view line) {
   // contestant's scores (a word among fewer is a slip in a score).
   int names = 0, numbers = 0, scores = 0;
   bool inName = false;
-  for (const std::string& field : fields) {
-    // A score in another notation counts; a number in words, "one", may be
-    // a word of a line that is no contestant's.
-    if (!scoreMeant(field).empty() && std::any_of(field.begin(), field.end(), isDigit)) {
-      ++numbers;
-      if (inName && (names == 0 || scores >= static_cast<int>(kScoresPerContestant))) {
-        ++names;
-        scores = 0;
+  for (const std::string& part : fields) {
+    // Scores parted by slashes count each.
+    const std::vector<std::string> parts = slashParts(part);
+    for (const std::string& field : parts.empty() ? std::vector<std::string>{part} : parts) {
+      // A score in another notation counts; a number in words, "one", may be
+      // a word of a line that is no contestant's.
+      if (!scoreMeant(field).empty() && std::any_of(field.begin(), field.end(), isDigit)) {
+        ++numbers;
+        if (inName && (names == 0 || scores >= static_cast<int>(kScoresPerContestant))) {
+          ++names;
+          scores = 0;
+        }
+        ++scores;
+        inName = false;
+      } else if (!isSpreadsheetError(field) && field != "/") {
+        inName = true;
       }
-      ++scores;
-      inName = false;
-    } else if (!isSpreadsheetError(field)) {
-      inName = true;
     }
   }
   if (numbers == 0) return 0;
@@ -403,6 +425,24 @@ MendedLine mendedLine(std::string_view line) {
   const std::string spaced = withOrdinarySpaces(line);
   mended.noBreakSpace = spaced != line;
   std::vector<std::string> words = wordsOf(spaced);
+  // Scores parted by slashes ("8/7.5/9/6/5", "8 / 7.5 / 9"): a word each.
+  {
+    std::vector<std::string> parted;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+      const std::vector<std::string> parts =
+          i == 0 ? std::vector<std::string>{} : slashParts(words[i]);
+      if (!parts.empty()) {
+        parted.insert(parted.end(), parts.begin(), parts.end());
+        mended.slashes = true;
+      } else if (i > 0 && words[i] == "/" && i + 1 < words.size() && !parted.empty() &&
+                 !numberMeant(parted.back()).empty() && !numberMeant(words[i + 1]).empty()) {
+        mended.slashes = true;
+      } else {
+        parted.push_back(words[i]);
+      }
+    }
+    words = std::move(parted);
+  }
   // The name: the words before the first number, quotes left out.
   std::size_t first = 0;
   while (first < words.size() && (first == 0 || scoreMeant(words[first]).empty())) ++first;

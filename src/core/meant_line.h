@@ -84,6 +84,7 @@ struct MendedLine {
   std::string total;          // a last number that is the total or a mean, left out
   std::vector<std::pair<std::string, std::string>> numbers;  // each typed, and as meant
   NameDecoration decoration;  // a list number or label before the name, left out
+  bool slashes = false;       // scores parted by slashes, parted by spaces
 };
 // `line` as a name of one word (its words joined by "_", quotes, a list
 // number or a label left out)

@@ -141,6 +141,11 @@ TEST(MendedLine, WritesTheLineAsMeant) {
       {"Lee 8.5/10 8 7 6 9", "Lee 8.5 8 7 6 9", ""},
       {"Ann eight 8 7 6 5", "Ann 8 8 7 6 5", ""},
       {"Lee N/A 8 7 6 9", "", ""},
+      // Scores parted by slashes; a mark out of 10 is one score.
+      {"Lee 8/7.5/9/6/5", "Lee 8 7.5 9 6 5", ""},
+      {"Lee 8 / 7.5 / 9 / 6 / 5", "Lee 8 7.5 9 6 5", ""},
+      {"Lee 8/10 7/10 9/10 6/10 5/10", "Lee 8 7 9 6 5", ""},
+      {"Lee 8/7/9", "", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);

@@ -579,6 +579,8 @@ TEST(EndToEnd, EveryHintGivesTheMeantResultsWhenFollowed) {
       {"scores in percent", "1\nLee 85% 80% 70% 60% 95%\n", "Lee 7.83\n", 1},
       {"a mark out of 10", "1\nLee 8.5/10 8 7 6 9\n", "Lee 7.83\n"},
       {"a score in words", "1\nAnn eight 8 7 6 5\n", "Ann 7.00\n"},
+      {"a CSV export without its count", "Dana,9.5,8,7,6.5,10\nLee,5,5,5,5,5\n",
+       "Dana 8.17\nLee 5.00\n", 3},
       {"scores parted by slashes", "1\nLee 9/8/7/6/5\n", "Lee 7.00\n"},
       {"scores parted by spaced slashes", "1\nLee 9 / 8 / 7 / 6 / 5\n", "Lee 7.00\n"},
       {"a contestant who did not start, scored 0", "2\nLee 9 8 7 6 5\nAnn DNS\n",
@@ -766,6 +768,34 @@ TEST(EndToEnd, ASecondContestInTheFileIsSaidWithEachChoice) {
     EXPECT_EQ(run.exitStatus, 0) << run.err;
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(readFile(dir / "results.dat"), "Kai 9.00\n");
+  }
+}
+
+// A count written with a thousands separator is proposed as its digits,
+// the number of contestants that follow (the record of a mistake early in
+// a long file holds no count of them); the hint followed scores them all.
+TEST(EndToEnd, ACountWithAThousandsSeparatorIsProposedAsItsDigits) {
+  std::string rows, results;
+  for (int i = 0; i < 1054; ++i) {
+    rows += "N" + std::to_string(i) + " 5 6 7 8 9\n";
+    results += "N" + std::to_string(i) + " 7.00\n";
+  }
+  for (const char* count : {"1 054", "1,054", "1.054", "1'054",
+                            "1\xC2\xA0"
+                            "054"}) {
+    SCOPED_TRACE(count);
+    ScratchDirectory dir;
+    writeFile(dir / "corvanta.dat", std::string(count) + "\n" + rows);
+    RunResult run = runScorer(dir.path());
+    EXPECT_EQ(run.exitStatus, 1);
+    ASSERT_NE(run.err.find("hint: the number of contestants is written without a thousands "
+                           "separator: write line 1 as \"1054\"\n"),
+              std::string::npos)
+        << run.err;
+    writeFile(dir / "corvanta.dat", "1054\n" + rows);
+    run = runScorer(dir.path());
+    EXPECT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_EQ(readFile(dir / "results.dat"), results);
   }
 }
 

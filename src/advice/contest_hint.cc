@@ -260,10 +260,19 @@ Hint scoreHint(const ContestMistake& error, const MistakeContext& found) {
   Hint hint = wordHint(error.word, error.name, found, false);
   if (!hint.empty()) return hint;
   if (nameOnCountLine(error, found)) {
+    // A count with a space for its thousands separator, "1 054": its digits.
+    const auto digits = [](const std::string& w) {
+      return !w.empty() && std::all_of(w.begin(), w.end(), [](char c) { return isDigit(c); });
+    };
+    const bool thousands = digits(found.firstWord) && found.firstWord.size() <= 3 &&
+                           error.name.size() == 3 && digits(error.name);
     // The count meant, where all the lines are held; else the one written.
-    const std::string count =
-        found.file.contestants >= 0 ? std::to_string(found.file.contestants) : found.firstWord;
-    return {"the number of contestants stands alone on its line",
+    const std::string count = found.file.contestants >= 0 ? std::to_string(found.file.contestants)
+                              : thousands                 ? found.firstWord + error.name
+                                                          : found.firstWord;
+    return {thousands && count == found.firstWord + error.name
+                ? "the number of contestants is written without a thousands separator"
+                : "the number of contestants stands alone on its line",
             ProposedEdit{Kind::kWriteLine, found.firstWordLine, count, ""}, ""};
   }
   if (nameIsASixthScore(error)) {

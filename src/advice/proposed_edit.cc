@@ -159,7 +159,11 @@ bool isRightEdit(const ProposedEdit& edit, const HeldLines& held, const FileMean
         const bool heading = numbers == 1 && fields.size() > 1 && fields.back() == edit.text;
         return (contestantsMeant(*line) == 0 || (heading && isCountMeant(edit.text, file))) &&
                (isCountMeant(edit.text, file) ||
-                (isWholeNumber(edit.text) && !fields.empty() && fields[0] == edit.text &&
+                (isWholeNumber(edit.text) && !fields.empty() &&
+                 (fields[0] == edit.text ||
+                  // "1 054": the organiser's own number, its thousands parted by a space
+                  (fields.size() == 2 && fields[1].size() == 3 && fields[0].size() <= 3 &&
+                   fields[0] + fields[1] == edit.text)) &&
                  std::stoll(edit.text) >= file.contestants));  // never one that leaves some out
       }
       const int meant = contestantsMeant(*line);

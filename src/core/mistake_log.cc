@@ -64,7 +64,10 @@ void MistakeLog::blockRead(const WordScanner& scanner) {
       const std::int64_t to = std::min(bytesWantedTo(*mistake), end);
       mistake->bytes.append(scanner.text() + (have - start), scanner.text() + (to - start));
     }
-    mistake->bytesToEnd = scanner.atEnd();
+    // To the end only where its bytes reach it, not where they stopped before.
+    mistake->bytesToEnd =
+        scanner.atEnd() &&
+        mistake->bytesStart + static_cast<std::int64_t>(mistake->bytes.size()) >= end;
   }
   // Those that have what they need stay as they are, from the first on.
   const auto passed =

@@ -4,8 +4,9 @@
 
 #include "contest_format.h"
 #include "contest_hint.h"
-#include "proposed_edit.h"
+#include "csv_hint.h"
 #include "meant_line.h"
+#include "proposed_edit.h"
 #include "rules.h"
 #include "shown_text.h"
 
@@ -54,9 +55,74 @@ ShownHint linesBeforeCount(const MistakeContext& found) {
           edits};
 }
 
+// A spreadsheet's CSV export without its count, whose first line is a
+// contestant's: the count of its rows inserted, and that line written as
+// this program reads it (the rows after it are told in the next run).
+ShownHint csvWithoutCount(const ContestMistake& error, const MistakeContext& found) {
+  if (!looksLikeCsv(error.word) || !found.readAll || !found.wholeLineKept ||
+      found.line != found.firstWordLine || error.countAfter || found.file.contestants <= 0 ||
+      contestantsMeant(found.wholeLine) == 0) {
+    return {};
+  }
+  const Hint row = csvHint(true, found.wholeLine, found.line, false);
+  const ProposedEdit count{ProposedEdit::Kind::kInsertLine, found.line,
+                           std::to_string(found.file.contestants), ""};
+  if (!row.edit || !isRightEdit(count, found.held, found.file) ||
+      !isRightEdit(*row.edit, found.held, found.file)) {
+    return {};
+  }
+  // The line written first, then the count before it: in the order of the
+  // words, each edit leaves the next one's line number as it is.
+  return {row.why + ": " + inWords(*row.edit) +
+              "; the number of contestants is missing: " + inWords(count),
+          {*row.edit, count}};
+}
+
+// The count written with a thousands separator ("1,054", "1.054", "1'054",
+// "1 054" with a no-break space): the digits alone, "" where it is none.
+std::string thousandsWritten(std::string_view word) {
+  std::string digits;
+  std::size_t group = 0;  // digits since the last separator
+  bool parted = false;
+  for (std::size_t at = 0; at < word.size();) {
+    if (isDigit(word[at])) {
+      digits += word[at++];
+      ++group;
+      continue;
+    }
+    const std::size_t mark = word.substr(at, 2) == "\xC2\xA0" ? 2 : 1;
+    if (mark == 1 && word[at] != ',' && word[at] != '.' && word[at] != '\'') return "";
+    if (digits.empty() || (parted && group != 3) || (!parted && group > 3)) return "";
+    parted = true;
+    group = 0;
+    at += mark;
+  }
+  return parted && group == 3 ? digits : "";
+}
+
+// A count with a thousands separator: written as its digits, where that is
+// the number of contestants that follow; else as that number.
+ShownHint countWithThousands(const ContestMistake& error, const MistakeContext& found) {
+  const std::string digits = thousandsWritten(error.word);
+  if (digits.empty() || !found.readAll || found.file.contestants <= 0 || error.countAfter ||
+      wordsOf(found.wholeLine).size() != 1) {
+    return {};
+  }
+  const std::string meant = std::to_string(found.file.contestants);
+  const ProposedEdit edit{ProposedEdit::Kind::kWriteLine, found.line, meant, ""};
+  if (!isRightEdit(edit, found.held, found.file)) return {};
+  return {(meant == digits ? "the number of contestants is written without a thousands separator"
+                           : counted(found.file.contestants, "contestant") +
+                                 (found.file.contestants == 1 ? " follows" : " follow")) +
+              std::string(": ") + inWords(edit),
+          {edit}};
+}
+
 MistakeWords describe(const ContestMistake& error) {
   const MistakeContext found = contextOf(error);
-  ShownHint pasted = linesBeforeCount(found);
+  ShownHint pasted = countWithThousands(error, found);
+  if (pasted.text.empty()) pasted = linesBeforeCount(found);
+  if (pasted.text.empty()) pasted = csvWithoutCount(error, found);
   if (!pasted.text.empty()) {
     return {"the number of contestants must be a whole number, not " + quotedWord(error.word),
             pasted};

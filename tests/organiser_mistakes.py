@@ -1044,6 +1044,13 @@ def person_words(case, lines, number, what, hint):
     out = []
     if re.search(r"byte order mark", hint):
         return [(1, 1, "bom", None)]
+    # What the file cannot tell, asked for by line: the organiser writes it.
+    if line and re.search(r"add the missing|write the score|the score (?:the|each) judge gave|"
+                          r"the score it stands for", hint):
+        row = row_of(case, line)
+        if row is not None:
+            name, scores = case.contest.rows[row]
+            return [(number, 1, "write", " ".join([name] + [number_text(s) for s in scores]))]
     target = re.search(r"line (\d+) must hold the number of contestants alone", hint)
     if target:
         out.append((int(target.group(1)), 1, "write", str(n)))
@@ -1076,12 +1083,6 @@ def person_words(case, lines, number, what, hint):
         out.append((number, 1, "write", re.sub(r"(\d),(\d)", r"\1.\2", line)))
     elif re.search(r"delete the last number", hint):
         out.append((number, 1, "write", line.rsplit(None, 1)[0]))
-    elif re.search(r"add the missing|write the score|the score (?:the|each) judge gave|"
-                   r"the score it stands for", hint):
-        row = row_of(case, line)
-        if row is not None:
-            name, scores = case.contest.rows[row]
-            out.append((number, 1, "write", " ".join([name] + [number_text(s) for s in scores])))
     return out or None
 
 

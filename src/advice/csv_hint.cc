@@ -100,6 +100,20 @@ Hint csvHint(bool lineKnown, std::string_view wholeLine, long line, bool countLi
                                  kScoresInWords + " scores, separated by spaces";
   const bool emptyField = std::any_of(row.fields.begin(), row.fields.end(),
                                       [](const std::string& f) { return f.empty(); });
+  // One empty cell among a name and its scores: a score not given, which
+  // the file cannot tell.
+  const bool oneScoreEmpty =
+      row.fields.size() == 1 + kScoresPerContestant && !row.fields[0].empty() &&
+      std::count(row.fields.begin() + 1, row.fields.end(), std::string()) == 1;
+  if (oneScoreEmpty) {
+    return {std::string(kCsvAdvice) + "; " + where +
+                " has an empty field where a score should be: write it as a name and " +
+                kScoresInWords +
+                " scores, separated by spaces, with the score it stands for in place of the "
+                "empty field (the file cannot tell it)",
+            {},
+            ""};
+  }
   if (emptyField || row.fields.size() < 1 + kScoresPerContestant) {
     return {
         std::string(kCsvAdvice) +

@@ -596,6 +596,8 @@ TEST(EndToEnd, EveryHintGivesTheMeantResultsWhenFollowed) {
       {"a title with its year", "Corvanta 2026 final\n1\nLee 9 8 7 6 5\n", "Lee 7.00\n", 1},
       // Valid input, but a slip: the warning's edit followed.
       {"85 for 8.5", "1\nDana 9 85 7 6 5\n", "Dana 7.17\n"},
+      {"scores out of 100", "2\nLee 85 80 70 60 95\nAnn 90 80 70 60 50\n", "Lee 7.83\nAnn 7.00\n",
+       2},
       {"a name in quotes", "1\n\"Dana\" 9 8 7 6 5\n", "Dana 7.00\n"},
       {"a name in curly quotes",
        "1\n\xE2\x80\x9C"

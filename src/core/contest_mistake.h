@@ -135,6 +135,9 @@ struct TypoSeen {
 // What the reading saw that is valid input but likely a typo.
 struct ContestTypos {
   static constexpr std::size_t kMostScores = 3;
+  static constexpr std::size_t kMostLines = 20;
+  // The first kMostLines lines that hold a score outside 0 to 10, each once.
+  std::vector<TypoSeen> outOfRangeLines;
   std::vector<TypoSeen> outOfRange;  // the first scores outside 0 to 10, kMostScores at most
   std::int64_t outOfRangeCount = 0;  // all of them
   TypoSeen quoted;                   // the first name in quotes

@@ -31,6 +31,17 @@ void ContestRecords::nameFound(NameKind kind, const FoundName& name) {
   if (kind != NameKind::kInvisible) names.first.lineText = name.lineText();
 }
 
+void ContestRecords::scoreOutOfRange(TypoSeen score) {
+  std::vector<TypoSeen>& lines = typos_.outOfRangeLines;
+  if (lines.size() < ContestTypos::kMostLines &&
+      (lines.empty() || lines.back().line != score.line)) {
+    lines.push_back(score);
+  }
+  if (typos_.outOfRange.size() < ContestTypos::kMostScores) {
+    typos_.outOfRange.push_back(std::move(score));
+  }
+}
+
 ContestInvisible ContestRecords::invisible() const {
   ContestInvisible invisible;
   invisible.line = invisible_.first.line;

@@ -95,10 +95,12 @@ class ContestRecords final : public ContestReporter {
   }
   void countRead(std::int32_t numContestants) override { numContestants_ = numContestants; }
   void leftoverFound(ContestLeftover leftover) override { leftover_ = std::move(leftover); }
+  // The first few scores, and the first kMostLines lines that hold one.
   bool wantsScoreOutOfRange() const override {
-    return typos_.outOfRange.size() < ContestTypos::kMostScores;
+    return typos_.outOfRange.size() < ContestTypos::kMostScores ||
+           typos_.outOfRangeLines.size() < ContestTypos::kMostLines;
   }
-  void scoreOutOfRange(TypoSeen score) override { typos_.outOfRange.push_back(std::move(score)); }
+  void scoreOutOfRange(TypoSeen score) override;
   void scoresOutOfRangeCounted(std::int64_t count) override { typos_.outOfRangeCount += count; }
   void totalsRowFound(TypoSeen row) override { typos_.totals.push_back(std::move(row)); }
   void nameFound(NameKind kind, const FoundName& name) override;

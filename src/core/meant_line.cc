@@ -140,6 +140,13 @@ bool isPlainDecimal(std::string_view word) {
 
 }  // namespace
 
+std::string tenthOfOutOf100(std::string_view word) {
+  if (!isPlainDecimal(word)) return "";
+  double value = 0;
+  if (!parseDecimal(word, value) || value <= 10 || value > 100) return "";
+  return tenthOf(std::string(word));
+}
+
 std::string scoreMeant(std::string_view word) {
   std::string number = numberMeant(word);
   if (!number.empty()) return number;

@@ -22,6 +22,10 @@ std::string numberMeant(std::string_view word);
 // "85/100"), a whole number in words ("eight", "Ten"); else numberMeant().
 std::string scoreMeant(std::string_view word);
 
+// The tenth of `word`, a plain decimal above 10 and at most 100 (a score
+// out of 100: "85" for 8.5); "" for any other.
+std::string tenthOfOutOf100(std::string_view word);
+
 // True if `word` is a spreadsheet's error value: #VALUE!, #DIV/0!, #N/A,
 // #REF!, #NAME?, #NUM!, #NULL!.
 bool isSpreadsheetError(std::string_view word);

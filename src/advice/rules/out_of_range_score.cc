@@ -33,9 +33,48 @@ ShownHint pointLeftOutHint(const TypoSeen& typo) {
   return {"if " + meant + " is meant, " + inWords(edit), {edit}};
 }
 
+// The file's scores out of 100 where that reading is plain: each line that
+// holds one outside 0 to 10 holds five above 10 and at most 100. Each such
+// line written with their tenths, as far as they were noted; none otherwise.
+std::vector<ProposedEdit> outOf100(const ContestTypos& typos) {
+  std::vector<ProposedEdit> edits;
+  for (const TypoSeen& seen : typos.outOfRangeLines) {
+    const std::vector<std::string> words = wordsOf(seen.lineText);
+    if (words.size() != kScoresPerContestant + 1 || words[0] != seen.name) return {};
+    std::string line = words[0];
+    for (std::size_t i = 1; i < words.size(); ++i) {
+      const std::string tenth = tenthOfOutOf100(words[i]);
+      if (tenth.empty()) return {};
+      line += " " + tenth;
+    }
+    const ProposedEdit edit{ProposedEdit::Kind::kWriteLine, seen.line, line, ""};
+    if (!isRightEdit(edit, lineHeld(seen.line, seen.lineText), FileMeant{})) return {};
+    edits.push_back(edit);
+  }
+  return edits;
+}
+
 void warn(const WhatWasRead& read, std::string_view fileName, Diagnostics* findings) {
   const ContestTypos& typos = read.typos;
   const std::string file(fileName);
+  // Said once for the file, line by line, where the scores are out of 100.
+  std::vector<ProposedEdit> lines = outOf100(typos);
+  if (!lines.empty() && typos.totals.empty()) {
+    std::string hint = "if they are, write each as its tenth: ";
+    for (std::size_t i = 0; i < lines.size(); ++i) hint += (i == 0 ? "" : "; ") + inWords(lines[i]);
+    const std::int64_t count = typos.outOfRangeCount;
+    const long lastLine = lines.back().line;
+    findings->warning(file, 0,
+                      std::to_string(count) + " score" + (count == 1 ? " is" : "s are") +
+                          " outside 0 to 10, each counted as 0: the file's scores look out of 100 "
+                          "(85 for 8.5)" +
+                          (typos.outOfRangeLines.size() < ContestTypos::kMostLines
+                               ? std::string()
+                               : "; the lines after line " + std::to_string(lastLine) +
+                                     " are told in the next run"),
+                      std::move(hint), std::move(lines));
+    return;
+  }
   auto onTotalsRow = [&](const TypoSeen& score) {
     return std::any_of(typos.totals.begin(), typos.totals.end(),
                        [&](const TypoSeen& row) { return row.line == score.line; });

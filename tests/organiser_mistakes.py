@@ -30,8 +30,8 @@ followed twice: literally (the edits in their fixed forms) and as a person
 the share that reaches the results meant each way; those that end with no
 edit, wrong (exit 0 and not the results meant: a contestant lost, a wrong
 name or score), stuck; and the first runs that end wrong with no warning. A
-class fails the test once it is in ENFORCED (its advice is in): on any wrong,
-stuck or silent file, or below the shares there.
+class fails the test on what ENFORCED holds it to: any wrong, stuck or
+silent file, or a share below those there.
 """
 import argparse
 import collections
@@ -932,15 +932,25 @@ def agrees(case, lines, group):
     return True
 
 
-def row_of(case, line):
-    """The contestant the organiser takes line to be, by its name."""
+def name_of(case, line):
+    """The contestant's name the organiser reads on line, or None."""
     words = line.replace(",", " ").replace(";", " ").replace("\t", " ").split()
     for k in (1, 2):
         name = bare("_".join(bare(w) for w in words[:k] if bare(w)))
-        for i, (meant, _) in enumerate(case.contest.rows):
-            if meant == name:
-                return i
+        if any(meant == name for meant, _ in case.contest.rows):
+            return name
     return None
+
+
+def row_of(case, line, before=()):
+    """The contestant the organiser takes line to be, by its name: of two of
+    one name, the one as many lines down as the `before` lines hold it."""
+    name = name_of(case, line)
+    if name is None:
+        return None
+    seen = sum(1 for earlier in before if name_of(case, earlier) == name)
+    rows = [i for i, (meant, _) in enumerate(case.contest.rows) if meant == name]
+    return rows[min(seen, len(rows) - 1)]
 
 
 def apply(state, line_edits, count, renames, cwd):
@@ -1047,7 +1057,7 @@ def person_words(case, lines, number, what, hint):
     # What the file cannot tell, asked for by line: the organiser writes it.
     if line and re.search(r"add the missing|write the score|the score (?:the|each) judge gave|"
                           r"the score it stands for", hint):
-        row = row_of(case, line)
+        row = row_of(case, line, lines[:number - 1])
         if row is not None:
             name, scores = case.contest.rows[row]
             return [(number, 1, "write", " ".join([name] + [number_text(s) for s in scores]))]
@@ -1324,9 +1334,25 @@ def main():
         sys.exit(1)
 
 
-# The classes whose advice is in: for these, any file wrong, stuck or silent
-# and wrong on its first run, or below the shares, fails the test.
-ENFORCED = set()
+# What each class is held to, its advice in: "wrong" and "silent" (no file
+# ends wrong, no first run is wrong in silence), "stuck" (none), "literal"
+# and "person" (at least the share below reaches the results meant).
+ALL = {"wrong", "silent", "stuck", "literal", "person"}
+ENFORCED = {
+    "decorated names": ALL,
+    "counts written oddly": ALL,
+    "text pasted in": ALL,
+    # Stuck: a big export of comma-space rows, four mistakes a row and
+    # twenty a run, takes more than ten runs.
+    "separators and exports": ALL - {"stuck"},
+    # Literal: what N/A, DNS or an empty cell stand for the file cannot tell;
+    # stuck: percent on every score of a big file, as above.
+    "another scale or notation": ALL - {"literal", "stuck"},
+    # Literal: which contest is meant is the organiser's choice.
+    "two contests in one file": ALL - {"literal"},
+    # Literal: a file's rename is no edit of its lines.
+    "where the file is": ALL - {"literal"},
+}
 LITERAL_AT_LEAST = 90
 PERSON_AT_LEAST = 97
 
@@ -1354,7 +1380,7 @@ def report_cases(scorer, args):
     print("\n%-40s%6s%9s%9s%9s%9s%8s%8s%8s" % ("class: form", "files", "meant", "literal",
                                                  "person", "no edit", "wrong", "silent",
                                                  "stuck"))
-    failed = False
+    failures = []
     for key in sorted(by, key=lambda k: (k == "all", k)):
         t = by[key]
         files = t["files"]["literal"]
@@ -1368,10 +1394,15 @@ def report_cases(scorer, args):
         meant = "%d/%d" % (t["literal"]["meant"], t["person"]["meant"])
         print("%-40s%6d%9s%8.0f%%%8.0f%%%9s%8s%8d%8s" % (label, files, meant, lit, per, noedit,
                                                         wrong, t["silent"]["first runs"], stuck))
-        if key in ENFORCED and (t["literal"]["wrong"] or t["person"]["wrong"] or
-                                t["silent"]["first runs"] or stuck != "0/0" or
-                                lit < LITERAL_AT_LEAST or per < PERSON_AT_LEAST):
-            failed = True
+        held = ENFORCED.get(key, set())
+        broken = [name for name, bad in (
+            ("wrong", t["literal"]["wrong"] or t["person"]["wrong"]),
+            ("silent", t["silent"]["first runs"]),
+            ("stuck", stuck != "0/0"),
+            ("literal", lit < LITERAL_AT_LEAST),
+            ("person", per < PERSON_AT_LEAST)) if bad and name in held]
+        if broken:
+            failures.append("%s: %s" % (key, ", ".join(broken)))
     print("(meant, no edit, wrong and stuck: files followed literally/as a person; silent: "
           "first runs that end with wrong results and no warning)")
     for (end, follower, _, _), found in sorted(examples.items()):
@@ -1382,7 +1413,9 @@ def report_cases(scorer, args):
                     continue  # the first run and the last tell it
                 print("--- run %d, corvanta.dat:\n%s--- stderr:\n%s" % (k + 1, contest[:400],
                                                                         err[:1200]))
-    return failed
+    for failure in failures:
+        print("FAILED %s" % failure)
+    return bool(failures)
 
 
 if __name__ == "__main__":

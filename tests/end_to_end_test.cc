@@ -782,12 +782,15 @@ TEST(EndToEnd, ACountWithAThousandsSeparatorIsProposedAsItsDigits) {
     rows += "N" + std::to_string(i) + " 5 6 7 8 9\n";
     results += "N" + std::to_string(i) + " 7.00\n";
   }
-  for (const char* count : {"1 054", "1,054", "1.054", "1'054",
-                            "1\xC2\xA0"
-                            "054"}) {
+  const std::string noBreakSpace = std::string("1\xC2\xA0") + "054";
+  for (const std::string& count : {std::string("1 054"), std::string("1,054"), std::string("1.054"),
+                                   std::string("1'054"), noBreakSpace}) {
     SCOPED_TRACE(count);
     ScratchDirectory dir;
-    writeFile(dir / "corvanta.dat", std::string(count) + "\n" + rows);
+    std::string contest = count;
+    contest += "\n";
+    contest += rows;
+    writeFile(dir / "corvanta.dat", contest);
     RunResult run = runScorer(dir.path());
     EXPECT_EQ(run.exitStatus, 1);
     ASSERT_NE(run.err.find("hint: the number of contestants is written without a thousands "

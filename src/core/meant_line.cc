@@ -156,7 +156,7 @@ std::string scoreMeant(std::string_view word) {
   }
   const std::size_t slash = word.find('/');
   if (slash != std::string_view::npos) {
-    const std::string mark = numberMeant(word.substr(0, slash));
+    std::string mark = numberMeant(word.substr(0, slash));
     const std::string_view outOf = word.substr(slash + 1);
     if (!isPlainDecimal(mark)) return "";
     if (outOf == "10") return mark;

@@ -60,8 +60,8 @@ void warn(const WhatWasRead& read, std::string_view fileName, Diagnostics* findi
             ", on " + lines(after.numberLine + 1, last) + ", which " +
             (after.number == 1 ? "was" : "were") + " not scored",
         "to score the first alone, as this run did, " + deletes + "; or, to score the second, " +
-            "delete " + lines(1, after.numberLine - 1) + "; or, to score each, put " + lines(first, last) +
-            " in a file of their own",
+            "delete " + lines(1, after.numberLine - 1) + "; or, to score each, put " +
+            lines(first, last) + " in a file of their own",
         std::move(edits));
     return;
   }

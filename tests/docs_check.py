@@ -148,7 +148,32 @@ CASES = {
     "a results.dat of yours that its mode closes to you": case(
         {"corvanta.dat": SAMPLE, "results.dat": "old\n"}, nobody=True,
         setup=owned_by_nobody("results.dat", 0o000)),
+    "no corvanta.dat, but a folder here that holds one": case(
+        {}, started="PATH", setup=in_folder("contest", {"corvanta.dat": SAMPLE})),
+    "a list number or a label before the name (`1.`, `1)`, `#1`, `1 -`, `Name:`)": case(
+        {"corvanta.dat": "2\n1. Dana 9 8 7 6 5\n2. Lee 5 5 5 5 5\n"}),
+    "a score in percent, out of 10 or in words": case({"corvanta.dat": "1\nDana 9 8.5/10 7 6 5\n"}),
+    "scores parted by slashes": case({"corvanta.dat": "1\nDana 9/8/7/6/5\n"}),
+    "a mark for a score not given (`N/A`, `-`)": case(
+        {"corvanta.dat": "2\nDana 9 N/A 7 6 5\nLee 5 5 5 5 5\n"}),
+    "a mark for all of a contestant's scores (`DNS`, `DQ`)": case(
+        {"corvanta.dat": "2\nDana 9 8 7 6 5\nLee DNS\n"}),
+    "a count below zero, or beyond 32 bits": case(
+        {"corvanta.dat": "-2\nDana 9 8 7 6 5\nLee 5 5 5 5 5\n"}),
+    "a count with a thousands separator (`1 054`, `1,054`, `1.054`)": case(
+        {"corvanta.dat": "1,054\n" + "".join("N%d 5 6 7 8 9\n" % i for i in range(1054))}),
+    "an e-mail's header before the count": case(
+        {"corvanta.dat": "From: Ann <ann@example.org>\nSubject: scores\n\n2\nDana 9 8 7 6 5\n"
+                         "Lee 5 5 5 5 5\n"}),
+    "a spreadsheet's CSV export without the count": case(
+        {"corvanta.dat": "Dana,9.5,8,7,6.5,10\nLee,5,5,5,5,5\n"}),
     # The warnings.
+    "a second contest after the first": case(
+        {"corvanta.dat": "2\nDana 9.5 8 7 6.5 10\nLee 5 5 5 5 5\n1\nKai 1 9 9 9 9\n"}),
+    "scores out of 100 (every line with one outside 0 to 10 holds five above 10, at most 100)":
+        case({"corvanta.dat": "2\nLee 85 80 70 60 95\nAnn 90 80 70 60 50\n"}),
+    "a name decorated as in a list: a list number, a label, quotes of another kind (the first 20, "
+    "then how many more)": case({"corvanta.dat": "2\n1.Dana 9 8 7 6 5\n2.Lee 5 5 5 5 5\n"}),
     "more contestants than the count": case({"corvanta.dat": "2\n" + SAMPLE[2:]}),
     "a sixth score on the last line": case({"corvanta.dat": "1\nDana 9 8 7 6 5 5\n"}),
     "other words after the last contestant": case({"corvanta.dat": "1\nDana 9 8 7 6 5\n"

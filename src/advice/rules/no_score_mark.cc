@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 
+#include "contest_format.h"
 #include "contest_hint.h"
 #include "meant_line.h"
 #include "rules.h"

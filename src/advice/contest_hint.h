@@ -93,4 +93,17 @@ Hint mendedLineHint(std::string_view text, long line);
 // mends it, with that edit, where it is right; else `otherwise` in words.
 ShownHint nameLineHint(const TypoSeen& typo, const std::string& otherwise);
 
+// For a count that cannot be one (below zero, beyond 32 bits): the line
+// written as the contestants that follow it, where they are known and the
+// edit is right; else `otherwise`.
+ShownHint countMeantHint(const ContestMistake& error, const std::string& otherwise);
+
+// True if `word` marks a score not given: N/A, -, DNS, DQ and the like.
+bool isNoScoreMark(std::string_view word);
+
+// The hint for a score that is such a mark (empty for any other): where it
+// stands for one score, what to write in its place; where it stands for all
+// of a contestant's, the edits to leave them out or to score them 0.
+ShownHint noScoreHint(const ContestMistake& error, const MistakeContext& found);
+
 #endif  // CONTEST_SCORER_CONTEST_HINT_H_

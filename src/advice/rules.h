@@ -9,7 +9,6 @@
 #include <string_view>
 #include <vector>
 
-#include "contest_hint.h"
 #include "contest_mistake.h"
 #include "diagnostic.h"
 
@@ -56,18 +55,5 @@ const std::vector<const WarningRule*>& warningRules();
 // `n` more of `what` after the first, the first of them on `nextLine` (0 if
 // not known); "" for none.
 std::string moreOf(std::int64_t n, const char* what, long nextLine);
-
-// For a count that cannot be one (below zero, beyond 32 bits): the line
-// written as the contestants that follow it, where they are known and the
-// edit is right; else `otherwise`.
-ShownHint countMeantHint(const ContestMistake& error, const std::string& otherwise);
-
-// True if `word` marks a score not given: N/A, -, DNS, DQ and the like.
-bool isNoScoreMark(std::string_view word);
-
-// The hint for a score that is such a mark (empty for any other): where it
-// stands for one score, what to write in its place; where it stands for all
-// of a contestant's, the edits to leave them out or to score them 0.
-ShownHint noScoreHint(const ContestMistake& error, const MistakeContext& found);
 
 #endif  // CONTEST_SCORER_RULES_H_

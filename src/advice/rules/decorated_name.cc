@@ -3,6 +3,7 @@
 // "Vera:"), quotes of any kind (the first name in double quotes is
 // quoted-name's). Each of the first few is told with the line that leaves
 // the decoration out.
+#include "contest_hint.h"
 #include "meant_line.h"
 #include "rules.h"
 #include "shown_text.h"

@@ -88,8 +88,9 @@ TEST(ResultsTold, ANewResultsFileClosedToItsOwnerIsSaidWithTheCommandThatMendsIt
   EXPECT_EQ(run.exitStatus, 1);
   EXPECT_EQ(run.err,
             "contest-scorer: results.dat: cannot replace it: Permission denied\n"
-            "hint: results.dat has mode 000, which lets not even its owner, you, write it: chmod "
-            "u+rw results.dat, then run again\n");
+            "hint: results.dat has mode 000, which lets not even its owner, you, write it: run "
+            "this, then run again:\n"
+            "hint: chmod u+rw results.dat\n");
 
   RunOptions mend = closed;  // the command, as the hint and the warning give it
   mend.wrapper = {"/bin/sh", "-c", "chmod u+rw results.dat #", "sh"};
@@ -292,8 +293,8 @@ TEST(ResultsTold, AResultsFileThatIsAReadOnlyMountOfItsOwnIsSaidToBeOne) {
   EXPECT_EQ(run.err,
             "contest-scorer: results.dat: cannot replace it: Read-only file system\n"
             "hint: results.dat is a read-only mount of its own (a bind mount), which no file of "
-            "the folder can replace: unmount it (umount results.dat), or mount it read-write, "
-            "then run again\n");
+            "the folder can replace: unmount it (or mount it read-write), then run again:\n"
+            "hint: umount results.dat\n");
   EXPECT_EQ(readFile(dir / "results.dat"), kOldResults);
   options.inChild = mounted(true);
   run = runScorer(dir.path(), options);

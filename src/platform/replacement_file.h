@@ -72,8 +72,9 @@ class ReplacementFile final : public ByteSink {
 
   // After a failed create(): how to mend what is the file's own where that
   // is the cause, not its folder: its mode (the user's file, which they may
-  // not write), as "results.dat has mode 444, ...: chmod u+w results.dat,
-  // then run again", or a read-only mount of its own; "" otherwise.
+  // not write), as "results.dat has mode 444, ...: run this, then run
+  // again:\nchmod u+w results.dat", the command on a line of its own; or a
+  // read-only mount of its own; "" otherwise.
   const std::string& fileHint() const { return fileHint_; }
 
   // Closes and removes the temporary file, if it is still there. Returns

@@ -329,15 +329,16 @@ bool ReplacementFile::create(const std::string& path, const std::string& program
       folderNotWritable_ = false;  // the folder may be writable: the mount is the cause
       fileHint_ = shownText(path) +
                   " is a read-only mount of its own (a bind mount), which no file of the folder "
-                  "can replace: unmount it (umount " +
-                  shownText(target_) + "), or mount it read-write, then run again";
+                  "can replace: unmount it (or mount it read-write), then run again:\numount " +
+                  shellQuoted(target_);
     }
     // The user's own file, closed to them by its mode: mended by them.
     if (error == EACCES && !folderNotWritable_ && old.st_uid == geteuid() &&
         !ownerLacks(old.st_mode).empty()) {
-      fileHint_ = shownText(path) + " has mode " + octalMode(old.st_mode) +
-                  ", which lets not even its owner, you, write it: chmod " +
-                  ownerLacks(old.st_mode) + " " + shownText(path) + ", then run again";
+      fileHint_ =
+          shownText(path) + " has mode " + octalMode(old.st_mode) +
+          ", which lets not even its owner, you, write it: run this, then run again:\nchmod " +
+          ownerLacks(old.st_mode) + " " + shellQuoted(path);
     }
     return fail(failure("cannot replace it", error));
   }

@@ -297,7 +297,8 @@ TEST(EndToEnd, WithNoContestFileACopyOfItIsNamed) {
     RunResult run = runScorer(dir.path());
     EXPECT_EQ(run.exitStatus, 1);
     const std::string hint = "hint: this folder holds \"" + std::string(name) +
-                             "\": if it is the contest file, rename it to corvanta.dat\n";
+                             "\": if it is the contest file, rename \"" + std::string(name) +
+                             "\" to \"corvanta.dat\"\n";
     ASSERT_NE(run.err.find(hint), std::string::npos) << run.err;
     std::filesystem::rename(dir / name, dir / "corvanta.dat");
     run = runScorer(dir.path());

@@ -1228,8 +1228,8 @@ def followers_hold():
          "such as 3\n", {"corvanta.dat": "2\nAnn_Lee,9,8,7,6,5\n"}, ""),
         ("person", [lee], {"Corvanta.DAT": "1\nLee 8 7 6 5 4\n"},
          'contest-scorer: corvanta.dat: cannot open: No such file or directory\n'
-         'hint: this folder holds "Corvanta.DAT": if it is the contest file, rename it to '
-         "corvanta.dat\n", {"corvanta.dat": "1\nLee 8 7 6 5 4\n"}, ""),
+         'hint: this folder holds "Corvanta.DAT": if it is the contest file, rename '
+         '"Corvanta.DAT" to "corvanta.dat"\n', {"corvanta.dat": "1\nLee 8 7 6 5 4\n"}, ""),
         ("person", [lee, ann_lee], {"corvanta.dat": "1\nLee 8 7 6 5 4\nAnn_Lee 9 8 7 6 5\n"},
          "warning: corvanta.dat:3: 1 more contestant after the 1 that the count announces "
          '("Ann_Lee") was not scored: to score it, write the count as 2\n',

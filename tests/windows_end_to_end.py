@@ -280,8 +280,8 @@ class WindowsEndToEnd(unittest.TestCase):
         self.write("corvanta.dat.txt", SAMPLE)
         done = run(self.dir)
         self.assertEqual(done.returncode, 1)
-        self.assertIn(b"\r\nhint: this folder holds \"corvanta.dat.txt\": rename it to "
-                      b"corvanta.dat (Explorer hides the .txt; to show it: " + SHOW_EXTENSIONS +
+        self.assertIn(b"\r\nhint: this folder holds \"corvanta.dat.txt\": rename "
+                      b"\"corvanta.dat.txt\" to \"corvanta.dat\" (Explorer hides the .txt; to show it: " + SHOW_EXTENSIONS +
                       b")\r\n", done.stderr)
         os.rename(os.path.join(self.dir, "corvanta.dat.txt"),
                   os.path.join(self.dir, "corvanta.dat"))
@@ -374,7 +374,8 @@ class WindowsEndToEnd(unittest.TestCase):
                 done = run(self.dir)
                 self.assertEqual(done.returncode, 1)
                 self.assertIn(b"hint: this folder holds \"" + name.encode() +
-                              b"\": if it is the contest file, rename it to corvanta.dat\r\n",
+                              b"\": if it is the contest file, rename \"" + name.encode() +
+                              b"\" to \"corvanta.dat\"\r\n",
                               done.stderr)
                 os.rename(os.path.join(self.dir, name), os.path.join(self.dir, "corvanta.dat"))
                 done = run(self.dir)

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <filesystem>
 
+#include "diagnostic.h"
 #include "shipped_sample.h"
 #include "shown_text.h"
 
@@ -219,14 +220,18 @@ void warnOfShippedSample(const std::string& fileName, const std::string& content
 std::string missingFileAdvice(const std::string& fileName, const WhereLooked& around) {
   const std::string meant = likelyMeant(fileName, around.names);
   const std::string quoted = "\"" + shownText(meant) + "\"";
+  // The rename in its fixed form where the name can be typed as shown.
+  const std::string rename = showsAsWritten(meant) && meant.find('"') == std::string::npos
+                                 ? inWords({ProposedEdit::Kind::kRename, 0, fileName, meant})
+                                 : "rename it to " + fileName;
   if (!meant.empty() && lowerCase(meant) == lowerCase(fileName) + ".txt") {
-    return "this folder holds " + quoted + ": rename it to " + fileName +
+    return "this folder holds " + quoted + ": " + rename +
            (around.windows
                 ? std::string(" (Explorer hides the .txt; to show it: ") + kShowExtensions + ")"
                 : "");
   }
   if (!meant.empty()) {
-    return "this folder holds " + quoted + ": if it is the contest file, rename it to " + fileName;
+    return "this folder holds " + quoted + ": if it is the contest file, " + rename;
   }
   if (!around.foldersHolding.empty()) {
     // The contest in a folder of this one, as where it was saved or unpacked.

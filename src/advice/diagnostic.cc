@@ -1,5 +1,7 @@
 #include "diagnostic.h"
 
+#include "shown_text.h"
+
 std::string errorPrefix(std::string_view file, long line) {
   std::string prefix = std::string(kProgramName) + ": ";
   if (file.empty()) return prefix;
@@ -72,4 +74,22 @@ std::string Diagnostics::text() const {
   std::string text;
   for (const Diagnostic& finding : found_) text += formatDiagnostic(finding);
   return text;
+}
+
+std::string inWords(const ProposedEdit& edit) {
+  using Kind = ProposedEdit::Kind;
+  const std::string line = "line " + std::to_string(edit.line);
+  switch (edit.kind) {
+    case Kind::kWriteLine:
+      return "write " + line + " as " + quotedLine(edit.text);
+    case Kind::kInsertLine:
+      return "write " + quotedLine(edit.text) + " as a line of its own before " + line;
+    case Kind::kDeleteLine:
+      return "delete " + line;
+    case Kind::kWriteCount:
+      return "write the count as " + edit.text;
+    case Kind::kRename:
+      return "rename " + quotedLine(edit.from) + " to " + quotedLine(edit.text);
+  }
+  return "";
 }

@@ -31,6 +31,12 @@ struct ProposedEdit {
   std::string from;
 };
 
+// The edit in words: `write line 3 as "Ann 9 8 7 6 5"`, `write "2" as a line
+// of its own before line 1`, `delete line 2`, `write the count as 4`,
+// `rename "A" to "B"`. A text that could not be typed in as shown is
+// escaped (shown_text.h), which no check below lets pass.
+std::string inWords(const ProposedEdit& edit);
+
 // A hint as it is shown: its words, and the edits they propose, each
 // checked, in the order the words give them.
 struct ShownHint {

@@ -9,24 +9,6 @@
 #include "shown_text.h"
 #include "unicode_text.h"
 
-std::string inWords(const ProposedEdit& edit) {
-  using Kind = ProposedEdit::Kind;
-  const std::string line = "line " + std::to_string(edit.line);
-  switch (edit.kind) {
-    case Kind::kWriteLine:
-      return "write " + line + " as " + quotedLine(edit.text);
-    case Kind::kInsertLine:
-      return "write " + quotedLine(edit.text) + " as a line of its own before " + line;
-    case Kind::kDeleteLine:
-      return "delete " + line;
-    case Kind::kWriteCount:
-      return "write the count as " + edit.text;
-    case Kind::kRename:
-      return "rename " + quotedLine(edit.from) + " to " + quotedLine(edit.text);
-  }
-  return "";
-}
-
 const std::string_view* HeldLines::line(long number) const {
   if (first == 0 || number < first || number - first >= static_cast<long>(lines.size())) {
     return nullptr;

@@ -16,12 +16,6 @@
 #include "contest_mistake.h"
 #include "diagnostic.h"
 
-// The edit in words: `write line 3 as "Ann 9 8 7 6 5"`, `write "2" as a line
-// of its own before line 1`, `delete line 2`, `write the count as 4`,
-// `rename "A" to "B"`. A text that could not be typed in as shown is
-// escaped (shown_text.h), which no check below lets pass.
-std::string inWords(const ProposedEdit& edit);
-
 // The lines of the file that a mistake's record holds whole, numbered.
 struct HeldLines {
   long first = 0;  // the number of lines[0]; 0 where none is held

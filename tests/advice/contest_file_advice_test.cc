@@ -28,59 +28,69 @@ TEST(MissingFileAdvice, NamesTheFileMostLikelyMeant) {
       {{"corvanta.dat.txt"},
        false,
        true,
-       "this folder holds \"corvanta.dat.txt\": rename it to corvanta.dat (Explorer hides the "
+       "this folder holds \"corvanta.dat.txt\": rename \"corvanta.dat.txt\" to \"corvanta.dat\" "
+       "(Explorer hides the "
        ".txt; to show it: in Windows 11, View > Show > File name extensions; in Windows 10, "
        "tick \"File name extensions\" on the View tab)"},
       {{"Corvanta.dat.TXT"},
        false,
        false,
-       "this folder holds \"Corvanta.dat.TXT\": rename it to corvanta.dat"},
+       "this folder holds \"Corvanta.dat.TXT\": rename \"Corvanta.dat.TXT\" to \"corvanta.dat\""},
       // The hidden .txt first, then another spelling, then the same stem.
       {{"corvanta.txt", "CORVANTA.DAT", "corvanta.dat.txt"},
        false,
        false,
-       "this folder holds \"corvanta.dat.txt\": rename it to corvanta.dat"},
+       "this folder holds \"corvanta.dat.txt\": rename \"corvanta.dat.txt\" to \"corvanta.dat\""},
       {{"corvanta.txt", "CORVANTA.DAT"},
        false,
        false,
-       "this folder holds \"CORVANTA.DAT\": if it is the contest file, rename it to corvanta.dat"},
+       "this folder holds \"CORVANTA.DAT\": if it is the contest file, rename \"CORVANTA.DAT\" to "
+       "\"corvanta.dat\""},
       {{"corvanta.txt", "corvanta.csv"},
        true,
        false,
-       "this folder holds \"corvanta.csv\": if it is the contest file, rename it to corvanta.dat"},
+       "this folder holds \"corvanta.csv\": if it is the contest file, rename \"corvanta.csv\" to "
+       "\"corvanta.dat\""},
       // A copy's or a download's name, or one letter off, before the same stem.
       {{"corvanta.txt", "corvanta (1).dat"},
        false,
        false,
-       "this folder holds \"corvanta (1).dat\": if it is the contest file, rename it to "
-       "corvanta.dat"},
+       "this folder holds \"corvanta (1).dat\": if it is the contest file, rename \"corvanta "
+       "(1).dat\" to "
+       "\"corvanta.dat\""},
       {{"corvanta - Copy.dat", "notes.txt"},
        false,
        true,
-       "this folder holds \"corvanta - Copy.dat\": if it is the contest file, rename it to "
-       "corvanta.dat"},
+       "this folder holds \"corvanta - Copy.dat\": if it is the contest file, rename \"corvanta - "
+       "Copy.dat\" to "
+       "\"corvanta.dat\""},
       {{"corvant.dat"},
        false,
        false,
-       "this folder holds \"corvant.dat\": if it is the contest file, rename it to corvanta.dat"},
+       "this folder holds \"corvant.dat\": if it is the contest file, rename \"corvant.dat\" to "
+       "\"corvanta.dat\""},
       {{"corvnta.dat"},
        false,
        false,
-       "this folder holds \"corvnta.dat\": if it is the contest file, rename it to corvanta.dat"},
+       "this folder holds \"corvnta.dat\": if it is the contest file, rename \"corvnta.dat\" to "
+       "\"corvanta.dat\""},
       {{"corvantaa.dat"},
        false,
        false,
-       "this folder holds \"corvantaa.dat\": if it is the contest file, rename it to corvanta.dat"},
+       "this folder holds \"corvantaa.dat\": if it is the contest file, rename \"corvantaa.dat\" "
+       "to \"corvanta.dat\""},
       {{"corventa.dat"},
        false,
        false,
-       "this folder holds \"corventa.dat\": if it is the contest file, rename it to corvanta.dat"},
+       "this folder holds \"corventa.dat\": if it is the contest file, rename \"corventa.dat\" to "
+       "\"corvanta.dat\""},
       // Of two alike, the first by name.
       {{"corvanta (2).dat", "corvanta (1).dat"},
        false,
        false,
-       "this folder holds \"corvanta (1).dat\": if it is the contest file, rename it to "
-       "corvanta.dat"},
+       "this folder holds \"corvanta (1).dat\": if it is the contest file, rename \"corvanta "
+       "(1).dat\" to "
+       "\"corvanta.dat\""},
       // Two letters off, or two swapped, is another name.
       {{"xcorvantax.dat", "corvnt.dat", "corvaant.dat", "ocrvanta.dat", "corvanta2.dat.bak"},
        false,
@@ -90,12 +100,14 @@ TEST(MissingFileAdvice, NamesTheFileMostLikelyMeant) {
       {{"corvanta_dat.txt", "notes.txt"},
        false,
        false,
-       "this folder holds \"corvanta_dat.txt\": if it is the contest file, rename it to "
-       "corvanta.dat"},
+       "this folder holds \"corvanta_dat.txt\": if it is the contest file, rename "
+       "\"corvanta_dat.txt\" to "
+       "\"corvanta.dat\""},
       {{"Corvanta-DAT"},
        false,
        false,
-       "this folder holds \"Corvanta-DAT\": if it is the contest file, rename it to corvanta.dat"},
+       "this folder holds \"Corvanta-DAT\": if it is the contest file, rename \"Corvanta-DAT\" to "
+       "\"corvanta.dat\""},
       {{"corvanta_data.txt", "corvanta_d.txt"},
        false,
        false,

@@ -6,9 +6,12 @@ swapped, a constant 0 or 1 changed, a negation dropped. Each is built and
 tested in a copy of the tree, several at once; the tree itself is never
 touched. Prints the mutants that survive (every test still passes).
 
-Usage: tools/mutate.py [--jobs N] [--only REGEX] [--sample N [--seed S]] [FILE ...]
+Usage: tools/mutate.py [--jobs N] [--only REGEX] [--sample N [--seed S]] [--list] [FILE ...]
 (default: every source of src/ built here). --sample tries N mutants drawn at random (seeded by S) from
-all of them, for a share that stands for the whole; it prints the share killed.
+all of them, for a share that stands for the whole; --list prints the mutants it would try and
+stops. It prints two shares killed: of all that built, and of those that built less the ones
+listed in tools/equivalent_mutants.txt, mutants that change nothing a test could see (each with
+its reason). A survivor is printed as an entry of that list would be written.
 A tool for developers, not a CI step: a full run takes a while.
 """
 import argparse
@@ -23,6 +26,12 @@ import sys
 import tempfile
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+EQUIVALENTS = os.path.join(ROOT, "tools", "equivalent_mutants.txt")
+# path:text of the line: 'old' -> 'new'   reason. The line is named by its text, not its number,
+# so that an entry outlives edits elsewhere in the file; "#2" after the old text names the
+# second of its kind on that line, where there are several.
+ENTRY = re.compile(r"^(?P<path>[^:\s]+):(?P<line>.*): '(?P<old>[^']*)'(?:#(?P<nth>\d+))? -> "
+                   r"'(?P<new>[^']*)'(?:\s{2,}(?P<reason>\S.*))?$")
 
 # Binary operators as clang-format spaces them, so that templates, pointers
 # and increments are left alone.
@@ -63,6 +72,34 @@ def mutants(path):
     return found
 
 
+def key(relative, line, old, new, nth):
+    """What names a mutant in the list of equivalents: the file, the line's text, the swap."""
+    return (relative.replace(os.sep, "/"), line.strip(), old.strip(), new.strip(), nth)
+
+
+def entry(mutant_key, total):
+    """The mutant as a line of the list of equivalents (without its reason)."""
+    relative, line, old, new, nth = mutant_key
+    return "%s:%s: '%s'%s -> '%s'" % (relative, line, old, "#%d" % nth if total > 1 else "", new)
+
+
+def equivalents(path):
+    """The keys of the mutants listed as equivalent, each with its reason; exits on a bad line."""
+    listed = {}
+    if not os.path.exists(path):
+        return listed
+    with open(path) as f:
+        for number, text in enumerate(f, 1):
+            if not text.strip() or text.startswith("#"):
+                continue
+            match = ENTRY.match(text.rstrip("\n"))
+            if not match or not match.group("reason"):
+                sys.exit("%s:%d: not path:line: 'old' -> 'new'   reason" % (path, number))
+            listed[key(match.group("path"), match.group("line"), match.group("old"),
+                       match.group("new"), int(match.group("nth") or 1))] = match.group("reason")
+    return listed
+
+
 def apply(text, number, column, old, new):
     lines = text.splitlines(keepends=True)
     line = lines[number - 1]
@@ -80,11 +117,11 @@ class Worker:
         self.build = os.path.join(self.tree, "build")
         subprocess.run(["cmake", "-S", self.tree, "-B", self.build, "-DCMAKE_BUILD_TYPE=Release"],
                        check=True, capture_output=True)
-        subprocess.run(["cmake", "--build", self.build, "-j4"], check=True, capture_output=True)
+        subprocess.run(["cmake", "--build", self.build, "-j3"], check=True, capture_output=True)
 
     def passes(self):
         """True if every test passes on the tree as it is."""
-        return subprocess.run(["ctest", "--test-dir", self.build, "-j8", "--timeout", "60"],
+        return subprocess.run(["ctest", "--test-dir", self.build, "-j4", "--timeout", "60"],
                               capture_output=True).returncode == 0
 
     def verdict(self, relative, mutated):
@@ -94,10 +131,10 @@ class Worker:
         try:
             with open(path, "w") as f:
                 f.write(mutated)
-            if subprocess.run(["cmake", "--build", self.build, "-j4"],
+            if subprocess.run(["cmake", "--build", self.build, "-j3"],
                               capture_output=True).returncode != 0:
                 return "stillborn"
-            tests = subprocess.run(["ctest", "--test-dir", self.build, "-j8", "--timeout", "60",
+            tests = subprocess.run(["ctest", "--test-dir", self.build, "-j4", "--timeout", "60",
                                     "--stop-on-failure"], capture_output=True)
             return "killed" if tests.returncode != 0 else "survived"
         finally:
@@ -111,6 +148,7 @@ def main():
     parser.add_argument("--only", help="only mutants whose line matches this regex")
     parser.add_argument("--sample", type=int, help="try this many, drawn at random")
     parser.add_argument("--seed", type=int, default=1)
+    parser.add_argument("--list", action="store_true", help="print the mutants and stop")
     parser.add_argument("files", nargs="*")
     args = parser.parse_args()
     # The other platform's files (and the header only they include) are not
@@ -121,21 +159,36 @@ def main():
                                                       recursive=True)
                                  if os.path.isfile(f) and f.endswith((".cc", ".h"))
                                  and not any(o in f for o in other))
+    listed = equivalents(EQUIVALENTS)
     work = []
+    named = set()
     for path in files:
         relative = os.path.relpath(os.path.abspath(path), ROOT)
         with open(path) as f:
             text = f.read()
         lines = text.splitlines()
-        for number, column, old, new in mutants(path):
+        found = mutants(path)
+        for number, column, old, new in found:
             if args.only and not re.search(args.only, lines[number - 1]):
                 continue
+            alike = [c for n, c, o, w in found if n == number and o == old and w == new]
+            mutant_key = key(relative, lines[number - 1], old, new, alike.index(column) + 1)
+            named.add(mutant_key)
             work.append((relative, number, column, old, new,
-                         apply(text, number, column, old, new), lines[number - 1]))
+                         apply(text, number, column, old, new), lines[number - 1],
+                         mutant_key, len(alike)))
     print("%d mutants in %d files" % (len(work), len(files)), flush=True)
+    if not args.files and not args.only:
+        for stale in sorted(set(listed) - named):
+            print("listed as equivalent but no such mutant now: " + entry(stale, 2), flush=True)
     if args.sample and args.sample < len(work):
         work = random.Random(args.seed).sample(work, args.sample)
         print("a sample of %d (seed %d)" % (len(work), args.seed), flush=True)
+    if args.list:
+        for item in work:
+            print("(line %d) %s%s" % (item[1], entry(item[7], item[8]),
+                                   "   EQUIVALENT " + listed[item[7]] if item[7] in listed else ""))
+        return 0
     with tempfile.TemporaryDirectory() as scratch:
         # Some tests run the scorer as another user, who must reach it.
         os.chmod(scratch, 0o755)
@@ -146,6 +199,7 @@ def main():
         free = list(workers)
         counts = {"killed": 0, "survived": 0, "stillborn": 0}
         survivors = []
+        equivalent = 0
 
         def run(item):
             worker = free.pop()
@@ -159,15 +213,27 @@ def main():
                 counts[verdict] += 1
                 if done % 25 == 0:
                     print("%d of %d done" % (done, len(work)), flush=True)
-                if verdict == "survived":
-                    relative, number, column, old, new, _, line = item
-                    survivors.append("%s:%d:%d: %r -> %r   %s" % (
-                        relative, number, column + 1, old.strip(), new.strip(), line.strip()))
-                    print("SURVIVED " + survivors[-1], flush=True)
-    print("%(killed)d killed, %(survived)d survived, %(stillborn)d did not build" % counts)
+                mutant_key, total = item[7], item[8]
+                if verdict == "survived" and mutant_key in listed:
+                    equivalent += 1
+                    print("equivalent (line %d) %s   %s" % (
+                        item[1], entry(mutant_key, total), listed[mutant_key]), flush=True)
+                elif verdict == "survived":
+                    survivors.append(entry(mutant_key, total))
+                    print("SURVIVED (line %d) %s" % (item[1], survivors[-1]), flush=True)
+                elif verdict == "killed" and mutant_key in listed:
+                    # A test sees it after all: the entry is wrong.
+                    print("killed though listed as equivalent: " + entry(mutant_key, total),
+                          flush=True)
+    print("%d killed, %d survived (%d of them listed as equivalent), %d did not build" % (
+        counts["killed"], counts["survived"], equivalent, counts["stillborn"]))
     built = counts["killed"] + counts["survived"]
     if built:
-        print("%.0f%% of those that built killed" % (100.0 * counts["killed"] / built))
+        print("%.1f%% killed of the %d that built (%d)" % (
+            100.0 * counts["killed"] / built, built, counts["killed"]))
+    if built - equivalent:
+        print("%.1f%% killed of the %d that built, the %d equivalent set aside" % (
+            100.0 * counts["killed"] / (built - equivalent), built - equivalent, equivalent))
     return 1 if survivors else 0
 
 

@@ -662,15 +662,28 @@ TEST(DescribeContestMistakes, ReportsEveryMistakeOfTheRunInFileOrder) {
 }
 
 TEST(DescribeContestMistakes, CountsThoseBeyondTheMost) {
-  std::string contest = "30\n";
-  for (int i = 0; i < 30; ++i) contest += "N" + std::to_string(i) + " 1 2 x 4 5\n";
-  const std::string report = reportFor(contest);
-  const std::vector<std::string> lines = firstLinesFor(contest);
-  ASSERT_EQ(lines.size(), 21u);
-  EXPECT_EQ(lines[19],
-            "contest-scorer: corvanta.dat:21: contestant 20 (\"N19\"): score 3 of 5 is \"x\", "
-            "which is not a number");
-  EXPECT_EQ(lines[20], "contest-scorer: corvanta.dat: and 10 more mistakes");
+  struct Case {
+    int mistakes;
+    std::string last;  // the report's last first line
+  };
+  const Case cases[] = {
+      {20,
+       "contest-scorer: corvanta.dat:21: contestant 20 (\"N19\"): score 3 of 5 is \"x\", "
+       "which is not a number"},
+      {21, "contest-scorer: corvanta.dat: and 1 more mistake"},
+      {30, "contest-scorer: corvanta.dat: and 10 more mistakes"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mistakes);
+    std::string contest = std::to_string(c.mistakes) + "\n";
+    for (int i = 0; i < c.mistakes; ++i) contest += "N" + std::to_string(i) + " 1 2 x 4 5\n";
+    const std::vector<std::string> lines = firstLinesFor(contest);
+    ASSERT_EQ(lines.size(), c.mistakes > 20 ? 21u : 20u);
+    EXPECT_EQ(lines[19],
+              "contest-scorer: corvanta.dat:21: contestant 20 (\"N19\"): score 3 of 5 is \"x\", "
+              "which is not a number");
+    EXPECT_EQ(lines.back(), c.last);
+  }
 }
 
 // After a mistake the file is read on for a while, not to its end: the

@@ -4,8 +4,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <string>
+#include <vector>
 
 #include "replacement_file.h"
 #include "scratch_directory.h"
@@ -97,6 +99,40 @@ TEST(CreateTemporaryFile, MakesALockedFileOfTheRunsNamesAndRemovesIt) {
   EXPECT_EQ(removeTemporaryFile(&guard), 0);
   EXPECT_EQ(guard.state(), SignalGuard::State::kUntouched);
   EXPECT_EQ(dir.names(), std::vector<std::string>{});
+}
+
+// A run whose standard input is closed is given descriptor 0 for its
+// temporary file, which is a descriptor like any other, whatever error an
+// earlier call left behind.
+TEST(CreateTemporaryFile, TakesDescriptorZeroWhereItIsFree) {
+  ScratchDirectory dir;
+  SignalGuard guard("contest-scorer", "results.dat");
+  const int input = dup(STDIN_FILENO);
+  ASSERT_GE(input, 0);
+  close(STDIN_FILENO);
+  int fd = -1;
+  errno = EEXIST;
+  const int error = createTemporaryFile(dir / "results.dat", 0600, &guard, &fd);
+  const int closed = fd;
+  if (fd >= 0) close(fd);
+  dup2(input, STDIN_FILENO);
+  close(input);
+  EXPECT_EQ(error, 0);
+  EXPECT_EQ(closed, STDIN_FILENO);
+  EXPECT_EQ(dir.names().size(), 1u);
+  EXPECT_EQ(removeTemporaryFile(&guard), 0);
+  EXPECT_EQ(dir.names(), std::vector<std::string>{});
+}
+
+// Where the folder cannot be looked in because it is not there, there is
+// nothing to remove: no error.
+TEST(RemoveLeftovers, FindsNothingWhereTheFolderIsNone) {
+  ScratchDirectory dir;
+  writeFile(dir / "file", "x");
+  for (const std::string& target : {dir / "gone/results.dat", dir / "file/results.dat"}) {
+    SCOPED_TRACE(target);
+    EXPECT_EQ(removeLeftovers(target), 0);
+  }
 }
 
 }  // namespace

@@ -232,14 +232,27 @@ class FailingSource : public ByteSource {
   std::string_view before_;
 };
 
+// The words read before the failing read count, however few bytes that
+// was: the report says how far the file was read.
 TEST(ContestReader, PassesOnAReadError) {
-  FailingSource source("2\nDana 9.5 8 7");
-  WordScanner reader(source, 4, fastestWhitespaceMapper());
-  Word word;
-  int words = 0;
-  while (reader.readWord(&word)) ++words;
-  EXPECT_EQ(reader.error(), "cannot read: Input/output error");
-  EXPECT_EQ(words, 4);  // "7" may yet continue in the block that failed
+  struct Case {
+    const char* before;
+    int words;
+  };
+  const Case cases[] = {
+      {"2\nDana 9.5 8 7", 4},  // "7" may yet continue in the block that failed
+      {"2 \n", 1},             // as long as a byte order mark, and then the failure
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.before);
+    FailingSource source(c.before);
+    WordScanner reader(source, 4, fastestWhitespaceMapper());
+    Word word;
+    int words = 0;
+    while (reader.readWord(&word)) ++words;
+    EXPECT_EQ(reader.error(), "cannot read: Input/output error");
+    EXPECT_EQ(words, c.words);
+  }
 }
 
 TEST(ReadContestantName, ReturnsEmptyAtEndOfInput) {

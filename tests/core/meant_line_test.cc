@@ -83,6 +83,7 @@ TEST(ContestantsMeant, CountsNamesFollowedByNumbers) {
       {"average: 8 7 7 6 6", 0},
       {"#VALUE!,#VALUE!,#DIV/0!,#DIV/0!,#DIV/0!,#DIV/0!", 0},
       {"5", 0},
+      {"------ --- --- --- --- ---", 0},  // the rule under a table's titles
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);

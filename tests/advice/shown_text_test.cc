@@ -103,6 +103,51 @@ TEST(AppendShown, ShowsEachCharacterSafelyAndCountsItsColumns) {
   }
 }
 
+// UTF-8 for the code point `c`.
+std::string utf8(std::uint32_t c) {
+  std::string bytes;
+  if (c < 0x80) return std::string(1, static_cast<char>(c));
+  if (c < 0x800) {
+    bytes += static_cast<char>(0xC0 | c >> 6);
+  } else if (c < 0x10000) {
+    bytes += static_cast<char>(0xE0 | c >> 12);
+    bytes += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+  } else {
+    bytes += static_cast<char>(0xF0 | c >> 18);
+    bytes += static_cast<char>(0x80 | (c >> 12 & 0x3F));
+    bytes += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+  }
+  return bytes + static_cast<char>(0x80 | (c & 0x3F));
+}
+
+// Each block of wide characters takes two columns from its first to its
+// last, and the characters just outside it one, so that a caret under a
+// line of Chinese, Korean or emoji points where it should.
+TEST(AppendShown, CountsTwoColumnsFromTheFirstWideCharacterToTheLast) {
+  const struct {
+    std::uint32_t c;
+    int columns;
+  } cases[] = {
+      {0x10FF, 1},  {0x1100, 2},  {0x115E, 2},  {0x2E7F, 1},  {0x2E80, 2},  {0x303E, 2},
+      {0x303F, 1},  {0x3040, 1},  {0x3041, 2},  {0x33FF, 2},  {0x3400, 2},  {0x4DBF, 2},
+      {0x4DC0, 1},  {0x4DFF, 1},  {0x4E00, 2},  {0x9FFF, 2},  {0xA000, 2},  {0xA4CF, 2},
+      {0xA4D0, 1},  {0xABFF, 1},  {0xAC00, 2},  {0xD7A3, 2},  {0xD7A4, 1},  {0xF8FF, 1},
+      {0xF900, 2},  {0xFAFF, 2},  {0xFB00, 1},  {0xFE2F, 1},  {0xFE30, 2},  {0xFE4F, 2},
+      {0xFE50, 1},  {0xFF00, 2},  {0xFF60, 2},  {0xFF61, 1},  {0xFFDF, 1},  {0xFFE0, 2},
+      {0x1F2FF, 1}, {0x1F300, 2}, {0x1F64F, 2}, {0x1F650, 1}, {0x1F8FF, 1}, {0x1F900, 2},
+      {0x1F9FF, 2}, {0x1FA00, 1}, {0x1FFFF, 1}, {0x20000, 2}, {0x3FFFD, 2}, {0x3FFFE, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.c);
+    const std::string text = utf8(c.c);
+    std::string out;
+    const Shown shown = appendShown(text, 0, &out);
+    EXPECT_EQ(out, text);
+    EXPECT_EQ(shown.bytes, text.size());
+    EXPECT_EQ(shown.columns, c.columns);
+  }
+}
+
 // On Windows, a byte that is no UTF-8 is shown as the character the ANSI
 // code page has for it (here Western European, cp1252), unless that
 // character is one to escape.
@@ -170,23 +215,6 @@ TEST(WindowsQuoted, TakesTheFolderLiterally) {
   EXPECT_EQ(commandPromptQuoted("C:\\My Contest & Co ^ (1)"), "\"C:\\My Contest & Co ^ (1)\"");
   // %NAME% is expanded even in quotes.
   EXPECT_EQ(commandPromptQuoted("C:\\100% sure"), "");
-}
-
-// UTF-8 for the code point `c`.
-std::string utf8(std::uint32_t c) {
-  std::string bytes;
-  if (c < 0x80) return std::string(1, static_cast<char>(c));
-  if (c < 0x800) {
-    bytes += static_cast<char>(0xC0 | c >> 6);
-  } else if (c < 0x10000) {
-    bytes += static_cast<char>(0xE0 | c >> 12);
-    bytes += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-  } else {
-    bytes += static_cast<char>(0xF0 | c >> 18);
-    bytes += static_cast<char>(0x80 | (c >> 12 & 0x3F));
-    bytes += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-  }
-  return bytes + static_cast<char>(0x80 | (c & 0x3F));
 }
 
 // Every character beyond ASCII, against the list of those that show as

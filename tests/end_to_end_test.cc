@@ -537,6 +537,9 @@ TEST(EndToEnd, EveryHintGivesTheMeantResultsWhenFollowed) {
       {"a comma after a score", "1\nDana 9.5 8, 7 6.5 10\n", nullptr},
       {"two points in a score", "1\nDana 9.5 8.5.5 7 6.5 10\n", nullptr},
       {"a sixth score", "2\nA 1 2 3 4 5 6\nB 1 2 3 4 5\n", nullptr},
+      {"titles with a contestant further on the line than is held",
+       "2\nName J1 J2 J3 J4 J5" + std::string(600, ' ') + "Dana 9.5 8 7 6.5 10\nLee 5 5 5 5 5\n",
+       nullptr},
       // As organisers made them, each followed to the results meant: no
       // contestant lost, no name made of titles or error values, no
       // quotes kept, no score silently wrong.

@@ -677,6 +677,18 @@ TEST(EndToEnd, WhatTheCountLeavesOutIsSaid) {
        "warning: corvanta.dat:3: 1 more contestant after the 1 that the count announces "
        "(\"Kai\") was not scored: to score it, write the count as 2\n",
        ""},
+      // A word too long to read (a pasted blob) is no score: no count is
+      // proposed that would take it in.
+      {"a word too long after a contestant's scores",
+       "1\nLee 5 5 5 5 5\nKai 1 2 3 4 5 " + std::string(5000, 'x') + "\n",
+       "warning: corvanta.dat:3: what follows the 1 contestant that the count announces was not "
+       "scored: \"Kai\" is no contestant's name and five scores\n",
+       ""},
+      {"a contestant more, then a word too long",
+       "1\nLee 5 5 5 5 5\nKai 1 2 3 4 5\nBob " + std::string(5000, 'x') + "\n",
+       "warning: corvanta.dat:3: 1 more contestant after the 1 that the count announces (\"Kai\") "
+       "was not scored\n",
+       ""},
       {"nothing", "1\nLee 5 5 5 5 5\n\n  \n", "", ""},
   };
   for (const Case& c : cases) {

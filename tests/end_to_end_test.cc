@@ -1089,9 +1089,10 @@ TEST(EndToEnd, UnusableFilesAreErrors) {
     EXPECT_EQ(firstLine(run.err), errorLine(c.error, dir));
     EXPECT_EQ(readFile(dir / "results.dat"), oldResults);
     EXPECT_EQ(dir.names(), before);
-    if (c.unprivileged && std::string(c.what) == "directory is read-only") {
-      followCopyHint(run.err, dir, true);
-    }
+    // The copy elsewhere is proposed where the folder is closed, and only there.
+    const bool folderClosed = c.unprivileged && std::string(c.what) == "directory is read-only";
+    EXPECT_EQ(run.err.find(kCopyHint) != std::string::npos, folderClosed) << run.err;
+    if (folderClosed) followCopyHint(run.err, dir, true);
   }
 }
 

@@ -124,6 +124,20 @@ TEST(DescribeContestMistake, ShowsTheLineTheWordAndAdviceWhereTheCauseIsClear) {
        "    1 | Contestants: 3\n"
        "      | ^~~~~~~~~~~~\n"
        "hint: the file must start with the number of contestants as a whole number, such as 3\n"},
+      // A row of a spreadsheet's error values, in the name's cell too.
+      {"1\n#VALUE!,#VALUE!,#DIV/0!,#DIV/0!,#DIV/0!,#DIV/0!\nAnn 9 8 7 6 5\n",
+       "contest-scorer: corvanta.dat:2: contestant 1 "
+       "(\"#VALUE!,#VALUE!,#DIV/0!,#DIV/0!,#DIV/0!,#DIV/0!\"): score 1 of 5 is \"Ann\", on line 3, "
+       "which is not a number\n"
+       "    2 | #VALUE!,#VALUE!,#DIV/0!,#DIV/0!,#DIV/0!,#DIV/0!\n"
+       "      | ^~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~\n"
+       "hint: line 2 holds a spreadsheet's error values, not a contestant: delete line 2\n"},
+      {"1\n#VALUE!,9,8,7,6,5\nAnn 9 8 7 6 5\n",
+       "contest-scorer: corvanta.dat:2: contestant 1 (\"#VALUE!,9,8,7,6,5\"): score 1 of 5 is "
+       "\"Ann\", on line 3, which is not a number\n"
+       "    2 | #VALUE!,9,8,7,6,5\n"
+       "      | ^~~~~~~~~~~~~~~~~\n"
+       "hint: line 2 holds a spreadsheet's error values, not a contestant: delete line 2\n"},
       // A heading that holds the count, as many as follow.
       {"Contestants: 1\nDana 9 8 7 6 5\n",
        "contest-scorer: corvanta.dat:1: the number of contestants must be a whole number, not "

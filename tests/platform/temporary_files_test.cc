@@ -1,6 +1,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -77,6 +78,47 @@ TEST(SignalGuard, PutsRightEveryFileAtOnce) {
             "contest-scorer: interrupted, after the results were saved in c.dat\n"
             "contest-scorer: interrupted; b.dat is left as it was\n"
             "contest-scorer: interrupted; a.dat is left as it was\n");
+}
+
+// Deeper and deeper, until the stack runs out.
+int descend(int depth) {
+  volatile char frame[1024];
+  frame[0] = static_cast<char>(depth);
+  return depth > 0 ? descend(depth + 1) + frame[0] : 0;
+}
+
+// A run whose own stack overflows (a SIGSEGV) still removes its temporary
+// file and says so: the handler runs on a stack of its own.
+TEST(SignalGuard, PutsRightAfterTheStackOverflows) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer takes the overflow for its own";
+#endif
+  ScratchDirectory dir;
+  int said[2];
+  ASSERT_EQ(pipe(said), 0);
+  const pid_t child = fork();
+  if (child == 0) {
+    dup2(said[1], STDERR_FILENO);
+    const rlimit stack{1 << 20, 1 << 20};  // soon reached
+    setrlimit(RLIMIT_STACK, &stack);
+    SignalGuard guard("contest-scorer", "results.dat");
+    int fd = -1;
+    if (createTemporaryFile(dir / "results.dat", 0600, &guard, &fd) != 0) _exit(2);
+    _exit(descend(1));
+  }
+  close(said[1]);
+  std::string text;
+  char block[512];
+  for (ssize_t n; (n = read(said[0], block, sizeof block)) > 0;) {
+    text.append(block, static_cast<std::size_t>(n));
+  }
+  close(said[0]);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status)) << status;
+  EXPECT_EQ(WTERMSIG(status), SIGSEGV);
+  EXPECT_EQ(dir.names(), std::vector<std::string>{});
+  EXPECT_NE(text.find("results.dat"), std::string::npos) << text;
 }
 
 // The temporary file is locked as this run's, so that no other run removes

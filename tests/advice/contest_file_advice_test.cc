@@ -92,7 +92,8 @@ TEST(MissingFileAdvice, NamesTheFileMostLikelyMeant) {
        "(1).dat\" to "
        "\"corvanta.dat\""},
       // Two letters off, or two swapped, is another name.
-      {{"xcorvantax.dat", "corvnt.dat", "corvaant.dat", "ocrvanta.dat", "corvanta2.dat.bak"},
+      {{"xcorvantax.dat", "corvnt.dat", "corvaant.dat", "ocrvanta.dat", "corvanta2.dat.bak",
+        "corvanxy.dat", "corvxnty.dat"},
        false,
        false,
        "run contest-scorer in the folder that holds corvanta.dat, or put the file in this one"},

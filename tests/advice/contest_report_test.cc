@@ -145,6 +145,12 @@ TEST(DescribeContestMistake, ShowsTheLineTheWordAndAdviceWhereTheCauseIsClear) {
        "    1 | Contestants: 1\n"
        "      | ^~~~~~~~~~~~\n"
        "hint: the number of contestants stands alone on its line: write line 1 as \"1\"\n"},
+      {"Contestants: 0\n",  // none, as a contest may have
+       "contest-scorer: corvanta.dat:1: the number of contestants must be a whole number, not "
+       "\"Contestants:\"\n"
+       "    1 | Contestants: 0\n"
+       "      | ^~~~~~~~~~~~\n"
+       "hint: the number of contestants stands alone on its line: write line 1 as \"0\"\n"},
       // Titles in the count's place: the count proposed, one contestant or more.
       {"Name J1 J2 J3 J4 J5\nAnn 9 8 7 6 5\n",
        "contest-scorer: corvanta.dat:1: the number of contestants must be a whole number, not "

@@ -166,6 +166,28 @@ TEST(CreateTemporaryFile, TakesDescriptorZeroWhereItIsFree) {
   EXPECT_EQ(dir.names(), std::vector<std::string>{});
 }
 
+// A replacement left uncommitted closes its temporary file, descriptor 0
+// too, as it removes it.
+TEST(ReplacementFile, ClosesDescriptorZeroWhenLeft) {
+  ScratchDirectory dir;
+  const int input = dup(STDIN_FILENO);
+  ASSERT_GE(input, 0);
+  close(STDIN_FILENO);
+  bool created = false;
+  std::string err;
+  {
+    ReplacementFile file;
+    created = file.create(dir / "results.dat", "contest-scorer", &err);
+  }
+  const bool stillOpen = fcntl(STDIN_FILENO, F_GETFD) != -1;
+  if (stillOpen) close(STDIN_FILENO);
+  dup2(input, STDIN_FILENO);
+  close(input);
+  EXPECT_TRUE(created) << err;
+  EXPECT_FALSE(stillOpen);
+  EXPECT_EQ(dir.names(), std::vector<std::string>{});
+}
+
 // Where the folder cannot be looked in because it is not there, there is
 // nothing to remove: no error.
 TEST(RemoveLeftovers, FindsNothingWhereTheFolderIsNone) {

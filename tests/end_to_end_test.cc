@@ -2481,6 +2481,35 @@ TEST(EndToEnd, ATemporaryFileThatCannotBeRemovedIsNamed) {
       << run.err;
 }
 
+// A replacement that the system refuses at the last step proposes a copy
+// elsewhere where the refusal is the folder's (the folder shut meanwhile,
+// as access() then tells), and not for any other failure.
+TEST(EndToEnd, ARefusedReplacementBlamesTheFolderOnlyWhereItIsShut) {
+  if (underEmulator()) GTEST_SKIP() << "strace would trace the emulator's calls too";
+  if (system("strace -V > /dev/null 2>&1") != 0)
+    GTEST_SKIP() << "strace is not installed: sudo apt-get install strace";
+  for (const auto& [error, folderBlamed] : {std::pair{"EACCES", true}, std::pair{"EIO", false}}) {
+    SCOPED_TRACE(error);
+    ScratchDirectory dir;
+    writeFile(dir / "corvanta.dat", kSample);
+    RunOptions options;
+    options.wrapper = {"strace",
+                       "-f",
+                       "-qq",
+                       "-o",
+                       "/dev/null",
+                       "-e",
+                       "inject=access,faccessat,faccessat2:error=EACCES",
+                       "-e",
+                       std::string("inject=rename,renameat,renameat2:error=") + error};
+    options.environment = {kNoLeakCheckUnderPtrace};
+    RunResult run = runScorer(dir.path(), options);
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_EQ(run.err.find(kCopyHint) != std::string::npos, folderBlamed) << run.err;
+    EXPECT_EQ(readFile(dir / "results.dat"), "<missing>");
+  }
+}
+
 // Out of memory, wherever it strikes, is one line and loses nothing.
 TEST(EndToEnd, OutOfMemoryIsOneLine) {
   if (underEmulator()) GTEST_SKIP() << "the emulator needs more memory than the limit";

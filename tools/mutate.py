@@ -8,7 +8,8 @@ touched. Prints the mutants that survive (every test still passes).
 
 Usage: tools/mutate.py [--jobs N] [--only REGEX] [--sample N [--seed S]] [--list] [FILE ...]
 (default: every source of src/ built here). --sample tries N mutants drawn at random (seeded by S) from
-all of them, for a share that stands for the whole; --list prints the mutants it would try and
+all of them, for a share that stands for the whole (each drawn by a hash of its name, so that
+edits elsewhere leave the rest of a sample as it was); --list prints the mutants it would try and
 stops. It prints two shares killed: of all that built, and of those that built less the ones
 listed in tools/equivalent_mutants.txt, mutants that change nothing a test could see (each with
 its reason). A survivor is printed as an entry of that list would be written.
@@ -17,8 +18,8 @@ A tool for developers, not a CI step: a full run takes a while.
 import argparse
 import concurrent.futures
 import glob
+import hashlib
 import os
-import random
 import re
 import shutil
 import subprocess
@@ -182,7 +183,13 @@ def main():
         for stale in sorted(set(listed) - named):
             print("listed as equivalent but no such mutant now: " + entry(stale, 2), flush=True)
     if args.sample and args.sample < len(work):
-        work = random.Random(args.seed).sample(work, args.sample)
+        # Drawn by a hash of each mutant's name and the seed, not by its place
+        # in the list: an edit elsewhere in src/ leaves the rest of the sample
+        # as it was, so that a sample can be tried again after a rebase.
+        def draw(item):
+            return hashlib.sha256(("%d %s" % (args.seed, entry(item[7], 2))).encode()).digest()
+
+        work = sorted(sorted(work, key=draw)[:args.sample], key=lambda item: (item[0], item[1]))
         print("a sample of %d (seed %d)" % (len(work), args.seed), flush=True)
     if args.list:
         for item in work:

@@ -103,7 +103,11 @@ TEST(SignalGuard, PutsRightAfterTheStackOverflows) {
     setrlimit(RLIMIT_STACK, &stack);
     SignalGuard guard("contest-scorer", "results.dat");
     int fd = -1;
-    if (createTemporaryFile(dir / "results.dat", 0600, &guard, &fd) != 0) _exit(2);
+    std::string left;
+    int leftError = 0;
+    if (createTemporaryFile(dir / "results.dat", 0600, &guard, &fd, &left, &leftError) != 0) {
+      _exit(2);
+    }
     _exit(descend(1));
   }
   close(said[1]);
@@ -153,8 +157,10 @@ TEST(CreateTemporaryFile, TakesDescriptorZeroWhereItIsFree) {
   ASSERT_GE(input, 0);
   close(STDIN_FILENO);
   int fd = -1;
+  std::string left;
+  int leftError = 0;
   errno = EEXIST;
-  const int error = createTemporaryFile(dir / "results.dat", 0600, &guard, &fd);
+  const int error = createTemporaryFile(dir / "results.dat", 0600, &guard, &fd, &left, &leftError);
   const int closed = fd;
   if (fd >= 0) close(fd);
   dup2(input, STDIN_FILENO);

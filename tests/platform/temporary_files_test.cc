@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,38 @@ TEST(SignalGuard, PutsRightEveryFileAtOnce) {
             "contest-scorer: interrupted, after the results were saved in c.dat\n"
             "contest-scorer: interrupted; b.dat is left as it was\n"
             "contest-scorer: interrupted; a.dat is left as it was\n");
+}
+
+// A guard that is gone has no say when the signal comes: only those still
+// living are told, whichever went first.
+TEST(SignalGuard, ForgetsAGuardThatIsGone) {
+  for (const bool newestGoes : {true, false}) {
+    SCOPED_TRACE(newestGoes ? "the newest goes" : "the oldest goes");
+    int said[2];
+    ASSERT_EQ(pipe(said), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+      dup2(said[1], STDERR_FILENO);
+      auto a = std::make_unique<SignalGuard>("contest-scorer", "a.dat");
+      auto b = std::make_unique<SignalGuard>("contest-scorer", "b.dat");
+      (newestGoes ? b : a).reset();
+      raise(SIGTERM);
+      _exit(3);
+    }
+    close(said[1]);
+    std::string text;
+    char block[512];
+    for (ssize_t n; (n = read(said[0], block, sizeof block)) > 0;) {
+      text.append(block, static_cast<std::size_t>(n));
+    }
+    close(said[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << status;
+    EXPECT_EQ(WTERMSIG(status), SIGTERM);
+    EXPECT_EQ(text, std::string("contest-scorer: interrupted; ") + (newestGoes ? "a" : "b") +
+                        ".dat is left as it was\n");
+  }
 }
 
 // Deeper and deeper, until the stack runs out.

@@ -681,6 +681,23 @@ TEST(DescribeContestMistakes, ReportsEveryMistakeOfTheRunInFileOrder) {
   }
 }
 
+// A count one too high is mended by the count of those the file holds,
+// however long the file, though only its end is held for the report.
+TEST(DescribeContestMistakes, ProposesTheCountOfALongFile) {
+  for (const int held : {3, 300}) {
+    SCOPED_TRACE(held);
+    std::string contest = std::to_string(held + 1) + "\n";
+    for (int i = 0; i < held; ++i) contest += "N" + std::to_string(i) + " 1 2 3 4 5\n";
+    const std::string n = std::to_string(held);
+    EXPECT_NE(
+        reportFor(contest).find("hint: the first number says " + std::to_string(held + 1) +
+                                " contestants but the file holds " + n + ": write the count as " +
+                                n + ", or add the 1 missing record\n"),
+        std::string::npos)
+        << reportFor(contest);
+  }
+}
+
 TEST(DescribeContestMistakes, CountsThoseBeyondTheMost) {
   struct Case {
     int mistakes;

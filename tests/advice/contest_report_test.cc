@@ -262,6 +262,13 @@ TEST(DescribeContestMistake, ShowsTheLineTheWordAndAdviceWhereTheCauseIsClear) {
        "contest-scorer: corvanta.dat:1: the file is saved as UTF-16 (\"Unicode\"), which this "
        "program does not read\n"
        "hint: save it as UTF-8 (or ANSI) instead: in Notepad, File > Save As, then Encoding\n"},
+      // Without a byte order mark, an empty line first: the file as a whole.
+      {std::string("\r\0\n\0"
+                   "2\0\r\0\n\0D\0a\0n\0a\0",
+                   18),
+       "contest-scorer: corvanta.dat:1: the file is saved as UTF-16 (\"Unicode\"), which this "
+       "program does not read\n"
+       "hint: save it as UTF-8 (or ANSI) instead: in Notepad, File > Save As, then Encoding\n"},
       {std::string("\xFF\xFE\0\0"
                    "2\0\0\0\n\0\0\0",
                    12),

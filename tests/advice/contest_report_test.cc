@@ -138,6 +138,16 @@ TEST(DescribeContestMistake, ShowsTheLineTheWordAndAdviceWhereTheCauseIsClear) {
        "    2 | #VALUE!,9,8,7,6,5\n"
        "      | ^~~~~~~~~~~~~~~~~\n"
        "hint: line 2 holds a spreadsheet's error values, not a contestant: delete line 2\n"},
+      // A CSV row with an empty field: which field is which cannot be told.
+      {"1\nDana,9.5,,7,6.5,10\n",
+       "contest-scorer: corvanta.dat:2: the file ends at contestant 1 (\"Dana,9.5,,7,6.5,10\"): "
+       "score 1 of 5\n"
+       "    2 | Dana,9.5,,7,6.5,10\n"
+       "      | ^~~~~~~~~~~~~~~~~~\n"
+       "hint: fields are separated by spaces, not by commas or semicolons as in a spreadsheet's "
+       "CSV export\n"
+       "hint: line 2 has an empty field, so which are the name and the five scores cannot be "
+       "told: write it as a name and five scores, separated by spaces\n"},
       // A heading that holds the count, as many as follow.
       {"Contestants: 1\nDana 9 8 7 6 5\n",
        "contest-scorer: corvanta.dat:1: the number of contestants must be a whole number, not "

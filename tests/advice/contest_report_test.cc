@@ -148,6 +148,13 @@ TEST(DescribeContestMistake, ShowsTheLineTheWordAndAdviceWhereTheCauseIsClear) {
        "CSV export\n"
        "hint: line 2 has an empty field, so which are the name and the five scores cannot be "
        "told: write it as a name and five scores, separated by spaces\n"},
+      // Windows' line ends, an empty line first: the line is named as counted.
+      {"\r\n1\r\nDana 9,5 8 7 6 5\r\n",
+       "contest-scorer: corvanta.dat:3: contestant 1 (\"Dana\"): score 1 of 5 is \"9,5\", which is "
+       "not a number\n"
+       "    3 | Dana 9,5 8 7 6 5\n"
+       "      |      ^~~\n"
+       "hint: the decimal mark is a point: write line 3 as \"Dana 9.5 8 7 6 5\"\n"},
       // A heading that holds the count, as many as follow.
       {"Contestants: 1\nDana 9 8 7 6 5\n",
        "contest-scorer: corvanta.dat:1: the number of contestants must be a whole number, not "

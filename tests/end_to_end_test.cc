@@ -220,6 +220,37 @@ TEST(EndToEnd, ANameThatHoldsAnInvisibleCharacterIsNamed) {
   EXPECT_EQ(readFile(dir / "results.dat"), "Dana 7.00\nLee 5.00\nKai 3.00\n");
 }
 
+// Of the names that hold a no-break space, the first is named, and how many
+// more, in words for one and for several.
+TEST(EndToEnd, NamesWithANoBreakSpaceAreCounted) {
+  const struct {
+    const char* contest;
+    const char* more;
+  } cases[] = {
+      {"3\nA\xC2\xA0"
+       "B 1 2 3 4 5\nC\xC2\xA0"
+       "D 1 2 3 4 5\nE 1 1 1 1 1\n",
+       "1 more name holds one, on line 3"},
+      {"3\nA\xC2\xA0"
+       "B 1 2 3 4 5\nC\xC2\xA0"
+       "D 1 2 3 4 5\nE\xC2\xA0"
+       "F 1 1 1 1 1\n",
+       "2 more names hold one, the next on line 3"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.more);
+    ScratchDirectory dir;
+    writeFile(dir / "corvanta.dat", c.contest);
+    RunResult run = runScorer(dir.path());
+    EXPECT_EQ(run.exitStatus, 0);
+    EXPECT_EQ(run.err,
+              std::string("warning: corvanta.dat:2: the name of contestant 1, "
+                          "\"A\\xc2\\xa0B\", holds a no-break space (U+00A0), which "
+                          "results.dat shows as a space, as if the name were two words (") +
+                  c.more + ")\nhint: write line 2 as \"A_B 1 2 3 4 5\"\n");
+  }
+}
+
 // The contest file under another spelling that is the very same file (as
 // any name in other letters is on Windows; here a hard link) is no other
 // contest: no advice that would remove it.
@@ -676,6 +707,18 @@ TEST(EndToEnd, WhatTheCountLeavesOutIsSaid) {
       {"a contestant more, then words that are none", "1\nLee 5 5 5 5 5\nKai 1 2 3 4 5\nnot one\n",
        "warning: corvanta.dat:3: 1 more contestant after the 1 that the count announces "
        "(\"Kai\") was not scored: to score it, write the count as 2\n",
+       ""},
+      // Contestants meant after the count's, with a mistake: the count, and
+      // the mistake left to the next run.
+      {"a contestant more, with a mistake", "1\nLee 5 5 5 5 5\nKai 1 2 x 4 5\n",
+       "warning: corvanta.dat:3: what follows the 1 that the count announces was not scored: "
+       "line 3 looks like another contestant's, with a mistake\n"
+       "hint: to score it, write the count as 2, then mend its line as the next run says\n",
+       ""},
+      {"two more, the first with a mistake", "1\nLee 5 5 5 5 5\nKai 1 2 x 4 5\nBob 1 2 3 4 5\n",
+       "warning: corvanta.dat:3: what follows the 1 that the count announces was not scored: "
+       "line 3 looks like the first of 2 more contestants', with a mistake\n"
+       "hint: to score them, write the count as 3, then mend their lines as the next run says\n",
        ""},
       // A word too long to read (a pasted blob) is no score: no count is
       // proposed that would take it in.

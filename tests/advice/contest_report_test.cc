@@ -155,6 +155,18 @@ TEST(DescribeContestMistake, ShowsTheLineTheWordAndAdviceWhereTheCauseIsClear) {
        "    3 | Dana 9,5 8 7 6 5\n"
        "      |      ^~~\n"
        "hint: the decimal mark is a point: write line 3 as \"Dana 9.5 8 7 6 5\"\n"},
+      // The first contestant on the count's line, short of scores: the next
+      // line starts the next contestant.
+      {"2 Dana 9 x 7\nLee 5 5 5 5 5\n",
+       "contest-scorer: corvanta.dat:1: contestant 1 (\"Dana\"): score 2 of 5 is \"x\", which is "
+       "not a number\n"
+       "    1 | 2 Dana 9 x 7\n"
+       "      |          ^\n"
+       "contest-scorer: corvanta.dat:2: contestant 1 (\"Dana\"): score 4 of 5 is \"Lee\", which is "
+       "not a number\n"
+       "    2 | Lee 5 5 5 5 5\n"
+       "      | ^~~\n"
+       "hint: each contestant needs five scores, and \"Dana\" has only 3 before \"Lee\"\n"},
       // A heading that holds the count, as many as follow.
       {"Contestants: 1\nDana 9 8 7 6 5\n",
        "contest-scorer: corvanta.dat:1: the number of contestants must be a whole number, not "

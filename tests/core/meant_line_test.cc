@@ -66,7 +66,9 @@ TEST(ContestantsMeant, CountsNamesFollowedByNumbers) {
       {"Bob 1 O 2 3 l", 1},
       {"Lee 5", 1},
       {"A 1 2 3 4 5 B 1 2 3 4 5", 2},
-      {"42 9 8 7 6 5", 1},  // a name of digits
+      {"A 1 2 3 4 5 B 1 2 3 4 C 1 2 3 4 5", 2},      // C among B's scores, one short
+      {"42 Judge1 Judge2 Judge3 Judge4 Judge5", 1},  // no titles: a number first
+      {"42 9 8 7 6 5", 1},                           // a name of digits
       {"Dana 9 8 7 6 5 35", 1},
       {"Mary\xC2\xA0"
        "Ann 9 8 7 6 5",

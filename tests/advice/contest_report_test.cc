@@ -759,6 +759,23 @@ TEST(DescribeContestMistakes, CountsThoseBeyondTheMost) {
   }
 }
 
+// The findings of the file as a whole point at no span of it: where the
+// reading stopped, how many more mistakes there were.
+TEST(ReportContestMistakes, PointsAtNoSpanForTheFileAsAWhole) {
+  ContestMistakes mistakes;
+  mistakes.more = 2;
+  mistakes.firstUnreadLine = 7;
+  Diagnostics findings;
+  reportContestMistakes(mistakes, "corvanta.dat", &findings);
+  ASSERT_EQ(findings.all().size(), 2u);
+  for (const Diagnostic& finding : findings.all()) {
+    SCOPED_TRACE(finding.what);
+    EXPECT_EQ(finding.offset, -1);
+    EXPECT_EQ(finding.excerpt, "");
+  }
+  EXPECT_EQ(findings.all()[1].line, 7);
+}
+
 // After a mistake the file is read on for a while, not to its end: the
 // report of a file of gigabytes comes at once.
 TEST(DescribeContestMistakes, ReadsNoFurtherThan64MiBPastTheFirstMistake) {

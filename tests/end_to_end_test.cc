@@ -1023,6 +1023,9 @@ void handOver(const ScratchDirectory& dir) {
   }
 }
 
+// How the copy hint starts: the folder named as the cause.
+const char kFolderClosed[] = "hint: this folder may not be written by you";
+
 // The hint for a folder the user may not write, where the scorer was
 // started by `scorer`: the command, on a line of its own, starts it so.
 std::string copyHint(const std::string& scorer) {
@@ -1134,7 +1137,7 @@ TEST(EndToEnd, UnusableFilesAreErrors) {
     EXPECT_EQ(dir.names(), before);
     // The copy elsewhere is proposed where the folder is closed, and only there.
     const bool folderClosed = c.unprivileged && std::string(c.what) == "directory is read-only";
-    EXPECT_EQ(run.err.find(kCopyHint) != std::string::npos, folderClosed) << run.err;
+    EXPECT_EQ(run.err.find(kFolderClosed) != std::string::npos, folderClosed) << run.err;
     if (folderClosed) followCopyHint(run.err, dir, true);
   }
 }
@@ -2548,7 +2551,7 @@ TEST(EndToEnd, ARefusedReplacementBlamesTheFolderOnlyWhereItIsShut) {
     options.environment = {kNoLeakCheckUnderPtrace};
     RunResult run = runScorer(dir.path(), options);
     EXPECT_EQ(run.exitStatus, 1);
-    EXPECT_EQ(run.err.find(kCopyHint) != std::string::npos, folderBlamed) << run.err;
+    EXPECT_EQ(run.err.find(kFolderClosed) != std::string::npos, folderBlamed) << run.err;
     EXPECT_EQ(readFile(dir / "results.dat"), "<missing>");
   }
 }

@@ -247,6 +247,21 @@ TEST(ControlCharacterName, IsToldWithTheCharacterEscapedAndTheBytesKept) {
                          "holds a byte that is no text (\\xc0)" +
                              told + "\nhint: write line 2 as \"Cy 1 2 3 4 5\"\n",
                    "C\xC0\xAFy 3.00\n"});
+  // Off Windows, bytes that would be a character of three bytes but for
+  // their value (an overlong "/", a surrogate): no text either, the lead
+  // byte named.
+  if (ansiCodePoint(0xE0) == 0) {
+    cases.push_back({"1\nC\xE0\x80\xAFy" + rest,
+                     "warning: corvanta.dat:2: the name of contestant 1, \"C\\xe0\\x80\\xafy\", "
+                     "holds a byte that is no text (\\xe0)" +
+                         told + "\nhint: write line 2 as \"Cy 1 2 3 4 5\"\n",
+                     "C\xE0\x80\xAFy 3.00\n"});
+    cases.push_back({"1\nC\xED\xB0\x80y" + rest,
+                     "warning: corvanta.dat:2: the name of contestant 1, \"C\\xed\\xb0\\x80y\", "
+                     "holds a byte that is no text (\\xed)" +
+                         told + "\nhint: write line 2 as \"Cy 1 2 3 4 5\"\n",
+                     "C\xED\xB0\x80y 3.00\n"});
+  }
   for (const ControlCase& c : cases) {
     SCOPED_TRACE(c.contest);
     for (const NamedWhitespaceMapper& mapper : whitespaceMappers()) {

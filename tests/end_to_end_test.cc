@@ -1490,6 +1490,34 @@ TEST(EndToEnd, SomeoneElsesResultsInAStickyFolderIsAnErrorAtOnce) {
   EXPECT_EQ(dir.names(), (Names{"corvanta.dat", "results.dat"}));
 }
 
+// Through as many symbolic links as the system follows (40), results.dat
+// is the file at their end, replaced; one more is a loop, as for the kernel.
+TEST(EndToEnd, AResultsFileAtTheEndOfFortyLinksIsReplaced) {
+  for (const int links : {40, 41}) {
+    SCOPED_TRACE(links);
+    ScratchDirectory dir;
+    writeFile(dir / "corvanta.dat", kSample);
+    writeFile(dir / "real", kOldResults);
+    std::string next = "real";
+    for (int i = links - 1; i >= 1; --i) {
+      std::filesystem::create_symlink(next, dir / ("l" + std::to_string(i)));
+      next = "l" + std::to_string(i);
+    }
+    std::filesystem::create_symlink(next, dir / "results.dat");
+    RunResult run = runScorer(dir.path());
+    if (links == 40) {
+      EXPECT_EQ(run.exitStatus, 0) << run.err;
+      EXPECT_EQ(readFile(dir / "real"), kSampleResults);
+    } else {
+      EXPECT_EQ(run.exitStatus, 1);
+      EXPECT_EQ(firstLine(run.err),
+                "contest-scorer: results.dat: cannot replace it: Too many levels of symbolic "
+                "links\n");
+      EXPECT_EQ(readFile(dir / "real"), kOldResults);
+    }
+  }
+}
+
 // The new results.dat takes the place of the old one, not its identity: the
 // mode, owner and group stay; through a symbolic link, the file it leads to
 // is replaced, beside itself.

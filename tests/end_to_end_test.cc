@@ -1695,9 +1695,22 @@ TEST(EndToEnd, WhatResultsDatIsDecidesHowItIsWritten) {
   std::string::size_type line = 0;
   for (int i = 0; i < 90001; ++i) line = late.find('\n', line) + 1;
   late.insert(late.find(' ', line) + 1, "x");
-  for (const std::string& contest : {std::string(kSample), late}) {
-    const bool good = contest == kSample;
-    SCOPED_TRACE(good ? "good" : "a mistake on line 90,002");
+  // Results one byte longer than the 64 KiB the held copy is read in.
+  std::string exact = "5461\n", exactResults;
+  for (int i = 0; i < 5460; ++i) {
+    char name[8];
+    std::snprintf(name, sizeof name, "A%05d", i);
+    exact += std::string(name) + " 3 3 3 3 3\n";
+    exactResults += std::string(name) + " 3.00\n";
+  }
+  exact += "Bxxxxxxxxxx 3 3 3 3 3\n";
+  exactResults += "Bxxxxxxxxxx 3.00\n";
+  ASSERT_EQ(exactResults.size(), (std::size_t{1} << 16) + 1);
+  for (const std::string& contest : {std::string(kSample), late, exact}) {
+    const bool good = contest != late;
+    SCOPED_TRACE(contest == kSample ? "good"
+                 : good             ? "results of 64 KiB and a byte"
+                                    : "a mistake on line 90,002");
     ScratchDirectory dir;
     writeFile(dir / "corvanta.dat", contest);
     ASSERT_EQ(mkfifo((dir / "results.dat").c_str(), 0600), 0);
@@ -1720,7 +1733,9 @@ TEST(EndToEnd, WhatResultsDatIsDecidesHowItIsWritten) {
     };
     RunResult run = runScorer(dir.path(), options);
     EXPECT_EQ(run.exitStatus, good ? 0 : 1) << run.err;
-    EXPECT_EQ(received, good ? std::string(kSampleResults) : "");
+    EXPECT_EQ(received, contest == kSample ? std::string(kSampleResults)
+                        : good             ? exactResults
+                                           : "");
     EXPECT_EQ(kindOf(dir / "results.dat"), S_IFIFO);
     EXPECT_EQ(dir.names(), (Names{"corvanta.dat", "results.dat"}));
   }

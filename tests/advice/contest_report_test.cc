@@ -725,12 +725,14 @@ TEST(DescribeContestMistakes, ProposesTheCountOfALongFile) {
     std::string contest = std::to_string(held + 1) + "\n";
     for (int i = 0; i < held; ++i) contest += "N" + std::to_string(i) + " 1 2 3 4 5\n";
     const std::string n = std::to_string(held);
-    EXPECT_NE(
-        reportFor(contest).find("hint: the first number says " + std::to_string(held + 1) +
-                                " contestants but the file holds " + n + ": write the count as " +
-                                n + ", or add the 1 missing record\n"),
-        std::string::npos)
-        << reportFor(contest);
+    std::string hint = "hint: the first number says ";
+    hint.append(std::to_string(held + 1))
+        .append(" contestants but the file holds ")
+        .append(n)
+        .append(": write the count as ")
+        .append(n)
+        .append(", or add the 1 missing record\n");
+    EXPECT_NE(reportFor(contest).find(hint), std::string::npos) << reportFor(contest);
   }
 }
 

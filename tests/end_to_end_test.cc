@@ -1109,6 +1109,14 @@ TEST(EndToEnd, UnusableFilesAreErrors) {
        "contest-scorer: results.dat: cannot replace it: it is a symbolic link to "
        "gone/results.dat, which does not exist",
        false},
+      {"results.dat and its directory are read-only",
+       [](const ScratchDirectory& dir) {
+         writeFile(dir / "corvanta.dat", kSample);
+         writeFile(dir / "results.dat", kOldResults);
+         chmod((dir / "results.dat").c_str(), 0444);
+         chmod(dir.path().c_str(), 0555);
+       },
+       "contest-scorer: results.dat: cannot replace it: Permission denied", true},
       {"directory is read-only",
        [](const ScratchDirectory& dir) {
          writeFile(dir / "corvanta.dat", kSample);
@@ -1136,7 +1144,10 @@ TEST(EndToEnd, UnusableFilesAreErrors) {
     EXPECT_EQ(readFile(dir / "results.dat"), oldResults);
     EXPECT_EQ(dir.names(), before);
     // The copy elsewhere is proposed where the folder is closed, and only there.
-    const bool folderClosed = c.unprivileged && std::string(c.what) == "directory is read-only";
+    const std::string what = c.what;
+    const bool folderClosed =
+        c.unprivileged &&
+        (what == "directory is read-only" || what == "results.dat and its directory are read-only");
     EXPECT_EQ(run.err.find(kFolderClosed) != std::string::npos, folderClosed) << run.err;
     if (folderClosed) followCopyHint(run.err, dir, true);
   }

@@ -765,7 +765,7 @@ TEST(DescribeContestMistakes, CountsThoseBeyondTheMost) {
 // reading stopped, how many more mistakes there were.
 TEST(ReportContestMistakes, PointsAtNoSpanForTheFileAsAWhole) {
   ContestMistakes mistakes;
-  mistakes.more = 2;
+  mistakes.notRecorded = 2;
   mistakes.firstUnreadLine = 7;
   Diagnostics findings;
   reportContestMistakes(mistakes, "corvanta.dat", &findings);

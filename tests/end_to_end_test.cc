@@ -2357,13 +2357,19 @@ TEST(EndToEnd, AFifoIsWrittenWhereTheTemporaryFolderHasNoUnnamedFiles) {
     if (line.find("O_TMPFILE") != std::string::npos) tmpfile = call;
   }
   ASSERT_GT(tmpfile, 0) << "no O_TMPFILE in the trace";
-  received.clear();
-  RunResult done = run(dir, temporary,
-                       "inject=openat:error=EOPNOTSUPP:when=" + std::to_string(tmpfile), &received);
-  EXPECT_EQ(done.exitStatus, 0) << done.err;
-  EXPECT_EQ(done.err, "");
-  EXPECT_EQ(received, kSampleResults);
-  EXPECT_EQ(temporary.names(), Names{});
+  // As a file system without them says it, or a kernel older than them.
+  for (const char* error : {"EOPNOTSUPP", "EISDIR", "EINVAL"}) {
+    SCOPED_TRACE(error);
+    received.clear();
+    RunResult done =
+        run(dir, temporary,
+            std::string("inject=openat:error=") + error + ":when=" + std::to_string(tmpfile),
+            &received);
+    EXPECT_EQ(done.exitStatus, 0) << done.err;
+    EXPECT_EQ(done.err, "");
+    EXPECT_EQ(received, kSampleResults);
+    EXPECT_EQ(temporary.names(), Names{});
+  }
 }
 
 // Where there is no /proc (a chroot, a container without it), a FIFO or a

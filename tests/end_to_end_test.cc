@@ -1978,6 +1978,20 @@ TEST(EndToEnd, AReplacedResultsFileKeepsItsAccessControl) {
     EXPECT_EQ(attribute(results, "user.note"), "judged");
     EXPECT_EQ(dir.names(), (Names{"corvanta.dat", "results.dat"}));
   }
+  // A file system that keeps no attributes says so (ENOTSUP, which is
+  // EOPNOTSUPP on Linux): none to keep.
+  if (haveStrace) {
+    ScratchDirectory plain;
+    writeFile(plain / "corvanta.dat", kSample);
+    writeFile(plain / "results.dat", kOldResults);
+    RunOptions options;
+    options.wrapper = {
+        "strace", "-f", "-qq", "-o", "/dev/null", "-e", "inject=llistxattr:error=EOPNOTSUPP"};
+    options.environment = {kNoLeakCheckUnderPtrace};
+    RunResult run = runScorer(plain.path(), options);
+    EXPECT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_EQ(readFile(plain / "results.dat"), kSampleResults);
+  }
 
   // Under a default ACL: user::rw-, user:nobody:rw-, group::r--, mask::rw-,
   // other::---, as any new file there gets it.

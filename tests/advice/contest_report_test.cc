@@ -138,7 +138,7 @@ TEST(DescribeContestMistake, ShowsTheLineTheWordAndAdviceWhereTheCauseIsClear) {
        "    2 | #VALUE!,9,8,7,6,5\n"
        "      | ^~~~~~~~~~~~~~~~~\n"
        "hint: line 2 holds a spreadsheet's error values, not a contestant: delete line 2\n"},
-      // A CSV row with an empty field: which field is which cannot be told.
+      // A CSV row with an empty field: the score it stands for cannot be told.
       {"1\nDana,9.5,,7,6.5,10\n",
        "contest-scorer: corvanta.dat:2: the file ends at contestant 1 (\"Dana,9.5,,7,6.5,10\"): "
        "score 1 of 5\n"
@@ -146,8 +146,9 @@ TEST(DescribeContestMistake, ShowsTheLineTheWordAndAdviceWhereTheCauseIsClear) {
        "      | ^~~~~~~~~~~~~~~~~~\n"
        "hint: fields are separated by spaces, not by commas or semicolons as in a spreadsheet's "
        "CSV export\n"
-       "hint: line 2 has an empty field, so which are the name and the five scores cannot be "
-       "told: write it as a name and five scores, separated by spaces\n"},
+       "hint: line 2 has an empty field where a score should be: write it as a name and five "
+       "scores, separated by spaces, with the score it stands for in place of the empty field "
+       "(the file cannot tell it)\n"},
       // Windows' line ends, an empty line first: the line is named as counted.
       {"\r\n1\r\nDana 9,5 8 7 6 5\r\n",
        "contest-scorer: corvanta.dat:3: contestant 1 (\"Dana\"): score 1 of 5 is \"9,5\", which is "

@@ -332,6 +332,11 @@ TEST(KeyPressWait, ASuspendedWaitGivesTheTerminalBackUntilContinued) {
     run.signal(SIGCONT);
     ASSERT_TRUE(run.reachesState('S'));
     ASSERT_TRUE(run.stillRunningAfter(100));
+    // The handler sets raw mode again once the job runs, which on a busy
+    // machine may be a while after it is seen sleeping.
+    for (int tries = 0; tries < 500 && (run.modes().c_lflag & (ICANON | ECHO)) != 0; ++tries) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
     EXPECT_EQ(run.modes().c_lflag & (ICANON | ECHO), 0u);
   }
   run.type("k");

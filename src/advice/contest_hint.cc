@@ -352,11 +352,28 @@ MistakeContext contextOf(const ContestMistake& error) {
   return found;
 }
 
-ShownHint nameLineHint(const TypoSeen& typo, const std::string& otherwise) {
-  const Hint mended = mendedLineHint(typo.lineText, typo.line);
-  if (mended.empty() || !mended.edit ||
-      !isRightEdit(*mended.edit, lineHeld(typo.line, typo.lineText), FileMeant{})) {
-    return {otherwise, {}};
+ShownHint nameLineHint(const TypoSeen& typo, const std::string& otherwise,
+                       std::int32_t numContestants) {
+  // The first contestant may stand on the count's line, whose count stays a
+  // word of its own: "1 Dana<NBSP>Lee 9 8 7 6 5" is "1 Dana_Lee 9 8 7 6 5".
+  std::string_view rest = typo.lineText;
+  std::string count;
+  FileMeant file;
+  if (typo.contestant == 1) {
+    const std::string announced = std::to_string(numContestants);
+    const std::size_t start = std::min(rest.find_first_not_of(" \t"), rest.size());
+    const std::size_t end = start + announced.size();
+    if (rest.substr(start, announced.size()) == announced && end < rest.size() &&
+        isWhitespace(rest[end])) {
+      count.assign(rest.substr(0, end));
+      rest.remove_prefix(end);
+      file.countLine = typo.line;
+      file.contestants = numContestants;
+    }
   }
+  Hint mended = mendedLineHint(rest, typo.line);
+  if (mended.empty() || !mended.edit) return {otherwise, {}};
+  if (!count.empty()) mended.edit->text = count + " " + mended.edit->text;
+  if (!isRightEdit(*mended.edit, lineHeld(typo.line, typo.lineText), file)) return {otherwise, {}};
   return {inWords(*mended.edit), {*mended.edit}};
 }

@@ -91,7 +91,9 @@ Hint mendedLineHint(std::string_view text, long line);
 
 // The hint that writes a name's line, `typo.lineText`, in the form that
 // mends it, with that edit, where it is right; else `otherwise` in words.
-ShownHint nameLineHint(const TypoSeen& typo, const std::string& otherwise);
+// The count, `numContestants`, is kept where the line holds it too.
+ShownHint nameLineHint(const TypoSeen& typo, const std::string& otherwise,
+                       std::int32_t numContestants);
 
 // For a count that cannot be one (below zero, beyond 32 bits): the line
 // written as the contestants that follow it, where they are known and the

@@ -524,6 +524,23 @@ TEST(WarnOfTypos, TellsTheFirstOfEachAndHowManyMore) {
       "hint: join the name's words with \"_\"\n");
 }
 
+// The first contestant on the count's line: a line written for its name
+// keeps the count, or no line is proposed; a name of digits on a line of its
+// own is a name, mended as one.
+TEST(WarnOfTypos, AFirstContestantOnTheCountsLineKeepsItsCount) {
+  ContestTypos typos;
+  typos.noBreakSpace = {1, 1, "Dana\xC2\xA0Lee", "", 0, "1 Dana\xC2\xA0Lee 9 8 7 6 5"};
+  Diagnostics onCountLine;
+  warnOfTypos(typos, 1, "f", &onCountLine);
+  EXPECT_EQ(onCountLine.text().find("write line 1 as \"1_"), std::string::npos)
+      << onCountLine.text();
+  typos.noBreakSpace = {2, 1, "42\xC2\xA0Lee", "", 0, "42\xC2\xA0Lee 9 8 7 6 5"};
+  Diagnostics ofItsOwn;
+  warnOfTypos(typos, 2, "f", &ofItsOwn);
+  EXPECT_NE(ofItsOwn.text().find("hint: write line 2 as \"42_Lee 9 8 7 6 5\"\n"), std::string::npos)
+      << ofItsOwn.text();
+}
+
 // A hint over a line's room is broken at "; " outside quotes, as few times
 // as it takes; one that cannot be broken stays whole.
 TEST(HintLines, BreaksALongHintAtItsSemicolons) {

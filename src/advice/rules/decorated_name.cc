@@ -31,9 +31,10 @@ void warn(const WhatWasRead& read, std::string_view fileName, Diagnostics* findi
   for (const TypoSeen& typo : typos.decorated) {
     if (typo.line == typos.quoted.line) continue;  // quoted-name's warning tells it
     const NameDecoration decoration = decorationOf(typo.name);
-    ShownHint hint =
-        nameLineHint(typo, "write the name as " +
-                               quotedWord(decoration.bare.empty() ? typo.name : decoration.bare));
+    ShownHint hint = nameLineHint(
+        typo,
+        "write the name as " + quotedWord(decoration.bare.empty() ? typo.name : decoration.bare),
+        read.numContestants);
     findings->warning(std::string(fileName), typo.line,
                       "the name of contestant " + std::to_string(typo.contestant) + ", " +
                           quotedWord(typo.name) + ", " + decorated(decoration) +

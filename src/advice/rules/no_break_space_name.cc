@@ -12,7 +12,7 @@ void warn(const WhatWasRead& read, std::string_view fileName, Diagnostics* findi
   const ContestTypos& typos = read.typos;
   const TypoSeen& name = typos.noBreakSpace;
   if (name.line == 0) return;
-  ShownHint hint = nameLineHint(name, "join the name's words with \"_\"");
+  ShownHint hint = nameLineHint(name, "join the name's words with \"_\"", read.numContestants);
   findings->warning(std::string(fileName), name.line,
                     "the name of contestant " + std::to_string(name.contestant) + ", " +
                         quotedWord(name.name) + ", holds " + noBreakSpaceIn(name.name) +

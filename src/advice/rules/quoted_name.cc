@@ -9,7 +9,8 @@ namespace {
 void warn(const WhatWasRead& read, std::string_view fileName, Diagnostics* findings) {
   const ContestTypos& typos = read.typos;
   if (typos.quoted.line == 0) return;
-  ShownHint hint = nameLineHint(typos.quoted, "write the name without its quotes");
+  ShownHint hint =
+      nameLineHint(typos.quoted, "write the name without its quotes", read.numContestants);
   findings->warning(std::string(fileName), typos.quoted.line,
                     "the name of contestant " + std::to_string(typos.quoted.contestant) + ", " +
                         quotedWord(typos.quoted.name) +

@@ -30,10 +30,11 @@ bool containsIgnoringCase(std::string_view text, std::string_view query) {
   return std::search(text.begin(), text.end(), query.begin(), query.end(), same) != text.end();
 }
 
-// Reads the count, then hands each contestant's name word and scores to
-// `take` until it returns false; false where the words run out first.
-template <typename Take>
-bool eachContestant(ContestReader& in, bool withScores, Take take) {
+// Reads the count, tells it to `counted`, then hands each contestant's name
+// word and scores to `take` until it returns false; false where the words
+// run out first.
+template <typename Counted, typename Take>
+bool eachContestant(ContestReader& in, bool withScores, Counted counted, Take take) {
   Word word;
   std::int32_t count = 0;
   if (!in.readWord(&word) || word.text.empty()) return false;
@@ -42,6 +43,7 @@ bool eachContestant(ContestReader& in, bool withScores, Take take) {
     if (!parseDecimal(word.text, value) || value < 0) return false;
     count = static_cast<std::int32_t>(value);
   }
+  counted(count);
   Scores scores{};
   for (std::int32_t contestant = 0; contestant < count; ++contestant) {
     Word name;
@@ -70,23 +72,32 @@ bool ResultRows::read(ByteSource& contest) {
   searching_ = false;
   matches_.clear();
   std::array<std::int32_t, kHundredths> count{};
-  const bool read = eachContestant(
-      in, true, [&](std::int32_t, const std::string&, std::int64_t at, const Scores& scores) {
-        if (wide_.empty() && at > std::numeric_limits<std::uint32_t>::max()) {
-          wide_.assign(offsets_.begin(), offsets_.end());
-          offsets_.clear();
-          offsets_.shrink_to_fit();
-        }
-        if (wide_.empty()) {
-          offsets_.push_back(static_cast<std::uint32_t>(at));
-        } else {
-          wide_.push_back(at);
-        }
-        const int final = std::max(0, tableIndex(finalScore(scores)));
-        hundredths_.push_back(static_cast<std::uint16_t>(final));
-        ++count[static_cast<std::size_t>(final)];
-        return true;
-      });
+  // The count is the contestants' (the contest scored): the room for them
+  // taken at once, not grown to twice as much.
+  auto counted = [&](std::int32_t contestants) {
+    const auto room = static_cast<std::size_t>(contestants);
+    hundredths_.reserve(room);
+    offsets_.reserve(room);
+  };
+  const bool read =
+      eachContestant(in, true, counted,
+                     [&](std::int32_t, const std::string&, std::int64_t at, const Scores& scores) {
+                       if (wide_.empty() && at > std::numeric_limits<std::uint32_t>::max()) {
+                         wide_.reserve(offsets_.capacity());
+                         wide_.assign(offsets_.begin(), offsets_.end());
+                         offsets_.clear();
+                         offsets_.shrink_to_fit();
+                       }
+                       if (wide_.empty()) {
+                         offsets_.push_back(static_cast<std::uint32_t>(at));
+                       } else {
+                         wide_.push_back(at);
+                       }
+                       const int final = std::max(0, tableIndex(finalScore(scores)));
+                       hundredths_.push_back(static_cast<std::uint16_t>(final));
+                       ++count[static_cast<std::size_t>(final)];
+                       return true;
+                     });
   std::int32_t higher = 0;
   for (int h = kHundredths - 1; h >= 0; --h) {
     above_[static_cast<std::size_t>(h)] = higher;
@@ -101,7 +112,8 @@ bool ResultRows::search(ByteSource& contest, std::string_view query) {
   if (!searching_) return true;
   ContestReader in(contest, kPassBlock);
   return eachContestant(
-      in, false, [&](std::int32_t number, const std::string& name, std::int64_t, const Scores&) {
+      in, false, [](std::int32_t) {},
+      [&](std::int32_t number, const std::string& name, std::int64_t, const Scores&) {
         if (containsIgnoringCase(name, query)) matches_.push_back(number);
         return true;
       });

@@ -48,6 +48,7 @@
   let mendedUrl = null;
   let shown = { first: 0, total: 0, shown: 0, byPlace: true, query: '' };
   let asked = 0;
+  let shows = 0;  // the tables shown
   let waitingFor = null;  // resolves the worker's answer about rows
 
   function say(text) {
@@ -94,6 +95,7 @@
     if (results) URL.revokeObjectURL(results);
     results = null;
     table.hidden = true;
+    delete table.dataset.first;
     rows.textContent = '';
     tableNote.textContent = '';
     mend.hidden = true;
@@ -141,7 +143,7 @@
   }
 
   function trouble(name, what) {
-    const memory = /memory|enlarge|alloc/i.test(String(what));
+    const memory = /memory|enlarge|alloc|OOM/i.test(String(what));
     return 'Not scored: ' + name + ': the browser ' +
            (memory ? 'ran out of memory' : 'stopped the scorer') + ' (' + what + '). ' +
            'The console program contest-scorer scores a contest of any size.';
@@ -251,7 +253,9 @@
     next.disabled = last >= answer.shown;
     element('table').querySelector('.pager').hidden = answer.shown <= kPageRows;
     table.hidden = false;
-    table.dataset.ready = String(run);
+    // For whoever waits for the rows (the page's tests): which are shown.
+    table.dataset.first = String(shown.first);
+    table.dataset.shows = String(++shows);
   }
 
   async function tableText() {

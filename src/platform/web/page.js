@@ -153,7 +153,9 @@
     if (message.type === 'progress') {
       meter.value = message.percent;
       const doing = ['Reading and scoring ', 'Preparing the table of ', 'Searching '][message.stage];
-      say(doing + name + ': ' + message.percent + '%');
+      // The table's progress beside it, the note saying the results are ready.
+      if (message.stage === 0) say(doing + name + ': ' + message.percent + '%');
+      else tableNote.textContent = doing + name + ': ' + message.percent + '%';
     } else if (message.type === 'scored') {
       scored(message, name);
     } else if (message.type === 'table') {
@@ -165,7 +167,8 @@
       shown = { first: 0, total: message.total, shown: message.total,
                 byPlace: order.value === 'place', query: '' };
       search.value = '';
-      showRows().then(() => say(lastNote));
+      tableNote.textContent = '';
+      showRows();
     } else if (message.type === 'rows') {
       if (waitingFor && message.asked === waitingFor.asked) waitingFor.resolve(JSON.parse(message.rows));
       waitingFor = null;
@@ -174,7 +177,6 @@
     }
   }
 
-  let lastNote = '';
   function scored(message, name) {
     if (!spare) spare = makeWorker();  // for the next contest, while this one shows
     report.hidden = false;
@@ -187,9 +189,8 @@
       text += message.out;  // once the results can be saved
     }
     told.textContent = text;
-    lastNote = (message.status === 0 ? 'Scored ' : 'Not scored: ') + name + ', in ' +
-               Math.round(message.took) + ' ms, in this browser.';
-    say(lastNote);
+    say((message.status === 0 ? 'Scored ' : 'Not scored: ') + name + ', in ' +
+        Math.round(message.took) + ' ms, in this browser.');
     if (message.status !== 0) showWorking(false);
     showMending(JSON.parse(message.diagnostics), message.status === 0);
     told.focus();
@@ -232,6 +233,7 @@
       return;
     }
     shown.shown = answer.shown;
+    if (extra && extra.query !== undefined) tableNote.textContent = '';
     rows.textContent = '';
     for (const row of answer.rows) {
       const line = document.createElement('tr');

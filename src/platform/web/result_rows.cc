@@ -14,10 +14,11 @@ namespace {
 constexpr std::size_t kPassBlock = 1 << 16;
 constexpr std::size_t kRowBlock = 1 << 12;
 
-// The value a score's word counts for, as the run takes it.
+// The value a score's word counts for, as the run takes it. REQUIRES:
+// kReadPastWord bytes past the word can be read (as the reader hands it out).
 double countedValue(std::string_view word, bool* outside) {
   double value = 0.0;
-  if (!parseDecimal(word, value)) value = 0.0;  // never, in a contest that scored
+  if (!parsePaddedDecimal(word, value)) value = 0.0;  // never, in a contest that scored
   *outside = value < 0.0 || value > 10.0;
   return validScore(value);
 }

@@ -5,7 +5,7 @@
 (function () {
   'use strict';
   const reader = new FileReaderSync();
-  const kSlice = 4 << 20;  // read from the file at a time, for a pass
+  const kSlice = 16 << 20;  // read from the file at a time, for a pass (fewer reads are faster)
   const kRowSlice = 64 << 10;  // for a row read again
   const kFold = 16 << 20;  // results gathered before they join the Blob
   let file = null;

@@ -86,7 +86,9 @@ def in_page(path, runs, scratch):
     driver = web_page_test.browser(downloads)
     try:
         page = web_page_test.Page(driver, downloads, before=PAUSE_PROBE)
+        loaded = chromium_peaks(driver.service.process.pid)
         saved, tabled, scoring, pauses = [], [], [], []
+        first = None
         for _ in range(runs):
             driver.execute_script("window.longestPause = 0")
             started = time.perf_counter()
@@ -98,11 +100,13 @@ def in_page(path, runs, scratch):
             page.wait_for_table()
             tabled.append(time.perf_counter() - started)
             pauses.append(driver.execute_script("return window.longestPause") / 1000)
-        renderer, browser = chromium_peaks(driver.service.process.pid)
+            # The peaks of the first run, before later ones add theirs
+            # (each run's results stay until the page lets them go).
+            first = first or chromium_peaks(driver.service.process.pid)
     finally:
         driver.quit()
     return (statistics.median(saved), statistics.median(scoring), statistics.median(tabled),
-            max(pauses), renderer, browser)
+            max(pauses), loaded, first)
 
 
 def main():
@@ -121,7 +125,8 @@ def main():
             runs_native = [native(scorer, scratch) for _ in range(times)]
             took = statistics.median(t for t, _ in runs_native)
             peak = max(p for _, p in runs_native)
-            saved, scoring, tabled, pause, renderer, browser = in_page(path, times, scratch)
+            results = os.path.getsize(os.path.join(scratch, "results.dat"))
+            saved, scoring, tabled, pause, loaded, peaks = in_page(path, times, scratch)
         print("%s (%d contestants, %.1f MB), median of %d:" % (what, count, size / 1e6, times))
         print("  native run (the whole process):        %7.3f s   peak %7.1f MB" % (took, peak))
         print("  page, chosen to results.dat's link:    %7.3f s   (%.1fx native)"
@@ -130,7 +135,11 @@ def main():
               % (scoring, scoring / took))
         print("  page, chosen to the table shown:       %7.3f s" % tabled)
         print("  page's own thread held at most:        %7.3f s" % pause)
-        print("  Chromium's peak memory: renderer %.1f MB, browser %.1f MB" % (renderer, browser))
+        print("  Chromium's peak memory, the page loaded: renderer %6.1f MB, browser %6.1f MB"
+              % loaded)
+        print("  and after the first run:                  renderer %6.1f MB, browser %6.1f MB"
+              % peaks)
+        print("  (results.dat: %.1f MB)" % (results / 1e6))
         sys.stdout.flush()
 
 

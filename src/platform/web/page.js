@@ -264,9 +264,11 @@
     const lines = [['Place', 'Name', 'Score 1', 'Score 2', 'Score 3', 'Score 4', 'Score 5', 'Final']];
     const keep = shown.first;
     const total = Math.min(shown.shown, kCopiedRows);
-    for (let first = 0; first < total; first += kPageRows) {
+    const kAtOnce = 1000;
+    for (let first = 0; first < total; first += kAtOnce) {
       shown.first = first;
-      const answer = await askRows({ count: Math.min(kPageRows, total - first) });
+      tableNote.textContent = 'Copying: ' + Math.floor((100 * first) / total) + '%';
+      const answer = await askRows({ count: Math.min(kAtOnce, total - first) });
       for (const row of answer.rows) {
         lines.push([String(row.place), shownText(row.name)].concat(row.scores.map(shownText),
                                                                     [shownText(row.final)]));
@@ -436,8 +438,10 @@
     for (const found of diagnostics) {
       if (found.file !== '' && shownText(found.file) !== contest.name) continue;
       const item = cell('li', undefined, found.kind);
-      item.appendChild(cell('p', (found.kind === 'error' ? 'Line ' : 'Warning, line ') +
-                                 found.line + ': ' + shownText(found.what), 'what'));
+      const kind = found.kind === 'error' ? '' : 'Warning: ';
+      const where = found.line > 0 ? 'line ' + found.line + ': ' : '';
+      const said = (kind + where).replace(/^l/, 'L') + shownText(found.what);
+      item.appendChild(cell('p', said, 'what'));
       if (found.line > 0 && found.line <= lines.length) {
         item.appendChild(linesAround(contest.bytes, lines, found.line));
       }

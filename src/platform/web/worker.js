@@ -7,14 +7,14 @@
   const reader = new FileReaderSync();
   const kSlice = 16 << 20;  // read from the file at a time, for a pass (fewer reads are faster)
   const kRowSlice = 64 << 10;  // for a row read again
-  const kFold = 16 << 20;  // results gathered before they join the Blob
   let file = null;
   let slice = null;  // the bytes read last, and where in the file they start
   let sliceAt = 0;
   let told = -1;  // the last percent told
-  let results = null;  // a Blob, and the pieces not in it yet
+  let results = null;  // a Blob, made of the pieces
   let pieces = [];
-  let piecesSize = 0;
+  const gathered = new Uint8Array(16 << 20);
+  let gatheredSize = 0;
   let run = 0;  // the scorer's run, once scored
   let ready = false;
   const waiting = [];
@@ -46,16 +46,29 @@
     }
   };
 
+  // The results gather in one buffer, which becomes a Blob of its own when
+  // full (the browser keeps the Blobs' bytes, not this worker) and is used
+  // again; the Blobs join in one at the end.
   Module.takeResults = function (data, size) {
-    pieces.push(HEAPU8.slice(data, data + size));
-    piecesSize += size;
-    if (piecesSize >= kFold) fold();
+    while (size > 0) {
+      const count = Math.min(size, gathered.length - gatheredSize);
+      gathered.set(HEAPU8.subarray(data, data + count), gatheredSize);
+      gatheredSize += count;
+      data += count;
+      size -= count;
+      if (gatheredSize === gathered.length) keepGathered();
+    }
   };
 
+  function keepGathered() {
+    if (gatheredSize > 0) pieces.push(new Blob([gathered.subarray(0, gatheredSize)]));
+    gatheredSize = 0;
+  }
+
   function fold() {
-    results = new Blob(results ? [results].concat(pieces) : pieces, { type: 'text/plain' });
+    keepGathered();
+    results = new Blob(pieces, { type: 'text/plain' });
     pieces = [];
-    piecesSize = 0;
   }
 
   // A copy of `text` in the module's memory, to be freed.
@@ -72,7 +85,7 @@
     told = -1;
     results = null;
     pieces = [];
-    piecesSize = 0;
+    gatheredSize = 0;
     const started = performance.now();
     const name = textInMemory(message.name);
     run = _scoreContestPage(name, message.windowsLineEnds ? 1 : 0);

@@ -297,26 +297,29 @@
 
   // ---- Mending: the contest's lines, the edits as buttons, an editor.
 
-  // The bytes split in lines: each line's start, the end of its text, and
-  // the end of its line end.
+  // The bytes split in lines as the run counts them (a line ends at LF, CR
+  // LF or a CR alone): each line's start, the end of its text, and the end
+  // of its line end.
   function linesOf(bytes) {
     const lines = [];
     let start = 0;
     for (let i = 0; i < bytes.length; ++i) {
-      if (bytes[i] === 10) {
-        lines.push({ start: start, end: i > start && bytes[i - 1] === 13 ? i - 1 : i, next: i + 1 });
-        start = i + 1;
+      if (bytes[i] === 10 || bytes[i] === 13) {
+        const next = bytes[i] === 13 && bytes[i + 1] === 10 ? i + 2 : i + 1;
+        lines.push({ start: start, end: i, next: next });
+        start = next;
+        i = next - 1;
       }
     }
     if (start < bytes.length) lines.push({ start: start, end: bytes.length, next: bytes.length });
     return lines;
   }
 
+  // The contest's own line end, that of its first line.
   function lineEndOf(bytes) {
-    for (let i = 0; i < bytes.length; ++i) {
-      if (bytes[i] === 10) return i > 0 && bytes[i - 1] === 13 ? '\r\n' : '\n';
-    }
-    return '\n';
+    const first = linesOf(bytes)[0];
+    if (!first || first.end === first.next) return '\n';
+    return String.fromCharCode.apply(null, bytes.subarray(first.end, first.next));
   }
 
   function join(parts) {

@@ -119,8 +119,11 @@ MENDS = {
                             b"3\nMary_Ann 9 8 7 6 5\nLee 5 5 5 5 5\nKai 1 2 3 4 5\n"),
     "a decimal comma, CR LF": (b"2\r\nDana 9,5 8 7 6.5 10\r\nLee 5 5 5 5 5\r\n",
                                b"2\r\nDana 9.5 8 7 6.5 10\r\nLee 5 5 5 5 5\r\n"),
-    "a decimal comma, an ANSI name": (b"2\nJos\xe9 9,5 8 7 6 5\nLee 5 5 5 5 5\n",
-                                      b"2\nJos\xe9 9.5 8 7 6 5\nLee 5 5 5 5 5\n"),
+    "a decimal comma, a byte order mark, a UTF-8 name": (
+        "\ufeff2\r\nZo\u00eb 9 8 7 6 5\r\nLee 5,5 5 5 5 5\r\n".encode(),
+        "\ufeff2\r\nZo\u00eb 9 8 7 6 5\r\nLee 5.5 5 5 5 5\r\n".encode()),
+    "a decimal comma, CR alone": (b"2\rDana 9,5 8 7 6.5 10\rLee 5 5 5 5 5\r",
+                                  b"2\rDana 9.5 8 7 6.5 10\rLee 5 5 5 5 5\r"),
     "more than the count": (b"1\nDana 9 8 7 6 5\nLee 5 5 5 5 5\n",
                             b"2\nDana 9 8 7 6 5\nLee 5 5 5 5 5\n"),
     "column titles": (b"2\nName J1 J2 J3 J4 J5\nDana 9 8 7 6 5\nLee 5 5 5 5 5\n",

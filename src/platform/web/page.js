@@ -448,7 +448,7 @@
       if (found.line > 0 && found.line <= lines.length) {
         item.appendChild(linesAround(contest.bytes, lines, found.line));
       }
-      if (found.hint) item.appendChild(cell('p', 'Hint: ' + shownText(found.hint), 'small'));
+      if (found.hint) item.appendChild(cell('p', 'Hint: ' + shownText(found.hint), 'small hint'));
       const buttons = cell('div', undefined, 'edits');
       for (const edit of found.edits) {
         if (!contest.bytes) break;

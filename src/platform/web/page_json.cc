@@ -57,6 +57,8 @@ std::string diagnosticsJson(const std::vector<Diagnostic>& diagnostics) {
     json += "," + field("what", jsonBytes(found.what));
     json += "," + field("excerpt", jsonBytes(found.excerpt));
     json += "," + field("hint", jsonBytes(found.hint));
+    json += "," + field("rule", jsonBytes(found.rule));
+    json += "," + field("offset", std::to_string(found.offset));
     json += ",\"edits\":[";
     bool first = true;
     for (const ProposedEdit& edit : found.edits) {

@@ -17,7 +17,8 @@
 std::string jsonBytes(std::string_view bytes);
 
 // [{"kind": "error"|"warning", "file", "line", "what", "excerpt", "hint",
-//   "edits": [{"kind": "write-line"|..., "line", "text", "from", "words"}]}]
+//   "rule", "offset", "edits": [{"kind": "write-line"|..., "line", "text",
+//   "from", "words"}]}]
 std::string diagnosticsJson(const std::vector<Diagnostic>& diagnostics);
 
 // {"shown": N, "total": N, "rows": [{"number", "place", "name", "scores",

@@ -120,11 +120,14 @@ TEST(PageJsonTest, BytesAsTheyAreAndTheEditsAsData) {
   found.line = 2;
   found.what = "w";
   found.hint = "h";
+  found.rule = "name-in-words";
+  found.offset = 6;
   found.edits.push_back({ProposedEdit::Kind::kWriteLine, 2, "Mary_Ann 9 8 7 6 5", ""});
   found.edits.push_back({ProposedEdit::Kind::kWriteCount, 0, "3", ""});
   EXPECT_EQ(diagnosticsJson({found}),
             "[{\"kind\":\"error\",\"file\":\"corvanta.dat\",\"line\":2,\"what\":\"w\","
-            "\"excerpt\":\"\",\"hint\":\"h\",\"edits\":["
+            "\"excerpt\":\"\",\"hint\":\"h\",\"rule\":\"name-in-words\",\"offset\":6,"
+            "\"edits\":["
             "{\"kind\":\"write-line\",\"line\":2,\"text\":\"Mary_Ann 9 8 7 6 5\",\"from\":\"\","
             "\"words\":\"write line 2 as \\\"Mary_Ann 9 8 7 6 5\\\"\"},"
             "{\"kind\":\"write-count\",\"line\":0,\"text\":\"3\",\"from\":\"\","

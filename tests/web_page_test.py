@@ -473,6 +473,41 @@ class WebPageTest(unittest.TestCase):
                 status, results, _, _, _ = console_run(self.scorer, mended)
                 self.assertEqual((status, results), (0, meant_results))
 
+    def test_every_button_followed_gives_a_contest_the_console_scores(self):
+        # Each Apply the page first shows, clicked, then the first after it
+        # until none is left: the corvanta.dat the page saves gives the Linux
+        # build what the page shows, and scores where only mistakes with
+        # edits were in it.
+        page = Page(self.driver, self.downloads)
+        contests = [broken for broken, _ in MENDS.values()] + [
+            CONTESTS["broken"], CONTESTS["valid"], CONTESTS["a decimal comma"],
+            b"3\nAda 9 8 8 8 1\nBo 9 9 9 9 9\nCy 1 9 9 9 10\nDi 1 2 3 4 5\n"]
+        followed = 0
+        for contest in contests:
+            path = self.contest_file(contest)
+            page.choose(path)
+            for number in range(len(page.apply_buttons())):
+                followed += 1
+                with self.subTest(contest=contest, button=number):
+                    page.choose(path)
+                    buttons = page.apply_buttons()
+                    for step in range(10):
+                        self.driver.execute_script(
+                            "document.getElementById('note').textContent = ''")
+                        buttons[number if step == 0 else 0].click()
+                        page.wait_for_note("Scored ", "Not scored: ")
+                        buttons = page.apply_buttons()
+                        if not buttons:
+                            break
+                    scored = page.element("note").text.startswith("Scored ")
+                    self.assertEqual(scored, contest != CONTESTS["broken"], page.told())
+                    results = page.save() if scored else None
+                    status, console, err, out, _ = console_run(
+                        self.scorer, page.save("mended", "corvanta.dat"))
+                    self.assertEqual((status, console, err + out),
+                                     (0 if scored else 1, results, page.told()))
+        self.assertGreaterEqual(followed, len(contests) - 1)  # all but the valid one
+
     def test_the_contest_edited_in_the_page(self):
         page = Page(self.driver, self.downloads)
         broken, meant = MENDS["a decimal comma, CR LF"]

@@ -4,9 +4,9 @@
 #include <cctype>
 #include <limits>
 
-#include "contest_reader.h"
 #include "final_score.h"
 #include "results_writer.h"
+#include "word_scanner.h"
 
 namespace {
 
@@ -35,7 +35,7 @@ bool containsIgnoringCase(std::string_view text, std::string_view query) {
 // word and scores to `take` until it returns false; false where the words
 // run out first.
 template <typename Counted, typename Take>
-bool eachContestant(ContestReader& in, bool withScores, Counted counted, Take take) {
+bool eachContestant(WordScanner& in, bool withScores, Counted counted, Take take) {
   Word word;
   std::int32_t count = 0;
   if (!in.readWord(&word) || word.text.empty()) return false;
@@ -66,7 +66,7 @@ bool eachContestant(ContestReader& in, bool withScores, Counted counted, Take ta
 }  // namespace
 
 bool ResultRows::read(ByteSource& contest) {
-  ContestReader in(contest, kPassBlock);
+  WordScanner in(contest, kPassBlock, fastestWhitespaceMapper());
   offsets_.clear();
   wide_.clear();
   hundredths_.clear();
@@ -111,7 +111,7 @@ bool ResultRows::search(ByteSource& contest, std::string_view query) {
   matches_.clear();
   searching_ = !query.empty();
   if (!searching_) return true;
-  ContestReader in(contest, kPassBlock);
+  WordScanner in(contest, kPassBlock, fastestWhitespaceMapper());
   return eachContestant(
       in, false, [](std::int32_t) {},
       [&](std::int32_t number, const std::string& name, std::int64_t, const Scores&) {
@@ -169,7 +169,7 @@ std::vector<std::int32_t> ResultRows::page(RowOrder order, std::int32_t first,
 
 bool ResultRows::row(std::int32_t number, const std::function<ByteSource&(std::int64_t)>& at,
                      ResultRow* row) const {
-  ContestReader in(at(offset(number)), kRowBlock);
+  WordScanner in(at(offset(number)), kRowBlock, fastestWhitespaceMapper());
   Word word;
   if (!in.readWord(&word) || word.text.empty()) return false;
   row->number = number + 1;

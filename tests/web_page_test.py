@@ -3,7 +3,12 @@
 file chosen, what the page shows read, results.dat saved by its link. Each
 contest of a table gives the Linux build's results.dat bytes (or, with the
 Windows line ends chosen, those bytes with CR LF) and its standard error and
-output as text; a broken file gives the report and no link. The page makes
+output as text; a broken file gives the report and no link. The results
+table against results.dat (places, the dropped scores), its orders, search,
+copy and print; every edit a hint proposes applied by its button until the
+contest scores, and the mended corvanta.dat scored by the Linux build; the
+same file chosen twice; the report on a phone's width and in dark mode; a
+failure and a cancel leave nothing of the contest before. The page makes
 no request but for itself.
 
 Usage: web_page_test.py PAGE.html [LINUX_SCORER]
@@ -12,6 +17,7 @@ the same sources. Screenshots of a good and a broken run are left beside the
 page (page-good.png, page-broken.png).
 """
 import base64
+import decimal
 import os
 import shutil
 import subprocess
@@ -24,7 +30,7 @@ from selenium import webdriver
 from selenium.webdriver.chrome.options import Options
 from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.by import By
-from selenium.webdriver.support.ui import WebDriverWait
+from selenium.webdriver.support.ui import Select, WebDriverWait
 
 PAGE = os.path.abspath(sys.argv[1]) if len(sys.argv) > 1 else ""
 LINUX = sys.argv[2] if len(sys.argv) > 2 else ""
@@ -65,6 +71,97 @@ CONTESTS = {
 }
 
 
+def expected_rows(contest, results):
+    """The table's rows as they should read, in file order: the five scores
+    as written and the values they count for (0 outside 0 to 10) from the
+    contest, the final from results.dat, the place by competition ranking
+    on the final as written."""
+    words = contest.decode("utf-8", "replace").split()
+    count = int(words[0])
+    finals = [line.rsplit(" ", 1)[1] for line in results.decode("utf-8", "replace").splitlines()]
+    rows = []
+    for i in range(count):
+        name, *scores = words[1 + 6 * i:7 + 6 * i]
+        values = [float(w) if 0 <= float(w) <= 10 else 0.0 for w in scores]
+        rows.append({"number": i, "name": name, "scores": scores, "values": values,
+                     "final": finals[i]})
+    for row in rows:
+        row["place"] = str(1 + sum(1 for other in rows
+                                   if decimal.Decimal(other["final"]) > decimal.Decimal(row["final"])))
+    return rows
+
+
+def by_place(rows):
+    return sorted(rows, key=lambda row: (-decimal.Decimal(row["final"]), row["number"]))
+
+
+def as_tsv(rows):
+    lines = ["Place\tName\tScore 1\tScore 2\tScore 3\tScore 4\tScore 5\tFinal"]
+    lines += ["\t".join([row["place"], row["name"]] + row["scores"] + [row["final"]])
+              for row in rows]
+    return "\n".join(lines) + "\n"
+
+
+# Contests whose tables are checked against results.dat, named for what
+# they show.
+TABLES = {
+    "ties": b"5\nAda 9 8 8 8 1\nBo 9 9 9 9 9\nCy 1 9 9 9 10\nDi 8 8 8 8 8\nEd 0 0 0 0 0\n",
+    "out-of-range scores": b"3\nKai 10 9 8 7 11\nNed -1 5 5 5 12\nOla 9.5 8 7 6.5 10\n",
+    "one contestant": b"1\nSolo 7.25 6.5 9 8 7\n",
+    "UTF-8 names": "2\nZo\u00eb 9 8 7 6 5\n\u738b\u82b3 1 2 3 4 5\n".encode(),
+    "1,000 contestants": large_contest(1000),
+}
+
+# Broken contests, each with the contest meant, which following every edit
+# the hints propose must give (the contest's line ends and encoding kept).
+MENDS = {
+    "a name in two words": (b"3\nMary Ann 9 8 7 6 5\nLee 5 5 5 5 5\nKai 1 2 3 4 5\n",
+                            b"3\nMary_Ann 9 8 7 6 5\nLee 5 5 5 5 5\nKai 1 2 3 4 5\n"),
+    "a decimal comma, CR LF": (b"2\r\nDana 9,5 8 7 6.5 10\r\nLee 5 5 5 5 5\r\n",
+                               b"2\r\nDana 9.5 8 7 6.5 10\r\nLee 5 5 5 5 5\r\n"),
+    "a decimal comma, a byte order mark, a UTF-8 name": (
+        "\ufeff2\r\nZo\u00eb 9 8 7 6 5\r\nLee 5,5 5 5 5 5\r\n".encode(),
+        "\ufeff2\r\nZo\u00eb 9 8 7 6 5\r\nLee 5.5 5 5 5 5\r\n".encode()),
+    "a decimal comma, CR alone": (b"2\rDana 9,5 8 7 6.5 10\rLee 5 5 5 5 5\r",
+                                  b"2\rDana 9.5 8 7 6.5 10\rLee 5 5 5 5 5\r"),
+    "more than the count": (b"1\nDana 9 8 7 6 5\nLee 5 5 5 5 5\n",
+                            b"2\nDana 9 8 7 6 5\nLee 5 5 5 5 5\n"),
+    "column titles": (b"2\nName J1 J2 J3 J4 J5\nDana 9 8 7 6 5\nLee 5 5 5 5 5\n",
+                      b"2\nDana 9 8 7 6 5\nLee 5 5 5 5 5\n"),
+    "no count": (b"Dana 9 8 7 6 5\nLee 5 5 5 5 5\n", b"2\nDana 9 8 7 6 5\nLee 5 5 5 5 5\n"),
+}
+
+# Made to fail as a worker that runs out of memory does, or to never answer,
+# for a file of these names.
+FAILING_WORKER = """
+(() => {
+  const Real = window.Worker;
+  window.Worker = class extends Real {
+    postMessage(message) {
+      if (message && message.type === 'score' && message.name === 'fails.dat') {
+        this.terminate();
+        setTimeout(() => this.onerror({ message: 'RuntimeError: Aborted(OOM)',
+                                        preventDefault() {} }), 50);
+      } else if (!(message && message.type === 'score' && message.name === 'hangs.dat')) {
+        super.postMessage(message);
+      }
+    }
+  };
+})();
+"""
+
+
+def contrast(a, b):
+    """The contrast ratio of two CSS rgb() colours."""
+    def luminance(colour):
+        channels = [int(c) / 255
+                    for c in colour[colour.index("(") + 1:].rstrip(")").split(",")[:3]]
+        linear = [c / 12.92 if c <= 0.03928 else ((c + 0.055) / 1.055) ** 2.4 for c in channels]
+        return 0.2126 * linear[0] + 0.7152 * linear[1] + 0.0722 * linear[2]
+    high, low = sorted((luminance(a), luminance(b)), reverse=True)
+    return (high + 0.05) / (low + 0.05)
+
+
 def console_run(scorer, contest):
     """What the Linux build gives for `contest`: status, results.dat, stderr
     and stdout."""
@@ -102,10 +199,16 @@ def browser(downloads):
 class Page:
     """The page, loaded from disk, and what it shows."""
 
-    def __init__(self, driver, downloads):
+    def __init__(self, driver, downloads, before=None):
         self.driver = driver
         self.downloads = downloads
+        if before:
+            self.injected = driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument",
+                                                   {"source": before})["identifier"]
         driver.get("file://" + PAGE)
+        if before:
+            driver.execute_cdp_cmd("Page.removeScriptToEvaluateOnNewDocument",
+                                   {"identifier": self.injected})
         self.wait_for_note("Choose the contest file")
 
     def element(self, name):
@@ -124,6 +227,50 @@ class Page:
         self.element("contest").send_keys(path)
         return self.wait_for_note("Scored ", "Not scored: ")
 
+    def choose_as_is(self, path):
+        """Chooses the file as a person does, the chooser as it was left."""
+        self.driver.execute_script("document.getElementById('note').textContent = ''")
+        self.element("contest").send_keys(path)
+        return self.wait_for_note("Scored ", "Not scored: ")
+
+    def shows(self):
+        """How many times the page has shown the table."""
+        return int(self.driver.execute_script(
+            "return document.getElementById('table').dataset.shows || 0"))
+
+    def wait_for_table(self, first=0, after=-1):
+        """The table's rows once they show the page from row `first`, shown
+        since the `after`th time."""
+        WebDriverWait(self.driver, 120, poll_frequency=0.05).until(
+            lambda d: d.execute_script(
+                "const t = document.getElementById('table');"
+                "return !t.hidden && t.dataset.first === String(arguments[0]) &&"
+                " Number(t.dataset.shows) > arguments[1]", first, after))
+        return self.driver.execute_script("""
+            return [...document.querySelectorAll('#rows tr')].map((tr) => {
+              const cells = [...tr.children];
+              const scores = cells.slice(2, 7);
+              return {place: cells[0].textContent, name: cells[1].textContent,
+                      scores: scores.map((td) => td.querySelector('.value').textContent),
+                      dropped: scores.map((td) => td.classList.contains('dropped')),
+                      said: scores.map((td) => td.textContent),
+                      final: cells[7].textContent};
+            })""")
+
+    def all_rows(self, after=-1):
+        """Every row of the table, page by page, shown since the `after`th
+        time."""
+        rows = self.wait_for_table(0, after)
+        while self.element("next").is_displayed() and self.element("next").is_enabled():
+            shown = self.shows()
+            self.element("next").click()
+            rows += self.wait_for_table(len(rows), shown)
+        return rows
+
+    def apply_buttons(self):
+        return [b for b in self.driver.find_elements(By.CSS_SELECTOR, "#mistakes button")
+                if b.text.startswith("Apply")]
+
     def told(self):
         return self.driver.execute_script("return document.getElementById('told').textContent")
 
@@ -132,12 +279,12 @@ class Page:
         save = self.element("save")
         return save.get_attribute("href") if save.is_displayed() else None
 
-    def save(self):
-        """results.dat as the link saves it."""
-        for name in os.listdir(self.downloads):
-            os.unlink(os.path.join(self.downloads, name))
-        self.element("save").click()
-        saved = os.path.join(self.downloads, "results.dat")
+    def save(self, link="save", name="results.dat"):
+        """results.dat (or what `link` saves) as the link saves it."""
+        for old in os.listdir(self.downloads):
+            os.unlink(os.path.join(self.downloads, old))
+        self.element(link).click()
+        saved = os.path.join(self.downloads, name)
         deadline = time.time() + 60
         while time.time() < deadline:
             if os.path.exists(saved) and not any(n.endswith(".crdownload")
@@ -237,9 +384,220 @@ class WebPageTest(unittest.TestCase):
         self.assertLessEqual(width, self.driver.execute_script("return window.innerWidth"))
         self.driver.set_window_size(1000, 900)
         # Usable from the keyboard: the chooser takes the focus by Tab.
+        page = Page(self.driver, self.downloads)
         self.driver.find_element(By.TAG_NAME, "body").send_keys("\t")
         focused = self.driver.execute_script("return document.activeElement.id")
         self.assertIn(focused, ("contest", "windows", "save"))
+
+    def scored_table(self, page, contest):
+        status, results, _, _, _ = console_run(self.scorer, contest)
+        self.assertEqual(status, 0)
+        page.choose(self.contest_file(contest))
+        return expected_rows(contest, results)
+
+    def assert_rows(self, shown, expected):
+        self.assertEqual([(r["place"], r["name"], r["scores"], r["final"]) for r in shown],
+                         [(r["place"], r["name"], r["scores"], r["final"]) for r in expected])
+        for row, meant in zip(shown, expected):
+            # Two cells dropped, one holding a lowest value and one a highest,
+            # each said in words.
+            dropped = [i for i, d in enumerate(row["dropped"]) if d]
+            self.assertEqual(len(dropped), 2, row)
+            values = sorted(meant["values"][i] for i in dropped)
+            self.assertEqual(values, [min(meant["values"]), max(meant["values"])], row)
+            for i in dropped:
+                self.assertIn("dropped", row["said"][i])
+            for i, value in enumerate(meant["values"]):
+                outside = value == 0 and float(meant["scores"][i]) != 0
+                self.assertEqual("counts as 0" in row["said"][i], outside, row)
+
+    def test_the_results_table_against_results_dat(self):
+        page = Page(self.driver, self.downloads)
+        for what, contest in TABLES.items():
+            with self.subTest(what):
+                expected = self.scored_table(page, contest)
+                caption = self.driver.find_element(By.CSS_SELECTOR, "table#results caption")
+                self.assertIn("corvanta.dat", caption.text)
+                self.assert_rows(page.all_rows(), by_place(expected))
+                shown = page.shows()
+                Select(page.element("order")).select_by_value("file")
+                self.assert_rows(page.all_rows(shown), expected)
+                Select(page.element("order")).select_by_value("place")
+
+    def test_the_table_copied_searched_and_printed(self):
+        page = Page(self.driver, self.downloads)
+        expected = self.scored_table(page, TABLES["1,000 contestants"])
+        page.wait_for_table()
+        self.driver.execute_script(
+            "window.copied = null;"
+            "navigator.clipboard.writeText = (text) => { window.copied = text; "
+            "return Promise.resolve(); }")
+        page.element("copy").click()
+        copied = WebDriverWait(self.driver, 60).until(
+            lambda d: d.execute_script("return window.copied"))
+        self.assertEqual(copied, as_tsv(by_place(expected)))
+        # A search by name, shown by place.
+        shown = page.shows()
+        page.element("search").send_keys("Contestant99\n")
+        self.assert_rows(page.wait_for_table(0, shown),
+                         by_place([r for r in expected if "Contestant99" in r["name"]]))
+        # On paper: the table alone, without the tools around it.
+        self.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"media": "print"})
+        try:
+            shown_in_print = self.driver.execute_script(
+                "return ['drop', 'report', 'table', 'results'].map((id) =>"
+                " getComputedStyle(document.getElementById(id)).display !== 'none')"
+                ".concat([getComputedStyle(document.querySelector('#table .tools')).display"
+                " !== 'none'])")
+        finally:
+            self.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"media": ""})
+        self.assertEqual(shown_in_print, [False, False, True, True, False])
+
+    def test_every_edit_proposed_applied_until_the_contest_scores(self):
+        page = Page(self.driver, self.downloads)
+        for what, (broken, meant) in MENDS.items():
+            with self.subTest(what):
+                _, meant_results, _, _, _ = console_run(self.scorer, meant)
+                page.choose(self.contest_file(broken))
+                applied = 0
+                while page.apply_buttons() and applied < 10:
+                    self.driver.execute_script("document.getElementById('note').textContent = ''")
+                    page.apply_buttons()[0].click()
+                    page.wait_for_note("Scored ", "Not scored: ")
+                    applied += 1
+                self.assertGreater(applied, 0, "no edit proposed")
+                self.assertTrue(page.element("note").text.startswith("Scored "), page.told())
+                self.assertEqual(page.save(), meant_results)
+                mended = page.save("mended", "corvanta.dat")
+                self.assertEqual(mended, meant)
+                status, results, _, _, _ = console_run(self.scorer, mended)
+                self.assertEqual((status, results), (0, meant_results))
+
+    def test_every_button_followed_gives_a_contest_the_console_scores(self):
+        # Each Apply the page first shows, clicked, then the first after it
+        # until none is left: the corvanta.dat the page saves gives the Linux
+        # build what the page shows, and scores where only mistakes with
+        # edits were in it.
+        page = Page(self.driver, self.downloads)
+        contests = [broken for broken, _ in MENDS.values()] + [
+            CONTESTS["broken"], CONTESTS["valid"], CONTESTS["a decimal comma"],
+            b"3\nAda 9 8 8 8 1\nBo 9 9 9 9 9\nCy 1 9 9 9 10\nDi 1 2 3 4 5\n"]
+        followed = 0
+        for contest in contests:
+            path = self.contest_file(contest)
+            page.choose(path)
+            for number in range(len(page.apply_buttons())):
+                followed += 1
+                with self.subTest(contest=contest, button=number):
+                    page.choose(path)
+                    buttons = page.apply_buttons()
+                    for step in range(10):
+                        self.driver.execute_script(
+                            "document.getElementById('note').textContent = ''")
+                        buttons[number if step == 0 else 0].click()
+                        page.wait_for_note("Scored ", "Not scored: ")
+                        buttons = page.apply_buttons()
+                        if not buttons:
+                            break
+                    scored = page.element("note").text.startswith("Scored ")
+                    self.assertEqual(scored, contest != CONTESTS["broken"], page.told())
+                    results = page.save() if scored else None
+                    status, console, err, out, _ = console_run(
+                        self.scorer, page.save("mended", "corvanta.dat"))
+                    self.assertEqual((status, console, err + out),
+                                     (0 if scored else 1, results, page.told()))
+        self.assertGreaterEqual(followed, len(contests) - 1)  # all but the valid one
+
+    def test_the_contest_edited_in_the_page(self):
+        page = Page(self.driver, self.downloads)
+        broken, meant = MENDS["a decimal comma, CR LF"]
+        page.choose(self.contest_file(broken))
+        self.driver.find_element(By.CSS_SELECTOR, "#editing summary").click()
+        editor = page.element("editor")
+        self.assertEqual(editor.get_attribute("value"), broken.decode().replace("\r\n", "\n"))
+        self.driver.execute_script("arguments[0].value = arguments[0].value.replace('9,5', '9.5')",
+                                   editor)
+        page.element("score-edited").click()
+        page.wait_for_note("Scored ")
+        self.assertEqual(page.save("mended", "corvanta.dat"), meant)
+
+    def test_the_same_file_chosen_twice_scores_again(self):
+        page = Page(self.driver, self.downloads)
+        path = self.contest_file(CONTESTS["broken"])
+        self.assertTrue(page.choose_as_is(path).startswith("Not scored"))
+        # Mended in another program, then chosen again as it was.
+        with open(path, "wb") as f:
+            f.write(CONTESTS["valid"])
+        _, results, err, out, _ = console_run(self.scorer, CONTESTS["valid"])
+        self.assertTrue(page.choose_as_is(path).startswith("Scored "))
+        self.assertEqual(page.told(), err + out)
+        self.assertEqual(page.save(), results)
+
+    def test_the_report_on_a_phone_and_at_twice_the_size(self):
+        page = Page(self.driver, self.downloads)
+        long_line = b"2\nDana 9,5 8 7 6.5 10 " + b"x" * 300 + b"\nLee 5 5 5 5 5\n"
+        try:
+            for width in (390, 500):  # 500: a window of 1000 at 200%
+                self.driver.set_window_size(width, 844)
+                for contest in (CONTESTS["broken"], long_line, CONTESTS["valid"]):
+                    with self.subTest(width=width, contest=contest[:20]):
+                        page.choose(self.contest_file(contest))
+                        self.assertEqual(self.driver.execute_script(
+                            "return document.activeElement.id"), "told")
+                        told = page.element("told")
+                        self.assertEqual(told.get_attribute("aria-live"), "polite")
+                        self.assertLessEqual(
+                            self.driver.execute_script("return arguments[0].scrollWidth", told),
+                            self.driver.execute_script("return arguments[0].clientWidth", told))
+                        self.assertLessEqual(
+                            self.driver.execute_script(
+                                "return document.documentElement.scrollWidth"),
+                            self.driver.execute_script("return window.innerWidth"))
+        finally:
+            self.driver.set_window_size(1000, 900)
+
+    def test_dark_mode(self):
+        page = Page(self.driver, self.downloads)
+        colours = ("return ['body', '#told', '#rows th', '#save', '#copy'].map((s) => {"
+                   " const e = document.querySelector(s); const c = getComputedStyle(e);"
+                   " let b = c.backgroundColor, p = e;"
+                   " while (b === 'rgba(0, 0, 0, 0)' && p.parentElement) {"
+                   "  p = p.parentElement; b = getComputedStyle(p).backgroundColor; }"
+                   " return [c.color, b]; })")
+        page.choose(self.contest_file(CONTESTS["valid"]))
+        page.wait_for_table()
+        light = self.driver.execute_script(colours)
+        self.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {
+            "features": [{"name": "prefers-color-scheme", "value": "dark"}]})
+        try:
+            dark = self.driver.execute_script(colours)
+        finally:
+            self.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"features": []})
+        self.assertNotEqual(light[0], dark[0])
+        self.assertLess(contrast(dark[0][1], "rgb(0, 0, 0)"), 2, "the dark background is light")
+        for text, back in light + dark:
+            self.assertGreaterEqual(contrast(text, back), 4.5, (text, back))
+
+    def test_a_failure_or_a_cancel_leaves_nothing_of_the_contest_before(self):
+        page = Page(self.driver, self.downloads, before=FAILING_WORKER)
+        folder = tempfile.mkdtemp(dir=self.scratch)
+        for name, note in (("fails.dat", "Not scored: fails.dat: the browser ran out of memory"),
+                           ("hangs.dat", "Cancelled: hangs.dat was not scored.")):
+            with self.subTest(name):
+                page.choose(self.contest_file(CONTESTS["valid"]))
+                page.wait_for_table()
+                path = os.path.join(folder, name)
+                with open(path, "wb") as f:
+                    f.write(CONTESTS["valid"])
+                self.driver.execute_script("document.getElementById('note').textContent = ''")
+                page.element("contest").send_keys(path)
+                if name == "hangs.dat":
+                    page.wait_for_note("Scoring hangs.dat")
+                    page.element("cancel").click()
+                self.assertTrue(page.wait_for_note(note).startswith(note))
+                self.assertIsNone(page.link())
+                self.assertFalse(page.element("table").is_displayed())
+                self.assertFalse(page.element("report").is_displayed())
 
 
 if __name__ == "__main__":

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Checks the Windows ZIP as an organiser meets it: the three files at its top
+"""Checks the Windows ZIP as an organiser meets it: the four files at its top
 (so that Explorer's "Extract All" gives one folder), the sample contest with
 CR LF line ends (for Notepad), and the .exe's version information (Explorer's
 Properties, Details) and manifest.
@@ -17,8 +17,8 @@ def main():
     problems = []
     with zipfile.ZipFile(package) as archive:
         names = sorted(archive.namelist())
-        if names != ["README.txt", "contest-scorer.exe", "corvanta.dat"]:
-            problems.append("the ZIP should hold its three files at the top, not %s" % names)
+        if names != ["README.txt", "contest-scorer.exe", "contest-scorer.html", "corvanta.dat"]:
+            problems.append("the ZIP should hold its four files at the top, not %s" % names)
         else:
             for name in ("corvanta.dat", "README.txt"):
                 text = archive.read(name)

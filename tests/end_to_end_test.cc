@@ -295,6 +295,7 @@ TEST(EndToEnd, ACopyOfTheContestFileBesideItIsNamed) {
 // The contest in a folder of the one run in: the hint names the folder,
 // and its command, run as printed, scores the contest there.
 TEST(EndToEnd, TheContestInAFolderOfThisOneIsScoredByTheHintsCommand) {
+  if (underEmulator()) GTEST_SKIP() << "the hint's command starts the program by its path";
   for (const char* folder : {"contest", "Corvanta 2026"}) {
     SCOPED_TRACE(folder);
     ScratchDirectory dir;

@@ -16,6 +16,7 @@
 #include "contest_run.h"
 #include "results_writer.h"
 #include "score_contest.h"
+#include "trickling_source.h"
 #include "whitespace_map.h"
 
 namespace {
@@ -66,23 +67,6 @@ std::string resultsInOneBlock(const std::string& input) {
   check(out.flush(&err));
   return results.bytes;
 }
-
-// A pipe's reads: from 1 to `most` bytes at a time.
-class TricklingSource final : public ByteSource {
- public:
-  TricklingSource(std::string_view bytes, std::size_t most) : bytes_(bytes), most_(most) {}
-  bool read(char* data, std::size_t size, std::size_t* got, std::string*) override {
-    *got = std::min({size, bytes_.size(), 1 + turn_++ % most_});
-    bytes_.copy(data, *got);
-    bytes_.remove_prefix(*got);
-    return true;
-  }
-
- private:
-  std::string_view bytes_;
-  std::size_t most_;
-  std::size_t turn_ = 0;
-};
 
 }  // namespace
 

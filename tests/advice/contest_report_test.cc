@@ -9,6 +9,7 @@
 #include "report_text.h"
 #include "score_contest.h"
 #include "shown_text.h"
+#include "trickling_source.h"
 
 namespace {
 
@@ -47,23 +48,6 @@ std::vector<std::string> firstLinesFor(const std::string& contest) {
   }
   return lines;
 }
-
-// A pipe's reads: a few bytes at a time, as they come.
-class TricklingSource final : public ByteSource {
- public:
-  TricklingSource(std::string_view bytes, std::size_t most) : bytes_(bytes), most_(most) {}
-  bool read(char* data, std::size_t size, std::size_t* got, std::string*) override {
-    *got = std::min({size, bytes_.size(), 1 + turn_++ % most_});
-    bytes_.copy(data, *got);
-    bytes_.remove_prefix(*got);
-    return true;
-  }
-
- private:
-  std::string_view bytes_;
-  std::size_t most_;
-  std::size_t turn_ = 0;
-};
 
 TEST(DescribeContestMistake, ShowsTheLineTheWordAndAdviceWhereTheCauseIsClear) {
   struct Case {

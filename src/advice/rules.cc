@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "shown_text.h"
+
 // The rules, each defined in its file under rules/ (the name in snake case).
 extern const MistakeRule kCannotReadRule;
 extern const MistakeRule kEmptyRule;
@@ -76,4 +78,12 @@ std::string moreOf(std::int64_t n, const char* what, long nextLine) {
               ? std::string()
               : (n == 1 ? ", on line " : ", the next on line ") + std::to_string(nextLine)) +
          ")";
+}
+
+std::string nameOfContestant(std::int32_t contestant, std::string_view name) {
+  return "the name of contestant " + std::to_string(contestant) + ", " + quotedWord(name);
+}
+
+std::string moreNamesHoldingOne(std::int64_t n, long nextLine) {
+  return moreOf(n, n == 1 ? "name holds one" : "names hold one", nextLine);
 }

@@ -56,4 +56,12 @@ const std::vector<const WarningRule*>& warningRules();
 // not known); "" for none.
 std::string moreOf(std::int64_t n, const char* what, long nextLine);
 
+// "the name of contestant 3, "Ann"", as a warning of a name starts, the
+// name shown as the report shows a word.
+std::string nameOfContestant(std::int32_t contestant, std::string_view name);
+
+// moreOf() for names after the first that hold what it holds: " (1 more name
+// holds one, on line 7)", " (3 more names hold one, the next on line 7)".
+std::string moreNamesHoldingOne(std::int64_t n, long nextLine);
+
 #endif  // CONTEST_SCORER_RULES_H_

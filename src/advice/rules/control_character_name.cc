@@ -43,12 +43,11 @@ void warn(const WhatWasRead& read, std::string_view fileName, Diagnostics* findi
   ShownHint hint = deletedHint(name);
   findings->warning(
       std::string(fileName), name.line,
-      "the name of contestant " + std::to_string(name.contestant) + ", " + quotedWord(name.name) +
-          ", holds " + (noText ? "a byte that is no text (" : "a control character (") +
+      nameOfContestant(name.contestant, name.name) + ", holds " +
+          (noText ? "a byte that is no text (" : "a control character (") +
           shownText(name.name.substr(at, length)) +
           "), which results.dat keeps as it is and a terminal shows raw: delete it from the name" +
-          moreOf(typos.controlMore, typos.controlMore == 1 ? "name holds one" : "names hold one",
-                 typos.controlNextLine),
+          moreNamesHoldingOne(typos.controlMore, typos.controlNextLine),
       std::move(hint.text), std::move(hint.edits));
 }
 

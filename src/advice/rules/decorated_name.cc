@@ -36,8 +36,7 @@ void warn(const WhatWasRead& read, std::string_view fileName, Diagnostics* findi
         "write the name as " + quotedWord(decoration.bare.empty() ? typo.name : decoration.bare),
         read.numContestants);
     findings->warning(std::string(fileName), typo.line,
-                      "the name of contestant " + std::to_string(typo.contestant) + ", " +
-                          quotedWord(typo.name) + ", " + decorated(decoration) +
+                      nameOfContestant(typo.contestant, typo.name) + ", " + decorated(decoration) +
                           ", which results.dat keeps as part of the name",
                       std::move(hint.text), std::move(hint.edits));
   }

@@ -16,12 +16,9 @@ void warn(const WhatWasRead& read, std::string_view fileName, Diagnostics* findi
   std::snprintf(codePoint, sizeof codePoint, "U+%04X", static_cast<unsigned>(c));
   const std::string what = c == 0xFEFF ? std::string("a byte order mark (U+FEFF)")
                                        : std::string("an invisible character (") + codePoint + ")";
-  std::string text = "the name of contestant " + std::to_string(invisible.contestant) + ", " +
-                     quotedWord(invisible.name) + ", holds " + what +
+  std::string text = nameOfContestant(invisible.contestant, invisible.name) + ", holds " + what +
                      ", which results.dat holds unseen too: delete it from the name";
-  text +=
-      moreOf(invisible.namesAfter, invisible.namesAfter == 1 ? "name holds one" : "names hold one",
-             invisible.nextLine);
+  text += moreNamesHoldingOne(invisible.namesAfter, invisible.nextLine);
   findings->warning(std::string(fileName), invisible.line, text);
 }
 

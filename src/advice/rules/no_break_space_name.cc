@@ -14,12 +14,10 @@ void warn(const WhatWasRead& read, std::string_view fileName, Diagnostics* findi
   if (name.line == 0) return;
   ShownHint hint = nameLineHint(name, "join the name's words with \"_\"", read.numContestants);
   findings->warning(std::string(fileName), name.line,
-                    "the name of contestant " + std::to_string(name.contestant) + ", " +
-                        quotedWord(name.name) + ", holds " + noBreakSpaceIn(name.name) +
+                    nameOfContestant(name.contestant, name.name) + ", holds " +
+                        noBreakSpaceIn(name.name) +
                         ", which results.dat shows as a space, as if the name were two words" +
-                        moreOf(typos.noBreakSpaceMore,
-                               typos.noBreakSpaceMore == 1 ? "name holds one" : "names hold one",
-                               typos.noBreakSpaceNextLine),
+                        moreNamesHoldingOne(typos.noBreakSpaceMore, typos.noBreakSpaceNextLine),
                     std::move(hint.text), std::move(hint.edits));
 }
 

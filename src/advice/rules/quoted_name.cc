@@ -12,8 +12,7 @@ void warn(const WhatWasRead& read, std::string_view fileName, Diagnostics* findi
   ShownHint hint =
       nameLineHint(typos.quoted, "write the name without its quotes", read.numContestants);
   findings->warning(std::string(fileName), typos.quoted.line,
-                    "the name of contestant " + std::to_string(typos.quoted.contestant) + ", " +
-                        quotedWord(typos.quoted.name) +
+                    nameOfContestant(typos.quoted.contestant, typos.quoted.name) +
                         ", is in quotes, which results.dat keeps as part of the name" +
                         moreOf(typos.quotedMore, typos.quotedMore == 1 ? "name is" : "names are",
                                typos.quotedNextLine),

@@ -360,6 +360,11 @@ class WebPageTest(unittest.TestCase):
                 with open(path, "rb") as f:
                     _, results, _, _, _ = console_run(self.scorer, f.read())
                 page.choose(path)
+                # The Save link stays where it was when the table comes: a
+                # click on it as the table is readied lands on it.
+                where = page.element("save").rect
+                page.wait_for_table()
+                self.assertEqual(page.element("save").rect, where, "the Save link moved")
                 self.assertTrue(page.save() == results, "results.dat differs")
 
     def test_windows_line_ends_for_notepad(self):

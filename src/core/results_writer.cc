@@ -16,7 +16,11 @@ constexpr std::size_t kLongestScore = DBL_MAX_10_EXP + 8;
 }  // namespace
 
 ResultsWriter::ResultsWriter(ByteSink& sink, std::string_view lineEnd, std::size_t bufferSize)
-    : sink_(sink), lineEnd_(lineEnd), buffer_(bufferSize), texts_(1001) {
+    : sink_(sink),
+      lineEnd_(lineEnd),
+      buffer_(new char[bufferSize]),
+      bufferSize_(bufferSize),
+      texts_(1001) {
   textsHold_ = lineEnd.size() <= 8;
   for (int i = 0; i <= 1000 && textsHold_; ++i) {
     Entry& entry = texts_[static_cast<std::size_t>(i)];
@@ -49,14 +53,15 @@ void ResultsWriter::writeLineSlowPath(std::string_view name, double score) {
 
 void ResultsWriter::writeText(std::string_view name, std::string_view text, std::string_view end) {
   std::size_t size = name.size() + text.size() + end.size();
-  if (buffer_.size() - used_ < size) {
+  if (bufferSize_ - used_ < size) {
     writeBuffered();
-    if (buffer_.size() < size) {
-      buffer_.resize(size);
+    if (bufferSize_ < size) {
+      buffer_.reset(new char[size]);  // nothing is buffered now
+      bufferSize_ = size;
       setTableEnd();
     }
   }
-  char* p = buffer_.data() + used_;
+  char* p = buffer_.get() + used_;
   for (std::string_view part : {name, text, end}) {
     if (part.empty()) continue;  // its data() may be null, which memcpy may not take
     std::memcpy(p, part.data(), part.size());
@@ -66,7 +71,7 @@ void ResultsWriter::writeText(std::string_view name, std::string_view text, std:
 }
 
 void ResultsWriter::writeBuffered() {
-  if (used_ > 0 && !discarding_ && error_.empty() && !sink_.write(buffer_.data(), used_, &error_) &&
+  if (used_ > 0 && !discarding_ && error_.empty() && !sink_.write(buffer_.get(), used_, &error_) &&
       error_.empty()) {
     error_ = "cannot write";
   }

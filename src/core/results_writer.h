@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -59,7 +60,7 @@ class ResultsWriter {
   // Writes to `sink`, each line ending in `lineEnd`, in pieces of about
   // `bufferSize` bytes. REQUIRES: `sink` outlives the writer.
   explicit ResultsWriter(ByteSink& sink, std::string_view lineEnd = "\n",
-                         std::size_t bufferSize = 1 << 18);
+                         std::size_t bufferSize = 1 << 16);
   ResultsWriter(const ResultsWriter&) = delete;
   ResultsWriter& operator=(const ResultsWriter&) = delete;
 
@@ -72,7 +73,7 @@ class ResultsWriter {
     // copies of a fixed size, inline.
     const int index = tableIndex(score);
     if (__builtin_expect(index >= 0 && name.size() - 1 < kShortName && used_ < tableEnd_, 1)) {
-      char* const p = buffer_.data() + used_;
+      char* const p = buffer_.get() + used_;
       const Entry& entry = texts_[static_cast<std::size_t>(index)];
       copyShort(p, name);
       std::memcpy(p + name.size(), entry.data(), sizeof(Entry));
@@ -87,7 +88,7 @@ class ResultsWriter {
   void writeLineOfPaddedName(std::string_view name, double score) {
     const int index = tableIndex(score);
     if (__builtin_expect(index >= 0 && used_ < tableEnd_, 1)) {
-      char* const p = buffer_.data() + used_;
+      char* const p = buffer_.get() + used_;
       const Entry& entry = texts_[static_cast<std::size_t>(index)];
       std::memcpy(p, name.data(), kShortName);
       if (__builtin_expect(name.size() > kShortName, 0)) {
@@ -143,7 +144,10 @@ class ResultsWriter {
 
   ByteSink& sink_;
   std::string lineEnd_;
-  std::vector<char> buffer_;
+  // Not zeroed: each byte is written before it is sent, and zeroing would
+  // cost a small contest a quarter of a MiB of memory for nothing.
+  std::unique_ptr<char[]> buffer_;
+  std::size_t bufferSize_;
   std::size_t used_ = 0;
   // writeLine() takes the table while used_ is below this: while a batch's
   // name (kBatchName) and an entry fit, if the line end fits in an entry (else never).
@@ -154,7 +158,7 @@ class ResultsWriter {
   bool textsHold_ = false;  // whether the line end fits in an entry
   void setTableEnd() {
     const std::size_t longest = kBatchName + sizeof(Entry);
-    tableEnd_ = textsHold_ && buffer_.size() >= longest ? buffer_.size() - longest + 1 : 0;
+    tableEnd_ = textsHold_ && bufferSize_ >= longest ? bufferSize_ - longest + 1 : 0;
   }
 };
 

@@ -8,9 +8,14 @@ namespace {
 // The lines that end in the `size` bytes at `text`, as the map counts them.
 // REQUIRES: text[size] can be read.
 long lineEndsIn(const char* text, std::size_t size) {
-  long ends = 0;
-  for (std::size_t i = 0; i < size; ++i) {
-    ends += text[i] == '\n' || (text[i] == '\r' && text[i + 1] != '\n');
+  // Line feeds counted in a loop the compiler vectorises; carriage returns,
+  // which few files hold, looked for apart (a warning names lines by this).
+  long ends = static_cast<long>(std::count(text, text + size, '\n'));
+  const char* const end = text + size;
+  for (const char* at = text;
+       (at = static_cast<const char*>(std::memchr(at, '\r', static_cast<std::size_t>(end - at))));
+       ++at) {
+    ends += at[1] != '\n';
   }
   return ends;
 }

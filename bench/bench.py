@@ -366,10 +366,15 @@ def limits(scratch, scorer):
     median = statistics.median(ratios)
     print("  10,000,000 contestants: %.3fx wc -w [%.2f-%.2f] (limit 0.35: %s)" % (
         median, min(ratios), max(ratios), verdict(median <= 0.35)))
-    peaks = [peak_memory([scorer], where) for where in (usual, large)]
-    if None not in peaks:
-        peak = max(peaks)
-        print("  peak memory: %d KiB (limit 4096: %s)" % (peak, verdict(peak <= 4096)))
+    # A run's peak moves by a few hundred KiB from run to run (where the
+    # shared libraries land, and so which of their pages are mapped), so the
+    # figure is the median of several runs, with their spread.
+    runs = [[peak_memory([scorer], where) for _ in range(9)] for where in (usual, large)]
+    if None not in runs[0] + runs[1]:
+        peak = max(statistics.median(r) for r in runs)
+        every = runs[0] + runs[1]
+        print("  peak memory: %d KiB, median of 9 runs [%d-%d] (limit 4096: %s)" % (
+            peak, min(every), max(every), verdict(peak <= 4096)))
 
 
 def main():

@@ -39,7 +39,7 @@ struct RunSettings {
   std::size_t blockSize = 1 << 16;
   WhitespaceMapper mapWhitespace = fastestWhitespaceMapper();
   LineScorer scoreLines = fastestLineScorer();
-  std::size_t resultsBufferSize = 1 << 18;
+  std::size_t resultsBufferSize = 1 << 17;
 };
 
 // What one run made of the contest file.

@@ -31,8 +31,13 @@ struct ReplacementFile::Platform {
   std::unique_ptr<InPlaceSink> inPlace;  // where the file is a device or a FIFO
   std::string program;                   // as create() was given them
   std::string path;
-  bool replacing = false;  // the file was there at create(), and the new one has its identity
+  bool replacing = false;    // the file was there at create(), and the new one has its identity
+  std::size_t unsynced = 0;  // bytes written since the pages were last sent on
 };
+
+// How much is written before its pages are sent on to the disk: a call for
+// each of the writer's pieces would cost more than the writing of them.
+constexpr std::size_t kSyncEvery = std::size_t{1} << 18;
 
 void ReplacementFile::PlatformDeleter::operator()(Platform* platform) const { delete platform; }
 
@@ -424,6 +429,9 @@ bool ReplacementFile::write(const char* data, std::size_t size, std::string* err
   // Start writing the pages out now, while the run goes on, so that the
   // fsync at the end has little left to wait for. Where the file system
   // cannot, that fsync does it all.
+  platform.unsynced += size;
+  if (platform.unsynced < kSyncEvery) return true;
+  platform.unsynced = 0;
   if (sync_file_range(platform.fd, 0, 0, SYNC_FILE_RANGE_WRITE) != 0 && errno != EINVAL &&
       errno != ENOSYS && errno != EOPNOTSUPP && errno != ESPIPE) {
     *err = failure("cannot write", errno);

@@ -60,7 +60,7 @@ class ResultsWriter {
   // Writes to `sink`, each line ending in `lineEnd`, in pieces of about
   // `bufferSize` bytes. REQUIRES: `sink` outlives the writer.
   explicit ResultsWriter(ByteSink& sink, std::string_view lineEnd = "\n",
-                         std::size_t bufferSize = 1 << 16);
+                         std::size_t bufferSize = 1 << 17);
   ResultsWriter(const ResultsWriter&) = delete;
   ResultsWriter& operator=(const ResultsWriter&) = delete;
 

@@ -178,6 +178,38 @@ TEST(DescribeContestMistake, ShowsTheLineTheWordAndAdviceWhereTheCauseIsClear) {
        "    1 | Name J1 J2 J3 J4 J5\n"
        "      | ^~~~\n"
        "hint: line 1 holds column titles, and 2 contestants follow: write line 1 as \"2\"\n"},
+      // The count on the last line, after the one line of contestants (the
+      // reading took that line for titles): the count of those it holds.
+      {"Ann 9 8 7 6 5\n1\n",
+       "contest-scorer: corvanta.dat:1: the number of contestants must be a whole number, not "
+       "\"Ann\"\n"
+       "    1 | Ann 9 8 7 6 5\n"
+       "      | ^~~\n"
+       "hint: the number of contestants, 1, goes before the contestants, not after them on line 2: "
+       "delete line 2 and write \"1\" as a line of its own before line 1\n"},
+      {"Ann 9 8 7 6 5\n3\n",
+       "contest-scorer: corvanta.dat:1: the number of contestants must be a whole number, not "
+       "\"Ann\"\n"
+       "    1 | Ann 9 8 7 6 5\n"
+       "      | ^~~\n"
+       "hint: the number of contestants goes before the contestants, and line 1 holds 1 "
+       "contestant, not the 3 that line 2 after it says: delete line 2 and write \"1\" as a line "
+       "of its own before line 1, or add the 2 missing records\n"},
+      {"Ann 9 8 7 6 5 Bob 1 2 3 4 5\n1\n",
+       "contest-scorer: corvanta.dat:1: the number of contestants must be a whole number, not "
+       "\"Ann\"\n"
+       "    1 | Ann 9 8 7 6 5 Bob 1 2 3 4 5\n"
+       "      | ^~~\n"
+       "hint: the number of contestants goes before the contestants, and line 1 holds 2 "
+       "contestants, not the 1 that line 2 after it says: delete line 2 and write \"2\" as a "
+       "line of its own before line 1\n"},
+      // A number between contestants: which contest is meant, the file cannot tell.
+      {"Ann 9 8 7 6 5\n1\nBob 1 2 3 4 5\n",
+       "contest-scorer: corvanta.dat:1: the number of contestants must be a whole number, not "
+       "\"Ann\"\n"
+       "    1 | Ann 9 8 7 6 5\n"
+       "      | ^~~\n"
+       "hint: the file must start with the number of contestants as a whole number, such as 3\n"},
       // One title word is no row of titles.
       {"Name Scores\nAnn 9 8 7 6 5\n",
        "contest-scorer: corvanta.dat:1: the number of contestants must be a whole number, not "

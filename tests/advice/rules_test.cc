@@ -106,6 +106,9 @@ TEST(RuleEdits, MadeAsDataGiveTheContestMeant) {
        "control-character-name", 1},
       {"3\nAnn 9 8 7 6 5\nBob 1 2 3 4 5\nTotal 10 10 10 10 10\n",
        "2\nAnn 9 8 7 6 5\nBob 1 2 3 4 5\n", "totals-row", 2},
+      // The count on the last line, after the one contestant's.
+      {"Ann 9 8 7 6 5\n1\n", "1\nAnn 9 8 7 6 5\n", "count-not-whole", 2},
+      {"Ann 9 8 7 6 5\r\n\r\n1\r\n", "1\nAnn 9 8 7 6 5\n", "count-not-whole", 2},
   };
   for (const EditCase& c : cases) {
     SCOPED_TRACE(c.contest);

@@ -78,6 +78,47 @@ ShownHint csvWithoutCount(const ContestMistake& error, const MistakeContext& fou
           {*row.edit, count}};
 }
 
+// A file whose count stands alone on the last line, after its one line of
+// contestants, which the reading took for column titles before the count:
+// that line deleted, and the count of the contestants on the first line
+// inserted before it (the number written never taken for a contestant).
+ShownHint countAtEnd(const ContestMistake& error, const MistakeContext& found) {
+  const HeldLines& held = found.held;
+  if (!error.countAfter || !found.readAll || !found.wholeLineKept ||
+      found.line != found.firstWordLine || !held.fromStart || !held.toEnd) {
+    return {};
+  }
+  const int rows = contestantsMeant(found.wholeLine);
+  long numberLine = 0;
+  for (long line = found.line + 1; held.line(line) != nullptr; ++line) {
+    if (looseFields(*held.line(line)).empty()) continue;
+    if (numberLine != 0 || !isWholeNumberAlone(*held.line(line))) return {};
+    numberLine = line;
+  }
+  if (rows <= 0 || numberLine == 0) return {};
+  // The edits in the order of the words: the later line first, so that
+  // each leaves the next one's line number as it is.
+  const FileMeant file{0, rows};
+  const ProposedEdit deleted{ProposedEdit::Kind::kDeleteLine, numberLine, "", ""};
+  const ProposedEdit count{ProposedEdit::Kind::kInsertLine, found.line, std::to_string(rows), ""};
+  if (!isRightEdit(deleted, held, file) || !isRightEdit(count, held, file)) return {};
+  const std::string written = wordsOf(*held.line(numberLine))[0];
+  const std::string where = "line " + std::to_string(numberLine);
+  const std::int64_t number = written.size() <= 9 ? std::stoll(written) : -1;
+  std::string why = number == rows
+                        ? "the number of contestants, " + written +
+                              ", goes before the contestants, not after them on " + where
+                        : "the number of contestants goes before the contestants, and line " +
+                              std::to_string(found.line) + " holds " + counted(rows, "contestant") +
+                              ", not the " + written + " that " + where + " after it says";
+  std::string missing;
+  if (number > rows) {
+    missing = ", or add the " + std::to_string(number - rows) + " missing record" +
+              (number - rows == 1 ? "" : "s");
+  }
+  return {why + ": " + inWords(deleted) + " and " + inWords(count) + missing, {deleted, count}};
+}
+
 // The count written with a thousands separator ("1,054", "1.054", "1'054",
 // "1 054" with a no-break space): the digits alone, "" where it is none.
 std::string thousandsWritten(std::string_view word) {
@@ -122,6 +163,7 @@ MistakeWords describe(const ContestMistake& error) {
   const MistakeContext found = contextOf(error);
   ShownHint pasted = countWithThousands(error, found);
   if (pasted.text.empty()) pasted = linesBeforeCount(found);
+  if (pasted.text.empty()) pasted = countAtEnd(error, found);
   if (pasted.text.empty()) pasted = csvWithoutCount(error, found);
   if (!pasted.text.empty()) {
     return {"the number of contestants must be a whole number, not " + quotedWord(error.word),

@@ -116,9 +116,10 @@ void reportContestMistakes(const ContestMistakes& mistakes, std::string_view fil
     findings->add(findingOf(mistake, fileName, &lastHint));
   }
   if (mistakes.notRecorded > 0) {
-    findings->error(std::string(fileName), "and " + std::to_string(mistakes.notRecorded) +
-                                               " more mistake" +
-                                               (mistakes.notRecorded == 1 ? "" : "s"));
+    const CountedMistakesRule& rule = countedMistakesRule();
+    MistakeWords words = rule.describe(mistakes);
+    findings->add({Diagnostic::Kind::kError, std::string(fileName), 0, std::move(words.what), "",
+                   std::move(words.hint.text), std::move(words.hint.edits), rule.name, -1});
   }
   if (mistakes.firstUnreadLine != 0) {
     findings->add({Diagnostic::Kind::kError,

@@ -17,6 +17,7 @@ extern const MistakeRule kWordTooLongRule;
 extern const MistakeRule kNameMissingRule;
 extern const MistakeRule kScoreMissingRule;
 extern const MistakeRule kScoreNotNumberRule;
+extern const CountedMistakesRule kMoreMistakesRule;
 extern const WarningRule kLeftoverRule;
 extern const WarningRule kInvisibleNameRule;
 extern const WarningRule kOutOfRangeScoreRule;
@@ -53,6 +54,8 @@ const MistakeRule& mistakeRule(ContestMistake::Kind kind) {
   if (found == std::end(kMistakeRules)) std::abort();  // a kind without its rule
   return **found;
 }
+
+const CountedMistakesRule& countedMistakesRule() { return kMoreMistakesRule; }
 
 const std::vector<const WarningRule*>& warningRules() {
   // One a line, in the order their warnings are told.

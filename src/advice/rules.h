@@ -27,6 +27,15 @@ struct MistakeRule {
   MistakeWords (*describe)(const ContestMistake& mistake);
 };
 
+// The rule for the mistakes a run found beyond those it records, told once
+// for the file after them.
+struct CountedMistakesRule {
+  const char* name;  // as Diagnostic::rule has it: "more-mistakes"
+  // The words for those of `mistakes` beyond its records. REQUIRES: there
+  // are some (`notRecorded` > 0).
+  MistakeWords (*describe)(const ContestMistakes& mistakes);
+};
+
 // What the reading of a file that it scored saw, as the warning rules take it.
 struct WhatWasRead {
   std::int32_t numContestants = 0;  // the count
@@ -45,6 +54,9 @@ struct WarningRule {
 
 // The rule for mistakes of `kind`; every kind has one.
 const MistakeRule& mistakeRule(ContestMistake::Kind kind);
+
+// The rule for the mistakes beyond the records.
+const CountedMistakesRule& countedMistakesRule();
 
 // The warning rules, in the order their warnings are told.
 const std::vector<const WarningRule*>& warningRules();

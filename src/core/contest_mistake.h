@@ -90,10 +90,24 @@ inline constexpr std::int64_t kReadPastFirstMistake = std::int64_t{64} << 20;
 // The most mistakes a run records; the rest are counted.
 inline constexpr std::size_t kMostMistakes = 20;
 
+// Of the mistakes only counted, the most lines kept, each whole, for the
+// report to propose their edits in one run (a file of "65%" for every score).
+inline constexpr std::size_t kMostCountedLines = 100;
+
+// A line of the file, without its end, as the reading held it whole.
+struct HeldLine {
+  long line = 0;  // from 1
+  std::string text;
+};
+
 // Every mistake a run found, in file order.
 struct ContestMistakes {
   std::vector<ContestMistake> recorded;  // kMostMistakes at most
   std::size_t notRecorded = 0;           // found beyond those
+  // The lines of those, each once, after the line of the last recorded one,
+  // in file order: the first kMostCountedLines of kMistakeContext bytes at
+  // most (a longer one is left out).
+  std::vector<HeldLine> countedLines;
   // Where a long file was read no further, the first line left unread
   // (64 MiB past the first mistake), or 0.
   long firstUnreadLine = 0;

@@ -55,6 +55,11 @@ class ContestReporter {
   virtual ContestMistake* mistakeFound(ContestMistake mistake) = 0;
   // A mistake found that was not wanted.
   virtual void mistakeCounted() = 0;
+  // Whether the line of the next mistake only counted, in a line after those
+  // of the mistakes handed whole, is to be handed to lineCounted().
+  virtual bool wantsCountedLine() const = 0;
+  // That line, `text` without its end, as the reading holds it whole.
+  virtual void lineCounted(long line, std::string_view text) = 0;
   // Where a long file was read no further after its first mistake: the
   // first line left unread. Told once, when the reading stops there.
   virtual void readingStopped(long firstUnreadLine) = 0;
@@ -76,8 +81,9 @@ class ContestReporter {
 };
 
 // The reporter that keeps what the report and the warnings read: the first
-// kMostMistakes mistakes and how many more, the first few scores outside 0
-// to 10 and how many, the first name of each kind and how many more.
+// kMostMistakes mistakes and how many more, with the first lines of those,
+// the first few scores outside 0 to 10 and how many, the first name of each
+// kind and how many more.
 class ContestRecords final : public ContestReporter {
  public:
   ContestRecords() { mistakes_.recorded.reserve(kMostMistakes); }
@@ -90,6 +96,13 @@ class ContestRecords final : public ContestReporter {
     return &mistakes_.recorded.emplace_back(std::move(mistake));  // (reserved: it stays)
   }
   void mistakeCounted() override { ++mistakes_.notRecorded; }
+  // The first kMostCountedLines.
+  bool wantsCountedLine() const override {
+    return mistakes_.countedLines.size() < kMostCountedLines;
+  }
+  void lineCounted(long line, std::string_view text) override {
+    mistakes_.countedLines.push_back({line, std::string(text)});
+  }
   void readingStopped(long firstUnreadLine) override {
     mistakes_.firstUnreadLine = firstUnreadLine;
   }

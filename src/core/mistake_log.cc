@@ -2,11 +2,54 @@
 
 #include <algorithm>
 
+#include "text_chars.h"
+
+std::int64_t MistakeLog::lineEndFrom(std::int64_t offset) const {
+  const std::int64_t end = scanner_.blockStart() + static_cast<std::int64_t>(scanner_.size());
+  for (std::int64_t at = offset; at < end; ++at) {
+    if (isLineEnd(scanner_.byteAt(at))) return at;
+  }
+  return scanner_.atEnd() ? end : -1;
+}
+
+void MistakeLog::countLineOf(const Word& word) {
+  // Where the line starts, as far back as a line handed on may reach (the
+  // scanner holds that much before its block).
+  std::int64_t from = word.offset;
+  const std::int64_t reach =
+      std::max(scanner_.heldStart(), word.offset - static_cast<std::int64_t>(kMistakeContext));
+  while (from > reach && !isLineEnd(scanner_.byteAt(from - 1))) --from;
+  watchLineOf(word.offset);
+  const bool started =
+      from == 0 || (from > scanner_.heldStart() && isLineEnd(scanner_.byteAt(from - 1)));
+  if (!started) {
+    ++linesMissed_;
+    return;
+  }
+  const std::int64_t blockEnd = scanner_.blockStart() + static_cast<std::int64_t>(scanner_.size());
+  const std::int64_t to = watchedEnd_ < 0 ? blockEnd : watchedEnd_;
+  if (to - from > static_cast<std::int64_t>(kMistakeContext)) {
+    ++linesMissed_;
+    return;
+  }
+  const std::string_view text(scanner_.text() + (from - scanner_.blockStart()),
+                              static_cast<std::size_t>(to - from));
+  if (watchedEnd_ >= 0) {
+    reporter_.lineCounted(scanner_.lineOf(word.offset), text);
+  } else {
+    pending_ = {scanner_.lineOf(word.offset), std::string(text)};
+  }
+}
+
 bool MistakeLog::onlyCounted(const Word& word) {
   if (scanner_.firstUnreadLine() != 0) return true;  // the file was not read to its end
   scanner_.readNoFurtherThan(word.offset, kReadPastFirstMistake);
   if (reporter_.wantsMistake()) return false;
   reporter_.mistakeCounted();
+  if (!onWatchedLine(word.offset) && linesMissed_ < kMostCountedLines &&
+      reporter_.wantsCountedLine()) {
+    countLineOf(word);
+  }
   return true;
 }
 
@@ -46,6 +89,7 @@ ContestMistake* MistakeLog::record(ContestMistake::Kind kind, const Word& word,
   mistake.bytesToEnd = scanner_.atEnd();
   ContestMistake* const kept = reporter_.mistakeFound(std::move(mistake));
   extending_.push_back(kept);
+  watchLineOf(word.offset);
   return kept;
 }
 
@@ -56,6 +100,23 @@ void MistakeLog::blockRead(const WordScanner& scanner) {
   }
   const std::int64_t start = scanner.blockStart();
   const std::int64_t end = start + static_cast<std::int64_t>(scanner.size());
+  if (watching_ && watchedEnd_ < 0) {
+    watchedEnd_ = lineEndFrom(start);
+    if (!pending_.text.empty()) {
+      // The line to hand on, up to its end or the block's.
+      const std::int64_t to = watchedEnd_ < 0 ? end : watchedEnd_;
+      if (pending_.text.size() + static_cast<std::size_t>(to - start) > kMistakeContext) {
+        pending_ = {};
+        ++linesMissed_;
+      } else {
+        pending_.text.append(scanner.text(), static_cast<std::size_t>(to - start));
+        if (watchedEnd_ >= 0) {
+          reporter_.lineCounted(pending_.line, pending_.text);
+          pending_ = {};
+        }
+      }
+    }
+  }
   for (ContestMistake* mistake : extending_) {
     if (mistake->bytesToEnd || mistake->kind == ContestMistake::Kind::kCannotRead) continue;
     const std::int64_t have =

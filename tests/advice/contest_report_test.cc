@@ -795,6 +795,49 @@ TEST(DescribeContestMistakes, CountsThoseBeyondTheMost) {
   }
 }
 
+// Beyond the most told, the lines of the mistakes only counted are told once
+// for the file: the edit of each that mends alone, as a mistake's own hint
+// would mend it; none where none does.
+TEST(DescribeContestMistakes, ProposesTheEditOfEachLineBeyondTheMostThatMendsAlone) {
+  const auto lines = [](int from, int to, const std::string& row) {
+    std::string text;
+    for (int i = from; i <= to; ++i) text += "N" + std::to_string(i) + row + "\n";
+    return text;
+  };
+  struct Case {
+    std::string contest;
+    std::string last;  // the report's last two lines, or its last
+  };
+  const Case cases[] = {
+      {"23\n" + lines(1, 23, " 1 2 3,5 4 5"),
+       "contest-scorer: corvanta.dat: and 3 more mistakes\n"
+       "hint: each of lines 22 to 24 mends as the lines above: write line 22 as \"N21 1 2 3.5 4 "
+       "5\"; "
+       "write line 23 as \"N22 1 2 3.5 4 5\"; write line 24 as \"N23 1 2 3.5 4 5\"\n"},
+      {"6\n" + lines(1, 6, " 65% 50% 72.5% 70% 100%"),
+       "contest-scorer: corvanta.dat: and 10 more mistakes\n"
+       "hint: each of lines 6 to 7 mends as the lines above: if their numbers are meant as there, "
+       "write line 6 as \"N5 6.5 5 7.25 7 10\"; write line 7 as \"N6 6.5 5 7.25 7 10\"\n"},
+      {"6\n" + lines(1, 5, ", 6.5, 5, 7.25, 7, 10") + "N6, 1, 2, 3, 4, 5\n",
+       "contest-scorer: corvanta.dat: and 4 more mistakes\n"
+       "hint: line 7 mends as the lines above: write line 7 as \"N6 1 2 3 4 5\"\n"},
+      // Lines that mend and one that does not (its "x" is no number meant).
+      {"24\n" + lines(1, 21, " 1 2 3,5 4 5") + "N22 1 2 x 4 5\n" + lines(23, 24, " 1 2 3,5 4 5"),
+       "contest-scorer: corvanta.dat: and 4 more mistakes\n"
+       "hint: each of 3 lines from line 22 mends as the lines above: write line 22 as "
+       "\"N21 1 2 3.5 4 5\"; write line 24 as \"N23 1 2 3.5 4 5\"; write line 25 as "
+       "\"N24 1 2 3.5 4 5\"\n"},
+      {"25\n" + lines(1, 25, " 1 2 x 4 5"), "contest-scorer: corvanta.dat: and 5 more mistakes\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.contest.substr(0, 40));
+    const std::string report = reportFor(c.contest);
+    const std::size_t at = report.rfind("contest-scorer: ");
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_EQ(report.substr(at), c.last);
+  }
+}
+
 // The findings of the file as a whole point at no span of it: where the
 // reading stopped, how many more mistakes there were.
 TEST(ReportContestMistakes, PointsAtNoSpanForTheFileAsAWhole) {
@@ -810,6 +853,8 @@ TEST(ReportContestMistakes, PointsAtNoSpanForTheFileAsAWhole) {
     EXPECT_EQ(finding.excerpt, "");
   }
   EXPECT_EQ(findings.all()[1].line, 7);
+  EXPECT_EQ(findings.all()[0].rule, "more-mistakes");
+  EXPECT_TRUE(findings.all()[0].edits.empty());  // no line of them held
 }
 
 // After a mistake the file is read on for a while, not to its end: the
@@ -856,6 +901,11 @@ TEST(DescribeContestMistakes, IsTheSameWhateverTheReads) {
           std::string(3000, ' ') + "6\n",
       // Line ends of every kind across the blocks: CR LF, a lone CR, blank lines.
       "3002\r\n" + repeated("Dana 9 8 7 6 5\r\n\r", 3000) + "Lee 5 5 x 5\r\nKai 1 2 3 4 5\r\n",
+      // The lines of the mistakes beyond the most, whatever the blocks they span.
+      "30\n" + repeated("Dana 65% 50% 72.5% 70% 100%\n", 30),
+      "30\r\n" + repeated("Dana, 6.5, 5, 7.25, 7, 10\r\n\r", 30),
+      "40\n" + repeated("Dana 1 2 3,5 4 5\n", 20) + "Lee 1 2 3,5 4 5" + std::string(500, ' ') +
+          "\n" + repeated("Kai 1 2 3,5 4 5\n", 19),
   };
   for (const std::string& contest : contests) {
     SCOPED_TRACE(contest.substr(0, 40));

@@ -148,6 +148,54 @@ TEST(RuleEdits, MadeAsDataGiveTheContestMeant) {
   }
 }
 
+// A file whose every line holds one mistake many times over (every score in
+// percent, or out of 10, or the fields parted by ", "): each run proposes
+// the edit of every line it tells or counts, up to kMostCountedLines of
+// those, so that every edit of each run followed gives the contest meant in
+// a run or two.
+TEST(RuleEdits, EveryLineOfALargeFileOfOneMistakeIsMendedInARunOrTwo) {
+  struct Case {
+    const char* row;    // the scores of each contestant's line, after its name
+    const char* meant;  // as they were meant
+    int lines;
+    int runs;  // that propose edits, before the run of the contest meant
+  };
+  const Case cases[] = {
+      {" 65% 50% 72.5% 70% 100%", " 6.5 5 7.25 7 10", 50, 1},
+      {" 6.5/10 5/10 7.25/10 7/10 10/10", " 6.5 5 7.25 7 10", 50, 1},
+      {", 6.5, 5, 7.25, 7, 10", " 6.5 5 7.25 7 10", 50, 1},
+      {" 1 2 3,5 4 5", " 1 2 3.5 4 5", 45, 1},
+      {" 65% 50% 72.5% 70% 100%", " 6.5 5 7.25 7 10", 150, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.row);
+    std::string contest = std::to_string(c.lines) + "\n";
+    std::string meant = contest;
+    for (int i = 0; i < c.lines; ++i) {
+      contest += "N" + std::to_string(i) + c.row + "\n";
+      meant += "N" + std::to_string(i) + c.meant + "\n";
+    }
+    const RunMade meantRun = run(meant);
+    ASSERT_EQ(meantRun.outcome.status, 0);
+    int runs = 0;
+    for (RunMade now = run(contest); now.outcome.status != 0 && runs < 10; now = run(contest)) {
+      ++runs;
+      std::vector<std::string> lines = linesOf(contest);
+      for (const Diagnostic& finding : now.outcome.findings.all()) {
+        for (const ProposedEdit& edit : finding.edits) {  // each a line written: none moves
+          EXPECT_NE(finding.hint.find(inWords(edit)), std::string::npos) << inWords(edit);
+          ASSERT_EQ(edit.kind, ProposedEdit::Kind::kWriteLine) << inWords(edit);
+          ASSERT_TRUE(make(edit, &lines)) << inWords(edit);
+        }
+      }
+      contest.clear();
+      for (const std::string& line : lines) contest += line + "\n";
+    }
+    EXPECT_EQ(runs, c.runs);
+    EXPECT_EQ(run(contest).results, meantRun.results);
+  }
+}
+
 // Each Diagnostic of the contest file names its rule, and an error where
 // its span starts; a hint shown once on a line carries its edits once.
 TEST(RuleEdits, EachDiagnosticNamesItsRuleAndItsSpan) {

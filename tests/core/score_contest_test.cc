@@ -230,4 +230,54 @@ TEST(ScoreContest, EveryMalformedScoreIsAMistake) {
   }
 }
 
+// Of the mistakes only counted, the line of the first on each line after
+// the last recorded one's is kept whole, without its end, as far as
+// kMostCountedLines and kMistakeContext allow, whatever the blocks.
+TEST(ScoreContest, KeepsTheLinesOfTheMistakesOnlyCounted) {
+  // "N1 ... N<n>", each line of `row` after its name, ended by `end`.
+  const auto lines = [](int from, int to, const std::string& row, const char* end = "\n") {
+    std::string text;
+    for (int i = from; i <= to; ++i) text += "N" + std::to_string(i) + row + end;
+    return text;
+  };
+  struct Case {
+    std::string contest;
+    std::vector<long> kept;  // the lines kept
+    std::string first;       // the first of them
+  };
+  const std::string percent = " 65% 50% 72.5% 70% 100%";
+  std::vector<long> sixTo31, twentyTwoTo121;
+  for (long line = 6; line <= 31; ++line) sixTo31.push_back(line);
+  for (long line = 22; line <= 121; ++line) twentyTwoTo121.push_back(line);
+  const Case cases[] = {
+      {"25\n" + lines(1, 25, " 1 2 x 4 5"), {22, 23, 24, 25, 26}, "N21 1 2 x 4 5"},
+      {"30\n" + lines(1, 30, percent), sixTo31, "N5" + percent},
+      {"30\r\n" + lines(1, 30, percent, "\r\n"), sixTo31, "N5" + percent},
+      // The line of the last recorded: none of its mistakes kept again.
+      {"21\n" + lines(1, 19, " 1 2 x 4 5") + "N20 x y z 4 5\n" + "N21 1 2 3 4 x\n",
+       {22},
+       "N21 1 2 3 4 x"},
+      // A line longer than a record keeps of it: left out.
+      {"23\n" + lines(1, 20, " 1 2 x 4 5") + "N21 1 2 x 4 5 " + std::string(600, ' ') + "\n" +
+           lines(22, 23, " 1 2 x 4 5"),
+       {23, 24},
+       "N22 1 2 x 4 5"},
+      {"150\n" + lines(1, 150, " 1 2 x 4 5"), twentyTwoTo121, "N21 1 2 x 4 5"},
+      {"20\n" + lines(1, 20, " 1 2 x 4 5"), {}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.contest.substr(0, 60));
+    for (const std::size_t blockSize : {std::size_t{7}, std::size_t{64}, std::size_t{1} << 16}) {
+      SCOPED_TRACE(blockSize);
+      const Outcome outcome = score(c.contest, blockSize);
+      std::vector<long> kept;
+      for (const HeldLine& line : outcome.mistakes.countedLines) kept.push_back(line.line);
+      EXPECT_EQ(kept, c.kept);
+      if (!c.kept.empty() && !kept.empty()) {
+        EXPECT_EQ(outcome.mistakes.countedLines.front().text, c.first);
+      }
+    }
+  }
+}
+
 }  // namespace

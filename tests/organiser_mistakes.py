@@ -1342,12 +1342,9 @@ ENFORCED = {
     "decorated names": ALL,
     "counts written oddly": ALL,
     "text pasted in": ALL,
-    # Stuck: a big export of comma-space rows, four mistakes a row and
-    # twenty a run, takes more than ten runs.
-    "separators and exports": ALL - {"stuck"},
-    # Literal: what N/A, DNS or an empty cell stand for the file cannot tell;
-    # stuck: percent on every score of a big file, as above.
-    "another scale or notation": ALL - {"literal", "stuck"},
+    "separators and exports": ALL,
+    # Literal: what N/A, DNS or an empty cell stand for the file cannot tell.
+    "another scale or notation": ALL - {"literal"},
     # Literal: which contest is meant is the organiser's choice.
     "two contests in one file": ALL - {"literal"},
     # Literal: a file's rename is no edit of its lines.

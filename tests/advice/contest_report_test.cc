@@ -811,20 +811,25 @@ TEST(DescribeContestMistakes, ProposesTheEditOfEachLineBeyondTheMostThatMendsAlo
   const Case cases[] = {
       {"23\n" + lines(1, 23, " 1 2 3,5 4 5"),
        "contest-scorer: corvanta.dat: and 3 more mistakes\n"
-       "hint: each of lines 22 to 24 mends as the lines above: write line 22 as \"N21 1 2 3.5 4 "
-       "5\"; "
-       "write line 23 as \"N22 1 2 3.5 4 5\"; write line 24 as \"N23 1 2 3.5 4 5\"\n"},
+       "hint: of those, lines 22 to 24 each mend on their own: "
+       "write line 22 as \"N21 1 2 3.5 4 5\"; write line 23 as \"N22 1 2 3.5 4 5\"; "
+       "write line 24 as \"N23 1 2 3.5 4 5\"\n"},
+      // Told or not, those above are no part of it.
+      {"22\n" + lines(1, 20, " 1 2 x 4 5") + lines(21, 22, " 1 2 3,5 4 5"),
+       "contest-scorer: corvanta.dat: and 2 more mistakes\n"
+       "hint: of those, lines 22 and 23 each mend on their own: "
+       "write line 22 as \"N21 1 2 3.5 4 5\"; write line 23 as \"N22 1 2 3.5 4 5\"\n"},
       {"6\n" + lines(1, 6, " 65% 50% 72.5% 70% 100%"),
        "contest-scorer: corvanta.dat: and 10 more mistakes\n"
-       "hint: each of lines 6 to 7 mends as the lines above: if their numbers are meant as there, "
-       "write line 6 as \"N5 6.5 5 7.25 7 10\"; write line 7 as \"N6 6.5 5 7.25 7 10\"\n"},
+       "hint: of those, lines 6 and 7 each mend on their own: if the numbers these write are "
+       "meant, write line 6 as \"N5 6.5 5 7.25 7 10\"; write line 7 as \"N6 6.5 5 7.25 7 10\"\n"},
       {"6\n" + lines(1, 5, ", 6.5, 5, 7.25, 7, 10") + "N6, 1, 2, 3, 4, 5\n",
        "contest-scorer: corvanta.dat: and 4 more mistakes\n"
-       "hint: line 7 mends as the lines above: write line 7 as \"N6 1 2 3 4 5\"\n"},
+       "hint: of those, line 7 mends on its own: write line 7 as \"N6 1 2 3 4 5\"\n"},
       // Lines that mend and one that does not (its "x" is no number meant).
       {"24\n" + lines(1, 21, " 1 2 3,5 4 5") + "N22 1 2 x 4 5\n" + lines(23, 24, " 1 2 3,5 4 5"),
        "contest-scorer: corvanta.dat: and 4 more mistakes\n"
-       "hint: each of 3 lines from line 22 mends as the lines above: write line 22 as "
+       "hint: of those, 3 lines from line 22 each mend on their own: write line 22 as "
        "\"N21 1 2 3.5 4 5\"; write line 24 as \"N23 1 2 3.5 4 5\"; write line 25 as "
        "\"N24 1 2 3.5 4 5\"\n"},
       {"25\n" + lines(1, 25, " 1 2 x 4 5"), "contest-scorer: corvanta.dat: and 5 more mistakes\n"},

@@ -21,7 +21,7 @@ bool holdsCsvWord(const std::string& text) {
   return false;
 }
 
-// "each of lines 6 to 51 mends as the lines above: write line 6 as "...";
+// "of those, lines 6 to 51 each mend on their own: write line 6 as "...";
 // write line 7 as "..."", each edit a line written, in file order; empty
 // where no line mends alone.
 ShownHint linesHint(const std::vector<HeldLine>& lines, long countLine) {
@@ -42,14 +42,21 @@ ShownHint linesHint(const std::vector<HeldLine>& lines, long countLine) {
   }
   if (edits.empty()) return {};
   const std::string first = std::to_string(edits.front().line);
-  const bool run = edits.size() == lines.size() &&
-                   edits.back().line - edits.front().line + 1 == static_cast<long>(edits.size());
-  std::string text = edits.size() == 1 ? "line " + first
-                     : run ? "each of lines " + first + " to " + std::to_string(edits.back().line)
-                           : "each of " + counted(static_cast<std::int64_t>(edits.size()), "line") +
-                                 " from line " + first;
-  text += " mends as the lines above";
-  text += conditional ? ": if their numbers are meant as there, " : ": ";
+  const std::string last = std::to_string(edits.back().line);
+  const bool consecutive =
+      edits.size() == lines.size() &&
+      edits.back().line - edits.front().line + 1 == static_cast<long>(edits.size());
+  std::string text = "of those, ";
+  if (edits.size() == 1) {
+    text += "line " + first + " mends on its own";
+  } else if (consecutive) {
+    text += "lines " + first + (edits.size() == 2 ? " and " : " to ") + last +
+            " each mend on their own";
+  } else {
+    text += counted(static_cast<std::int64_t>(edits.size()), "line") + " from line " + first +
+            " each mend on their own";
+  }
+  text += conditional ? ": if the numbers these write are meant, " : ": ";
   for (std::size_t i = 0; i < edits.size(); ++i) text += (i == 0 ? "" : "; ") + inWords(edits[i]);
   return {text, edits};
 }

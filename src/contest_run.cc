@@ -4,13 +4,14 @@
 #include "contest_reader.h"
 #include "contest_report.h"
 #include "results_writer.h"
+#include "rules.h"
 #include "score_contest.h"
 
 RunOutcome runContest(ByteSource& contest, ByteSink& results, const RunSettings& settings) {
   RunOutcome outcome;
   // The first bytes kept, to tell the shipped sample from a contest.
   FirstBytesKeeper keeper(contest, longestSample());
-  ContestRecords records;
+  ContestRecords records(nameChecks());
   ContestReader inFile(keeper, records, settings.blockSize, settings.mapWhitespace,
                        settings.scoreLines);
   ResultsWriter outFile(results, settings.lineEnd, settings.resultsBufferSize);
@@ -24,10 +25,10 @@ RunOutcome runContest(ByteSource& contest, ByteSink& results, const RunSettings&
     return outcome;
   }
   outcome.scored = true;
-  warnOfWhatWasRead(
-      {records.numContestants(), records.leftover(), records.invisible(), records.typos()},
-      settings.fileName, &outcome.findings,
-      !keeper.wholeIfShort() || !isShippedSample(*keeper.wholeIfShort(), true));
+  warnOfWhatWasRead({records.numContestants(), records.leftover(), records.invisible(),
+                     records.typos(), records.namesHolding()},
+                    settings.fileName, &outcome.findings,
+                    !keeper.wholeIfShort() || !isShippedSample(*keeper.wholeIfShort(), true));
   if (settings.namesBeside && settings.isContestFile) {
     warnOfOtherContestFile(settings.fileName, settings.namesBeside(), settings.isContestFile,
                            settings.windows, &outcome.findings);

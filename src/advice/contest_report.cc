@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 
 #include "contest_format.h"
 #include "diagnostic.h"
@@ -155,10 +156,11 @@ void warnOf(const WhatWasRead& read, std::string_view fileName, Diagnostics* fin
 }  // namespace
 
 void warnOfTypos(const ContestTypos& typos, std::int32_t numContestants, std::string_view fileName,
-                 Diagnostics* findings) {
+                 Diagnostics* findings, std::vector<NamesHolding> names) {
   WhatWasRead read;
   read.numContestants = numContestants;
   read.typos = typos;
+  read.names = std::move(names);
   warnOf(read, fileName, findings, true, true);
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "contest_mistake.h"
 #include "diagnostic.h"
@@ -20,12 +21,13 @@ void reportContestMistakes(const ContestMistakes& mistakes, std::string_view fil
                            Diagnostics* findings);
 
 // The warnings of the rules for what is valid input but likely a typo
-// (rules.h), in `typos` of a file whose count is `numContestants`: each
-// score outside 0 to 10 (the first few, then how many more), a name in
-// quotes, a name with a no-break space, a row of totals...; each with the
-// edit that mends it, where it is plain.
+// (rules.h), in `typos` and `names` (what the rules' name checks held) of a
+// file whose count is `numContestants`: each score outside 0 to 10 (the
+// first few, then how many more), a name in quotes, a name with a no-break
+// space, a row of totals...; each with the edit that mends it, where it is
+// plain.
 void warnOfTypos(const ContestTypos& typos, std::int32_t numContestants, std::string_view fileName,
-                 Diagnostics* findings);
+                 Diagnostics* findings, std::vector<NamesHolding> names = {});
 
 // After a run without a mistake, the warnings of every rule of what the
 // reading saw (rules.h), in the table's order, each marked with its rule;

@@ -74,6 +74,22 @@ const std::vector<const WarningRule*>& warningRules() {
   return rules;
 }
 
+std::vector<NameCheck> nameChecks() {
+  std::vector<NameCheck> checks;
+  for (const WarningRule* rule : warningRules()) {
+    if (rule->check.holds != nullptr) checks.push_back(rule->check);
+  }
+  return checks;
+}
+
+const NamesHolding& WhatWasRead::namesHolding(bool (*holds)(std::string_view name)) const {
+  static const NamesHolding kNone;
+  for (const NamesHolding& held : names) {
+    if (held.holds == holds) return held;
+  }
+  return kNone;
+}
+
 std::string moreOf(std::int64_t n, const char* what, long nextLine) {
   if (n == 0) return "";
   return " (" + std::to_string(n) + " more " + what +

@@ -11,6 +11,7 @@
 
 #include "contest_mistake.h"
 #include "diagnostic.h"
+#include "name_check.h"
 
 // What a rule says of one mistake: what is wrong, in one line, and the hint
 // with the edits it shows ("" and none where the cause is not clear).
@@ -42,6 +43,10 @@ struct WhatWasRead {
   ContestLeftover leftover;         // what follows the count's last contestant
   ContestInvisible invisible;       // the names that hold a character that shows as nothing
   ContestTypos typos;               // what is valid input but likely a typo
+  std::vector<NamesHolding> names;  // what each name check of the rules (nameChecks()) held
+  // The names that the check whose predicate is `holds` held: none where it
+  // was not run.
+  const NamesHolding& namesHolding(bool (*holds)(std::string_view name)) const;
 };
 
 // The rule for a warning of what the reading saw in a file it scored.
@@ -50,6 +55,10 @@ struct WarningRule {
   bool typo;         // of `typos`: not told for the shipped sample, which shows the rule
   // Adds the warnings of what `read` saw, if any, in the file `fileName`.
   void (*warn)(const WhatWasRead& read, std::string_view fileName, Diagnostics* findings);
+  // For a warning of a name, the check the reader runs on the names read,
+  // whose record warn() reads (namesHolding(check.holds)); none without a
+  // predicate.
+  NameCheck check = {};
 };
 
 // The rule for mistakes of `kind`; every kind has one.
@@ -60,6 +69,11 @@ const CountedMistakesRule& countedMistakesRule();
 
 // The warning rules, in the order their warnings are told.
 const std::vector<const WarningRule*>& warningRules();
+
+// The name checks of the warning rules that have one, in the table's order:
+// for the reader's records (ContestRecords), whose namesHolding() is then
+// WhatWasRead::names.
+std::vector<NameCheck> nameChecks();
 
 // What the rules share.
 

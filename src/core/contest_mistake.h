@@ -154,23 +154,23 @@ struct ContestTypos {
   std::vector<TypoSeen> outOfRangeLines;
   std::vector<TypoSeen> outOfRange;  // the first scores outside 0 to 10, kMostScores at most
   std::int64_t outOfRangeCount = 0;  // all of them
-  TypoSeen quoted;                   // the first name in quotes
-  std::int32_t quotedMore = 0;       // names after it in quotes too
-  long quotedNextLine = 0;           // the first of them
-  TypoSeen noBreakSpace;             // the first name that holds a no-break space
-  std::int32_t noBreakSpaceMore = 0;
-  long noBreakSpaceNextLine = 0;
-  TypoSeen control;  // the first name that holds a control character (controlCharacterAt)
-  std::int32_t controlMore = 0;
-  long controlNextLine = 0;
-  std::vector<TypoSeen> totals;  // the last contestant, named such as Total or Average
+  std::vector<TypoSeen> totals;      // the last contestant, named such as Total or Average
   // The names decorated as in a list (decorationOf: a list number, a label,
-  // quotes of any kind, `quoted` among them): the first kMostDecorated, how
-  // many more, and the line of the first of those.
+  // quotes of any kind): the first kMostDecorated, how many more, and the
+  // line of the first of those.
   static constexpr std::size_t kMostDecorated = 20;
   std::vector<TypoSeen> decorated;
   std::int32_t decoratedMore = 0;
   long decoratedNextLine = 0;
+};
+
+// The names that held one name check (name_check.h), in file order, as the
+// reader's records keep them: the first, how many more, the next one's line.
+struct NamesHolding {
+  bool (*holds)(std::string_view name) = nullptr;  // the check's
+  TypoSeen first;                                  // its line is 0 where no name held it
+  std::int32_t more = 0;                           // names after it that held it too
+  long nextLine = 0;                               // the line of the first of them
 };
 
 // The line of the record's bytes that holds `offset`, without its line end,

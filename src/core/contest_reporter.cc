@@ -17,18 +17,25 @@ void ContestRecords::nameFound(NameKind kind, const FoundName& name) {
     typos_.decorated.push_back(std::move(seen));
     return;
   }
-  NamesOfAKind& names = kind == NameKind::kInvisible      ? invisible_
-                        : kind == NameKind::kQuoted       ? quoted_
-                        : kind == NameKind::kNoBreakSpace ? noBreakSpace_
-                                                          : control_;
+  if (invisible_.line != 0) {
+    if (invisible_.namesAfter++ == 0) invisible_.nextLine = name.line();
+    return;
+  }
+  invisible_.line = name.line();
+  invisible_.contestant = name.contestant;
+  invisible_.name.assign(name.name);
+}
+
+void ContestRecords::nameHolds(std::size_t check, const FoundName& name) {
+  NamesHolding& names = holding_[check];
   if (names.first.line != 0) {
-    if (names.namesAfter++ == 0) names.nextLine = name.line();
+    if (names.more++ == 0) names.nextLine = name.line();
     return;
   }
   names.first.line = name.line();
   names.first.contestant = name.contestant;
   names.first.name.assign(name.name);
-  if (kind != NameKind::kInvisible) names.first.lineText = name.lineText();
+  names.first.lineText = name.lineText();
 }
 
 void ContestRecords::scoreOutOfRange(TypoSeen score) {
@@ -42,26 +49,6 @@ void ContestRecords::scoreOutOfRange(TypoSeen score) {
   }
 }
 
-ContestInvisible ContestRecords::invisible() const {
-  ContestInvisible invisible;
-  invisible.line = invisible_.first.line;
-  invisible.contestant = invisible_.first.contestant;
-  invisible.name = invisible_.first.name;
-  invisible.namesAfter = invisible_.namesAfter;
-  invisible.nextLine = invisible_.nextLine;
-  return invisible;
-}
+ContestInvisible ContestRecords::invisible() const { return invisible_; }
 
-ContestTypos ContestRecords::typos() const {
-  ContestTypos typos = typos_;
-  typos.quoted = quoted_.first;
-  typos.quotedMore = quoted_.namesAfter;
-  typos.quotedNextLine = quoted_.nextLine;
-  typos.noBreakSpace = noBreakSpace_.first;
-  typos.noBreakSpaceMore = noBreakSpace_.namesAfter;
-  typos.noBreakSpaceNextLine = noBreakSpace_.nextLine;
-  typos.control = control_.first;
-  typos.controlMore = control_.namesAfter;
-  typos.controlNextLine = control_.nextLine;
-  return typos;
-}
+ContestTypos ContestRecords::typos() const { return typos_; }

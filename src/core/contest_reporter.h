@@ -11,17 +11,17 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "contest_mistake.h"
 #include "line_lookup.h"
+#include "name_check.h"
 
-// The kinds of name a warning is about, which the name checks find.
+// The kinds of name the reader itself looks for; the others are its
+// reporter's name checks (nameChecks()).
 enum class NameKind {
-  kInvisible,     // holds a character that shows as nothing
-  kQuoted,        // in quotes
-  kNoBreakSpace,  // holds a no-break space
-  kControl,       // holds a control character or a byte that is no text (controlCharacterAt)
-  kDecorated,     // decorated as in a list (decorationOf): a list number, a label, quotes
+  kInvisible,  // holds a character that shows as nothing
+  kDecorated,  // decorated as in a list (decorationOf): a list number, a label, quotes
 };
 
 // A name of such a kind as the reader hands it out: where it is in the
@@ -78,15 +78,25 @@ class ContestReporter {
   virtual void totalsRowFound(TypoSeen row) = 0;
   // A name of `kind`, in file order (a name may be of several).
   virtual void nameFound(NameKind kind, const FoundName& name) = 0;
+  // The checks to run on the names read (name_check.h), asked once, as the
+  // reading starts. REQUIRES of the reporter: they stay as long as it does.
+  virtual const std::vector<NameCheck>& nameChecks() const = 0;
+  // A name that check `check` (its index in nameChecks()) holds, in file order.
+  virtual void nameHolds(std::size_t check, const FoundName& name) = 0;
 };
 
 // The reporter that keeps what the report and the warnings read: the first
 // kMostMistakes mistakes and how many more, with the first lines of those,
 // the first few scores outside 0 to 10 and how many, the first name of each
-// kind and how many more.
+// kind and of each check and how many more.
 class ContestRecords final : public ContestReporter {
  public:
-  ContestRecords() { mistakes_.recorded.reserve(kMostMistakes); }
+  // Runs `checks` on the names read (none by default).
+  explicit ContestRecords(std::vector<NameCheck> checks = {})
+      : checks_(std::move(checks)), holding_(checks_.size()) {
+    mistakes_.recorded.reserve(kMostMistakes);
+    for (std::size_t i = 0; i < checks_.size(); ++i) holding_[i].holds = checks_[i].holds;
+  }
   ContestRecords(const ContestRecords&) = delete;
   ContestRecords& operator=(const ContestRecords&) = delete;
 
@@ -117,6 +127,8 @@ class ContestRecords final : public ContestReporter {
   void scoresOutOfRangeCounted(std::int64_t count) override { typos_.outOfRangeCount += count; }
   void totalsRowFound(TypoSeen row) override { typos_.totals.push_back(std::move(row)); }
   void nameFound(NameKind kind, const FoundName& name) override;
+  const std::vector<NameCheck>& nameChecks() const override { return checks_; }
+  void nameHolds(std::size_t check, const FoundName& name) override;
 
   // The mistakes found, in file order.
   const ContestMistakes& mistakes() const { return mistakes_; }
@@ -126,22 +138,19 @@ class ContestRecords final : public ContestReporter {
   ContestInvisible invisible() const;
   // What was read that is valid input but likely a typo.
   ContestTypos typos() const;
+  // The names each check held, in the order of the checks.
+  const std::vector<NamesHolding>& namesHolding() const { return holding_; }
   // The count read, or 0.
   std::int32_t numContestants() const { return numContestants_; }
 
  private:
-  // The first name of a kind, how many more, and the line of the next.
-  struct NamesOfAKind {
-    TypoSeen first;
-    std::int32_t namesAfter = 0;
-    long nextLine = 0;
-  };
-
+  std::vector<NameCheck> checks_;
+  std::vector<NamesHolding> holding_;  // one for each of checks_
   ContestMistakes mistakes_;
   std::int32_t numContestants_ = 0;
   ContestLeftover leftover_;
-  ContestTypos typos_;  // the scores outside 0 to 10, and the rows of totals
-  NamesOfAKind invisible_, quoted_, noBreakSpace_, control_;
+  ContestTypos typos_;  // the scores outside 0 to 10, the rows of totals, the decorated names
+  ContestInvisible invisible_;
 };
 
 #endif  // CONTEST_SCORER_CONTEST_REPORTER_H_

@@ -1,10 +1,10 @@
 // Observers of the names read: each looks at what the scanner shows it of
 // every block and at the names the reader hands out, and hands those a
-// warning is about to the reporter. Today one, for four kinds of name: one that holds a
-// character that shows as nothing (a byte order mark, a zero-width space),
-// which results.dat would hold unseen; one in quotes; one that holds a
-// no-break space, which results.dat would show as two words; one that holds
-// a control character or a byte that is no text, which a terminal acts on.
+// warning is about to the reporter. Today one, for two kinds of name of its
+// own: one that holds a character that shows as nothing (a byte order mark,
+// a zero-width space), which results.dat would hold unseen, and one
+// decorated as in a list; and for the reporter's name checks (name_check.h),
+// whatever they look for.
 #ifndef CONTEST_SCORER_NAME_CHECKS_H_
 #define CONTEST_SCORER_NAME_CHECKS_H_
 
@@ -20,13 +20,15 @@ class InvisibleNames final : public BlockObserver {
  public:
   // REQUIRES: `scanner` and `reporter` outlive it.
   InvisibleNames(WordScanner& scanner, ContestReporter& reporter)
-      : scanner_(scanner), reporter_(reporter) {
+      : scanner_(scanner), reporter_(reporter), checks_(reporter.nameChecks()) {
     scanner.observe(this);
   }
 
-  // Finds where in the block such a character may start: a double quote,
-  // and, if the block has a byte beyond ASCII, the others (memchr for each
-  // lead byte): nothing more to do in most files.
+  // Finds where in the block such a name may be: a mark (memchr for each),
+  // and, if the block has a byte beyond ASCII, the characters that show as
+  // nothing and the quotes (memchr for each lead byte); then the places
+  // each name check finds, in a block with a byte of the kinds it asks for.
+  // Nothing to do in most files.
   void blockRead(const WordScanner& scanner) override;
   // The index in the block of the next such character still ahead, or
   // SIZE_MAX: a name that ends past it is to be looked at.
@@ -47,12 +49,10 @@ class InvisibleNames final : public BlockObserver {
 
  private:
   void noteHeld(std::string_view name, std::int64_t offset, std::int32_t contestant);
-  // Adds to starts_ the control bytes of the block, where the scanner saw
-  // one, and the characters beyond ASCII that controlCharacterAt() finds.
-  void findControls(const WordScanner& scanner);
 
   WordScanner& scanner_;
   ContestReporter& reporter_;
+  const std::vector<NameCheck>& checks_;
   std::vector<std::size_t> starts_;  // in the block, in order
   std::size_t nextStart_ = 0;        // the next of them, at nextAt_
   std::size_t nextAt_ = SIZE_MAX;

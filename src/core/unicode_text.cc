@@ -1,5 +1,10 @@
 #include "unicode_text.h"
 
+#include <algorithm>
+#include <cstring>
+
+#include "name_check.h"
+#include "text_chars.h"
 #include "text_conventions.h"
 
 namespace {
@@ -75,6 +80,14 @@ bool isBidirectionalControl(std::uint32_t c) {
   return (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
 }
 
+bool holdsDoubleQuote(std::string_view text) {
+  if (text.find('"') != std::string_view::npos) return true;
+  for (std::string_view quote : kDoubleQuoteMarks) {
+    if (text.find(quote) != std::string_view::npos) return true;
+  }
+  return false;
+}
+
 bool holdsNoBreakSpace(std::string_view text) { return noBreakSpaceIn(text) != nullptr; }
 
 const char* noBreakSpaceIn(std::string_view text) {
@@ -146,4 +159,61 @@ std::size_t controlCharacterAt(std::string_view text, std::size_t* length) {
     at += bytes == 0 ? 1 : bytes;
   }
   return std::string_view::npos;
+}
+
+void findControlCharacters(const NameBlock& block, std::vector<std::size_t>* starts) {
+  const char* const text = block.text;
+  const std::size_t size = block.size;
+  if ((block.holds & NameBlock::kControls) != 0) {
+    for (std::size_t at = 0; at < size; ++at) {
+      if (isControlByte(static_cast<unsigned char>(text[at]))) starts->push_back(at);
+    }
+  }
+  if ((block.holds & NameBlock::kBeyondAscii) == 0) return;
+  // The characters beyond ASCII that are C1 controls or no UTF-8, passing
+  // over ASCII eight bytes at a time and over the usual letters of two and
+  // three bytes at once. (A character cut at the block's end is one here
+  // too, which the look at its name's whole text then clears.)
+  auto byte = [text](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  auto follows = [&](std::size_t i) { return i < size && (byte(i) & 0xC0) == 0x80; };
+  constexpr std::uint64_t kHigh = 0x8080808080808080u;
+  for (std::size_t at = 0; at < size;) {
+    if (at + 16 <= size) {
+      std::uint64_t first = 0, second = 0;
+      std::memcpy(&first, text + at, 8);
+      std::memcpy(&second, text + at + 8, 8);
+      if (((first | second) & kHigh) == 0) {
+        at += 16;
+        continue;
+      }
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+      at += (first & kHigh) != 0
+                ? static_cast<std::size_t>(__builtin_ctzll(first & kHigh)) / 8
+                : 8 + static_cast<std::size_t>(__builtin_ctzll(second & kHigh)) / 8;
+#endif
+    }
+    const unsigned char lead = byte(at);
+    if (lead < 0x80) {
+      ++at;
+      continue;
+    }
+    // U+00A0 to U+07FF, and U+1000 to U+CFFF, U+E000 to U+FFFF: letters.
+    if (((lead >= 0xC3 && lead <= 0xDF) ||
+         (lead == 0xC2 && at + 1 < size && byte(at + 1) >= 0xA0)) &&
+        follows(at + 1)) {
+      at += 2;
+      continue;
+    }
+    if (((lead >= 0xE1 && lead <= 0xEC) || lead == 0xEE || lead == 0xEF) && follows(at + 1) &&
+        follows(at + 2)) {
+      at += 3;
+      continue;
+    }
+    std::size_t length = 0;
+    const std::string_view rest(text + at, std::min<std::size_t>(4, size - at));
+    if (controlCharacterAt(rest, &length) == 0) starts->push_back(at);
+    std::uint32_t c = 0;
+    const std::size_t bytes = decodeUtf8(rest, 0, &c);
+    at += bytes == 0 ? 1 : bytes;
+  }
 }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Decodes the UTF-8 sequence at `at` into `*codePoint`; returns its length,
 // or 0 if it is not valid (a stray continuation byte, a cut sequence, an
@@ -40,6 +41,9 @@ const char* noBreakSpaceIn(std::string_view text);
 // finds them) as an ordinary space.
 std::string withOrdinarySpaces(std::string_view text);
 
+// True if `text` holds a double quote: '"', or one of kDoubleQuoteMarks.
+bool holdsDoubleQuote(std::string_view text);
+
 // True if `text` holds a byte order mark (U+FEFF) anywhere.
 bool holdsByteOrderMark(std::string_view text);
 
@@ -57,6 +61,16 @@ inline constexpr unsigned char kInvisibleLeads[] = {0xC2, 0xCD, 0xD8, 0xE1, 0xE2
 // of the ANSI code page (text_conventions.h). Returns where it starts and
 // sets `*length` to its bytes; std::string_view::npos if there is none.
 std::size_t controlCharacterAt(std::string_view text, std::size_t* length);
+
+struct NameBlock;  // name_check.h
+
+// For a name check of the characters that controlCharacterAt() finds (a
+// finder, name_check.h): adds to `*starts` each control byte of `block`,
+// where it holds one, and each character beyond ASCII that is a C1 control
+// or no text, passing over ASCII and the usual letters many bytes at a time
+// (here in the core, built for speed, as it looks at every byte of such a
+// block).
+void findControlCharacters(const NameBlock& block, std::vector<std::size_t>* starts);
 
 // True for a byte that may decorate a name typed in a list: a quote mark
 // (' " `), a label's colon or equals sign, a list number's bracket or hash.

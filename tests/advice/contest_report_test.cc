@@ -10,6 +10,7 @@
 #include "score_contest.h"
 #include "shown_text.h"
 #include "trickling_source.h"
+#include "unicode_text.h"
 
 namespace {
 
@@ -515,16 +516,13 @@ TEST(DescribeContestMistakes, ANumberThatStartsTheNextLineIsTheNextName) {
 // Each typo that is valid input is told once, with how many more there are.
 TEST(WarnOfTypos, TellsTheFirstOfEachAndHowManyMore) {
   ContestTypos typos;
-  typos.quoted = {4, 3, "\"Ann\"", "", 0, "\"Ann\" 1 2 3 4 5"};
-  typos.quotedMore = 1;
-  typos.quotedNextLine = 6;
-  typos.noBreakSpace = {5, 4, "Mary\xC2\xA0Jane", "", 0, ""};
-  typos.noBreakSpaceMore = 2;
-  typos.noBreakSpaceNextLine = 8;
+  const std::vector<NamesHolding> names = {
+      {holdsDoubleQuote, {4, 3, "\"Ann\"", "", 0, "\"Ann\" 1 2 3 4 5"}, 1, 6},
+      {holdsNoBreakSpace, {5, 4, "Mary\xC2\xA0Jane", "", 0, ""}, 2, 8}};
   typos.outOfRange = {{2, 1, "Dana", "85", 2, "Dana 9 85 7 6 5"}};
   typos.outOfRangeCount = 3;
   Diagnostics findings;
-  warnOfTypos(typos, 5, "f", &findings);
+  warnOfTypos(typos, 5, "f", &findings, names);
   EXPECT_EQ(
       findings.text(),
       "warning: f:2: contestant 1 (\"Dana\"): score 2 of 5, \"85\", is outside 0 to 10, so it "
@@ -544,15 +542,16 @@ TEST(WarnOfTypos, TellsTheFirstOfEachAndHowManyMore) {
 // keeps the count, or no line is proposed; a name of digits on a line of its
 // own is a name, mended as one.
 TEST(WarnOfTypos, AFirstContestantOnTheCountsLineKeepsItsCount) {
-  ContestTypos typos;
-  typos.noBreakSpace = {1, 1, "Dana\xC2\xA0Lee", "", 0, "1 Dana\xC2\xA0Lee 9 8 7 6 5"};
+  const ContestTypos typos;
   Diagnostics onCountLine;
-  warnOfTypos(typos, 1, "f", &onCountLine);
+  warnOfTypos(
+      typos, 1, "f", &onCountLine,
+      {{holdsNoBreakSpace, {1, 1, "Dana\xC2\xA0Lee", "", 0, "1 Dana\xC2\xA0Lee 9 8 7 6 5"}}});
   EXPECT_EQ(onCountLine.text().find("write line 1 as \"1_"), std::string::npos)
       << onCountLine.text();
-  typos.noBreakSpace = {2, 1, "42\xC2\xA0Lee", "", 0, "42\xC2\xA0Lee 9 8 7 6 5"};
   Diagnostics ofItsOwn;
-  warnOfTypos(typos, 2, "f", &ofItsOwn);
+  warnOfTypos(typos, 2, "f", &ofItsOwn,
+              {{holdsNoBreakSpace, {2, 1, "42\xC2\xA0Lee", "", 0, "42\xC2\xA0Lee 9 8 7 6 5"}}});
   EXPECT_NE(ofItsOwn.text().find("hint: write line 2 as \"42_Lee 9 8 7 6 5\"\n"), std::string::npos)
       << ofItsOwn.text();
 }

@@ -7,6 +7,9 @@
 #include <random>
 #include <regex>
 
+#include "rules.h"
+#include "unicode_text.h"
+
 namespace {
 
 // Every word of `text` with its offset, as the reader hands them out.
@@ -347,7 +350,8 @@ TEST(ReadContestantNameAndReadScore, GiveThePlainSplitsWordsInAnyOrderOfCalls) {
 // every line scorer and none, in blocks of several sizes, and hands what
 // each reader reported and its block size to `check`.
 template <typename Check>
-void readEveryWay(const std::string& contest, Check check) {
+void readEveryWay(const std::string& contest, Check check,
+                  const std::vector<NameCheck>& checks = {}) {
   std::vector<NamedLineScorer> lineScorers = ::lineScorers();
   lineScorers.push_back({"none", nullptr});
   for (const NamedLineScorer& lines : lineScorers) {
@@ -355,7 +359,7 @@ void readEveryWay(const std::string& contest, Check check) {
       SCOPED_TRACE(std::string(lines.name) + ", block size " + std::to_string(blockSize) + ": " +
                    contest.substr(0, 30));
       StringSource source(contest);
-      ContestRecords records;
+      ContestRecords records(checks);
       ContestReader in(source, records, blockSize, fastestWhitespaceMapper(), lines.score);
       std::int32_t count = 0;
       ASSERT_TRUE(readContestantCount(in, count));
@@ -367,6 +371,15 @@ void readEveryWay(const std::string& contest, Check check) {
       check(records, blockSize);
     }
   }
+}
+
+// What the name check whose predicate is `holds` held.
+const NamesHolding& holding(const ContestRecords& records, bool (*holds)(std::string_view)) {
+  for (const NamesHolding& held : records.namesHolding()) {
+    if (held.holds == holds) return held;
+  }
+  static const NamesHolding kNone;
+  return kNone;
 }
 
 // A name that holds a character that shows as nothing is noted, with its
@@ -432,22 +445,27 @@ TEST(ContestReader, NotesWhatIsValidButLikelyATypo) {
       {"1\nDana 0 10 10.00 -0 0.0\n", {}, 0, 0, 0},
   };
   for (const auto& c : cases) {
-    readEveryWay(c.contest, [&c](const ContestRecords& records, std::size_t blockSize) {
-      const ContestTypos typos = records.typos();
-      std::vector<std::string> outside;
-      for (const TypoSeen& seen : typos.outOfRange) {
-        outside.push_back(std::to_string(seen.line) + " " + std::to_string(seen.contestant) + " " +
-                          std::to_string(seen.scoreNumber) + " " + seen.word);
-      }
-      EXPECT_EQ(outside, c.outside);
-      EXPECT_EQ(typos.outOfRangeCount, c.outsideCount);
-      EXPECT_EQ(typos.quoted.line, c.quotedLine);
-      EXPECT_EQ(typos.noBreakSpace.line, c.noBreakLine);
-      if (blockSize == 1 << 16 && c.quotedLine == 302) {
-        EXPECT_EQ(typos.quoted.lineText, "\"Kai\" 1 2 3 4 5");
-        EXPECT_EQ(typos.noBreakSpace.name, "Mary\xC2\xA0Jane");
-      }
-    });
+    readEveryWay(
+        c.contest,
+        [&c](const ContestRecords& records, std::size_t blockSize) {
+          const ContestTypos typos = records.typos();
+          std::vector<std::string> outside;
+          for (const TypoSeen& seen : typos.outOfRange) {
+            outside.push_back(std::to_string(seen.line) + " " + std::to_string(seen.contestant) +
+                              " " + std::to_string(seen.scoreNumber) + " " + seen.word);
+          }
+          EXPECT_EQ(outside, c.outside);
+          EXPECT_EQ(typos.outOfRangeCount, c.outsideCount);
+          const NamesHolding& quoted = holding(records, holdsDoubleQuote);
+          const NamesHolding& noBreakSpace = holding(records, holdsNoBreakSpace);
+          EXPECT_EQ(quoted.first.line, c.quotedLine);
+          EXPECT_EQ(noBreakSpace.first.line, c.noBreakLine);
+          if (blockSize == 1 << 16 && c.quotedLine == 302) {
+            EXPECT_EQ(quoted.first.lineText, "\"Kai\" 1 2 3 4 5");
+            EXPECT_EQ(noBreakSpace.first.name, "Mary\xC2\xA0Jane");
+          }
+        },
+        nameChecks());
   }
 }
 

@@ -10,6 +10,11 @@
 
 namespace {
 
+bool holdsControlCharacter(std::string_view name) {
+  std::size_t length = 0;
+  return controlCharacterAt(name, &length) != std::string_view::npos;
+}
+
 // `name` without the characters that controlCharacterAt() finds.
 std::string withoutControls(std::string_view name) {
   std::string kept;
@@ -33,8 +38,8 @@ ShownHint deletedHint(const TypoSeen& typo) {
 }
 
 void warn(const WhatWasRead& read, std::string_view fileName, Diagnostics* findings) {
-  const ContestTypos& typos = read.typos;
-  const TypoSeen& name = typos.control;
+  const NamesHolding& held = read.namesHolding(holdsControlCharacter);
+  const TypoSeen& name = held.first;
   if (name.line == 0) return;
   std::size_t length = 0;
   const std::size_t at = controlCharacterAt(name.name, &length);
@@ -47,10 +52,14 @@ void warn(const WhatWasRead& read, std::string_view fileName, Diagnostics* findi
           (noText ? "a byte that is no text (" : "a control character (") +
           shownText(name.name.substr(at, length)) +
           "), which results.dat keeps as it is and a terminal shows raw: delete it from the name" +
-          moreNamesHoldingOne(typos.controlMore, typos.controlNextLine),
+          moreNamesHoldingOne(held.more, held.nextLine),
       std::move(hint.text), std::move(hint.edits));
 }
 
 }  // namespace
 
-extern const WarningRule kControlCharacterNameRule = {"control-character-name", true, warn};
+extern const WarningRule kControlCharacterNameRule = {
+    "control-character-name",
+    true,
+    warn,
+    {NameBlock::kControls | NameBlock::kBeyondAscii, findControlCharacters, holdsControlCharacter}};

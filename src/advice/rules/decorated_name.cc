@@ -7,6 +7,7 @@
 #include "meant_line.h"
 #include "rules.h"
 #include "shown_text.h"
+#include "unicode_text.h"
 
 namespace {
 
@@ -28,8 +29,10 @@ std::string decorated(const NameDecoration& decoration) {
 
 void warn(const WhatWasRead& read, std::string_view fileName, Diagnostics* findings) {
   const ContestTypos& typos = read.typos;
+  // The first name in quotes, of quoted-name's check.
+  const long quotedLine = read.namesHolding(holdsDoubleQuote).first.line;
   for (const TypoSeen& typo : typos.decorated) {
-    if (typo.line == typos.quoted.line) continue;  // quoted-name's warning tells it
+    if (typo.line == quotedLine) continue;  // quoted-name's warning tells it
     const NameDecoration decoration = decorationOf(typo.name);
     ShownHint hint = nameLineHint(
         typo,

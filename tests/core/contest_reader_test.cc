@@ -469,6 +469,62 @@ TEST(ContestReader, NotesWhatIsValidButLikelyATypo) {
   }
 }
 
+// A name check as data: its finder and its predicate counted (the reader
+// is one-threaded, and the tests too), the names it holds kept in order.
+struct CheckCalls {
+  int finds = 0;
+  int looks = 0;
+};
+CheckCalls gCalls;  // (a function pointer takes no state)
+
+void findHashes(const NameBlock& block, std::vector<std::size_t>* starts) {
+  ++gCalls.finds;
+  findBytes(block, "#", nullptr, starts);
+}
+bool holdsHash(std::string_view name) {
+  ++gCalls.looks;
+  return name.find('#') != std::string_view::npos;
+}
+
+// The reader runs a name check of its reporter's on the names that reach
+// over a place its finder notes, whichever way it takes them, and keeps the
+// first, how many more and the next one's line; a file of plain names has
+// the finder run on no block, nor the predicate on any name.
+TEST(ContestReader, RunsItsReportersNameChecksOnlyWhereTheirFindersLook) {
+  std::string plain = "300\n";
+  for (int i = 1; i <= 300; ++i) plain += "Ana_" + std::to_string(i) + " 9 8 7 6 5\n";
+  std::string marked = plain;
+  marked.replace(marked.find("Ana_150 "), 7, "Ana#150");
+  marked.replace(marked.find("Ana_290 "), 7, "Ana#290");
+  const NameCheck check{NameBlock::kMarks, findHashes, holdsHash};
+  gCalls = {};
+  readEveryWay(plain,
+               [](const ContestRecords& records, std::size_t) {
+                 ASSERT_EQ(records.namesHolding().size(), 1u);
+                 EXPECT_EQ(records.namesHolding()[0].first.line, 0);
+               },
+               {check});
+  EXPECT_EQ(gCalls.finds, 0);
+  EXPECT_EQ(gCalls.looks, 0);
+  readEveryWay(marked,
+               [](const ContestRecords& records, std::size_t) {
+                 const NamesHolding& held = records.namesHolding()[0];
+                 EXPECT_EQ(held.holds, holdsHash);
+                 EXPECT_EQ(held.first.line, 151);
+                 EXPECT_EQ(held.first.contestant, 150);
+                 EXPECT_EQ(held.first.name, "Ana#150");
+                 EXPECT_EQ(held.more, 1);
+                 EXPECT_EQ(held.nextLine, 291);
+                 // The two names, and those read across the blocks around them.
+                 EXPECT_GE(gCalls.looks, 2);
+                 EXPECT_LE(gCalls.looks, 8);
+                 gCalls.looks = 0;
+               },
+               {check});
+  EXPECT_GT(gCalls.finds, 0);
+  gCalls = {};
+}
+
 // The names decorated as in a list, whichever way the reader takes them:
 // with a mark in the block, or numbered (which no byte tells) anywhere in a
 // numbered list; one in double quotes among them; none for O'Neil or 12Ann.

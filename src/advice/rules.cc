@@ -25,6 +25,7 @@ extern const WarningRule kQuotedNameRule;
 extern const WarningRule kDecoratedNameRule;
 extern const WarningRule kNoBreakSpaceNameRule;
 extern const WarningRule kControlCharacterNameRule;
+extern const WarningRule kMixedScriptNameRule;
 extern const WarningRule kTotalsRowRule;
 
 namespace {
@@ -68,6 +69,7 @@ const std::vector<const WarningRule*>& warningRules() {
       &kDecoratedNameRule,
       &kNoBreakSpaceNameRule,
       &kControlCharacterNameRule,
+      &kMixedScriptNameRule,
       &kTotalsRowRule,
   };
   // clang-format on

@@ -189,6 +189,8 @@ CASES = {
                                                               "\ufeffLee 5 5 5 5 5\n"}),
     "a control character in a name": case({"corvanta.dat": "2\nDana 9 8 7 6 5\n"
                                                            "Le\x01e 5 5 5 5 5\n"}),
+    "a name that mixes alphabets (a Latin word with a Cyrillic or Greek letter that looks like a "
+    "Latin one)": case({"corvanta.dat": "2\nDana 9 8 7 6 5\n\u0410nn 5 5 5 5 5\n"}),
     "results.dat with other hard links": case({"corvanta.dat": SAMPLE, "results.dat": "old\n"},
                                               setup=hard_link("results.dat", "old results.dat")),
     "a new results.dat closed to its owner (umask 777)": case({"corvanta.dat": "1\nLee 5 5 5 5 5\n"},

@@ -26,7 +26,7 @@ struct BlockMap {
 using WhitespaceMapper = BlockMap (*)(const char* text, std::size_t chunks, std::uint64_t* bits);
 
 struct NamedWhitespaceMapper {
-  const char* name;  // "plain", "sse2", "avx2"
+  const char* name;  // "plain", "sse2", "avx2", "simd128"
   WhitespaceMapper map;
 };
 

@@ -1,7 +1,7 @@
 // The worker's side of the page (appended to the module's script): holds
-// the chosen file, feeds it to the scorer in slices read here, gathers
-// results.dat's bytes into a Blob as they come, and answers the page's
-// questions about the results table. The page ends the worker to cancel.
+// the chosen file, feeds it to the scorer in slices, gathers results.dat's
+// bytes into a Blob as they come, and answers the page's questions about
+// the results table. The page ends the worker to cancel.
 (function () {
   'use strict';
   const reader = new FileReaderSync();
@@ -10,6 +10,7 @@
   let file = null;
   let slice = null;  // the bytes read last, and where in the file they start
   let sliceAt = 0;
+  let ahead = null;  // the slice asked for next in a pass: where it starts, and its bytes to come
   let told = -1;  // the last percent told
   let results = null;  // a Blob, made of the pieces
   let pieces = [];
@@ -27,20 +28,102 @@
     }
   }
 
-  Module.readSlice = function (data, size, at, stage) {
-    try {
-      if (!slice || at < sliceAt || at >= sliceAt + slice.length) {
-        if (at >= file.size) return 0;
-        const end = Math.min(file.size, at + (stage === 3 ? kRowSlice : kSlice));
-        slice = new Uint8Array(reader.readAsArrayBuffer(file.slice(at, end)));
-        sliceAt = at;
-        if (slice.length === 0) return 0;
+  // A pass's slices are read by a worker of its own, the next while the
+  // scorer takes this one, and handed over (not copied); the scorer waits
+  // for each where it is not there yet (its run is paused, not this
+  // worker's thread, so that the browser can give the slices taken back).
+  // Where a worker cannot start one, the slices are read here.
+  function readAhead() {
+    const reader = new FileReaderSync();
+    onmessage = function (event) {
+      const asked = event.data;
+      let bytes = null;
+      try {
+        bytes = reader.readAsArrayBuffer(asked.file.slice(asked.at, asked.end));
+      } catch (error) {
+        // bytes stays null: the file cannot be read.
       }
-      const from = at - sliceAt;
-      const count = Math.min(size, slice.length - from);
-      HEAPU8.set(slice.subarray(from, from + count), data);
-      if (stage < 3) progress(stage, at + count);
-      return count;
+      postMessage({ id: asked.id, bytes: bytes }, bytes ? [bytes] : []);
+    };
+  }
+  let readerWorker = null;
+  let lastAsked = 0;
+  const asked = new Map();  // by id: what each asked, and whom to hand the bytes
+  try {
+    readerWorker = new Worker(URL.createObjectURL(
+        new Blob(['(' + readAhead.toString() + ')()'], { type: 'text/javascript' })));
+    readerWorker.onmessage = function (event) {
+      const ask = asked.get(event.data.id);
+      asked.delete(event.data.id);
+      ask.resolve(event.data.bytes);
+    };
+    readerWorker.onerror = function (event) {
+      event.preventDefault();
+      readerWorker = null;
+      for (const ask of asked.values()) ask.resolve(readNow(ask.at, ask.end));
+      asked.clear();
+    };
+  } catch (error) {
+    readerWorker = null;
+  }
+
+  // The bytes from `at` to `end`, or null where the file cannot be read.
+  function readNow(at, end) {
+    try {
+      return reader.readAsArrayBuffer(file.slice(at, end));
+    } catch (error) {
+      return null;
+    }
+  }
+
+  // The same, to come.
+  function readLater(at, end) {
+    if (!readerWorker) return Promise.resolve(readNow(at, end));
+    return new Promise(function (resolve) {
+      const id = ++lastAsked;
+      asked.set(id, { at: at, end: end, resolve: resolve });
+      readerWorker.postMessage({ id: id, file: file, at: at, end: end });
+    });
+  }
+
+  // Copies what the slice holds from `at` on to `data`.
+  function fromSlice(data, size, at, stage) {
+    const from = at - sliceAt;
+    const count = Math.min(size, slice.length - from);
+    HEAPU8.set(slice.subarray(from, from + count), data);
+    if (stage < 3) progress(stage, at + count);
+    return count;
+  }
+
+  Module.readSlice = function (data, size, at, stage) {
+    // Called again as the run goes on after a pause: what the pause gave.
+    if (Asyncify.state === Asyncify.State.Rewinding) return Asyncify.handleSleep(function () {});
+    try {
+      if (slice && at >= sliceAt && at < sliceAt + slice.length) {
+        return fromSlice(data, size, at, stage);
+      }
+      slice = null;
+      if (at >= file.size) return 0;
+      if (stage === 3) {
+        const bytes = readNow(at, Math.min(file.size, at + kRowSlice));
+        if (!bytes) return -1;
+        slice = new Uint8Array(bytes);
+        sliceAt = at;
+        return slice.length === 0 ? 0 : fromSlice(data, size, at, stage);
+      }
+      const end = Math.min(file.size, at + kSlice);
+      const coming = ahead && ahead.at === at ? ahead.bytes : readLater(at, end);
+      ahead = end < file.size
+          ? { at: end, bytes: readLater(end, Math.min(file.size, end + kSlice)) }
+          : null;
+      return Asyncify.handleSleep(function (wakeUp) {
+        coming.then(function (bytes) {
+          if (!bytes) return wakeUp(-1);
+          slice = new Uint8Array(bytes);
+          sliceAt = at;
+          wakeUp(slice.length === 0 ? 0 : fromSlice(data, size, at, stage));
+        });
+      });
     } catch (error) {
       return -1;
     }
@@ -79,16 +162,22 @@
     return at;
   }
 
-  function score(message) {
+  // Calls the scorer's `name`, which may pause for a slice: its answer, to come.
+  function call(name, args) {
+    return ccall(name, 'number', args.map(() => 'number'), args, { async: true });
+  }
+
+  async function score(message) {
     file = message.file;
     slice = null;
+    ahead = null;
     told = -1;
     results = null;
     pieces = [];
     gatheredSize = 0;
     const started = performance.now();
     const name = textInMemory(message.name);
-    run = _scoreContestPage(name, message.windowsLineEnds ? 1 : 0);
+    run = await call('scoreContestPage', [name, message.windowsLineEnds ? 1 : 0]);
     _free(name);
     const status = _pageRunStatus(run);
     if (status === 0) fold();
@@ -102,38 +191,48 @@
       took: performance.now() - started,
     });
     results = null;
-    if (status !== 0) return;
     slice = null;
+    if (status !== 0) return;
     told = -1;
-    const rows = _pageReadRows(run);
+    const rows = await call('pageReadRows', [run]);
+    slice = null;
     postMessage({ type: 'table', total: rows });
   }
 
-  function rows(message) {
+  async function rows(message) {
     if (message.query !== undefined) {
       slice = null;
       told = -1;
       const query = textInMemory(message.query);
-      const found = _pageSearchRows(run, query);
+      const found = await call('pageSearchRows', [run, query]);
       _free(query);
+      slice = null;
       if (found < 0) throw new Error('the file could not be read again');
     }
+    // A row is read again in a short slice, at once: this call never pauses.
     const json = _pageRows(run, message.byPlace ? 1 : 0, message.first, message.count);
     if (!json) throw new Error('the file could not be read again');
     postMessage({ type: 'rows', asked: message.asked, rows: UTF8ToString(json) });
   }
 
-  function answer(message) {
+  async function answer(message) {
     try {
-      if (message.type === 'score') score(message);
-      else if (message.type === 'rows') rows(message);
+      if (message.type === 'score') await score(message);
+      else if (message.type === 'rows') await rows(message);
     } catch (error) {
       postMessage({ type: 'failed', message: String((error && error.message) || error) });
     }
   }
 
+  // One question at a time, each after the one before is answered (a run
+  // that waits for a slice lets the next message in).
+  let answered = Promise.resolve();
+  function queue(message) {
+    answered = answered.then(() => answer(message));
+  }
+
   onmessage = function (event) {
-    if (ready) answer(event.data);
+    if (ready) queue(event.data);
     else waiting.push(event.data);
   };
   Module.onAbort = function (what) {
@@ -142,7 +241,7 @@
   function start() {
     ready = true;
     postMessage({ type: 'ready' });
-    while (waiting.length) answer(waiting.shift());
+    while (waiting.length) queue(waiting.shift());
   }
   if (runtimeInitialized) start();
   else Module.onRuntimeInitialized = start;

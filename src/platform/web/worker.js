@@ -6,6 +6,7 @@
   'use strict';
   const reader = new FileReaderSync();
   const kSlice = 16 << 20;  // read from the file at a time, for a pass (fewer reads are faster)
+  const kFirstSlice = 1 << 20;  // a pass's first, which the scorer waits for (then each as long as all before)
   const kRowSlice = 64 << 10;  // for a row read again
   let file = null;
   let slice = null;  // the bytes read last, and where in the file they start
@@ -14,7 +15,8 @@
   let told = -1;  // the last percent told
   let results = null;  // a Blob, made of the pieces
   let pieces = [];
-  const gathered = new Uint8Array(16 << 20);
+  const kPiece = 16 << 20;
+  let gathered = new Uint8Array(kPiece);
   let gatheredSize = 0;
   let run = 0;  // the scorer's run, once scored
   let ready = false;
@@ -33,6 +35,14 @@
   // for each where it is not there yet (its run is paused, not this
   // worker's thread, so that the browser can give the slices taken back).
   // Where a worker cannot start one, the slices are read here.
+  function helper(main) {
+    try {
+      return new Worker(URL.createObjectURL(
+          new Blob(['(' + main.toString() + ')()'], { type: 'text/javascript' })));
+    } catch (error) {
+      return null;
+    }
+  }
   function readAhead() {
     const reader = new FileReaderSync();
     onmessage = function (event) {
@@ -46,12 +56,10 @@
       postMessage({ id: asked.id, bytes: bytes }, bytes ? [bytes] : []);
     };
   }
-  let readerWorker = null;
   let lastAsked = 0;
   const asked = new Map();  // by id: what each asked, and whom to hand the bytes
-  try {
-    readerWorker = new Worker(URL.createObjectURL(
-        new Blob(['(' + readAhead.toString() + ')()'], { type: 'text/javascript' })));
+  let readerWorker = helper(readAhead);
+  if (readerWorker) {
     readerWorker.onmessage = function (event) {
       const ask = asked.get(event.data.id);
       asked.delete(event.data.id);
@@ -63,8 +71,6 @@
       for (const ask of asked.values()) ask.resolve(readNow(ask.at, ask.end));
       asked.clear();
     };
-  } catch (error) {
-    readerWorker = null;
   }
 
   // The bytes from `at` to `end`, or null where the file cannot be read.
@@ -84,6 +90,12 @@
       asked.set(id, { at: at, end: end, resolve: resolve });
       readerWorker.postMessage({ id: id, file: file, at: at, end: end });
     });
+  }
+
+  // Where a pass's slice from `at` ends: the first short, so that the
+  // scorer soon has it, and each after as long as those before, up to kSlice.
+  function sliceEnd(at) {
+    return Math.min(file.size, at + Math.min(kSlice, Math.max(kFirstSlice, at)));
   }
 
   // Copies what the slice holds from `at` on to `data`.
@@ -111,11 +123,9 @@
         sliceAt = at;
         return slice.length === 0 ? 0 : fromSlice(data, size, at, stage);
       }
-      const end = Math.min(file.size, at + kSlice);
+      const end = sliceEnd(at);
       const coming = ahead && ahead.at === at ? ahead.bytes : readLater(at, end);
-      ahead = end < file.size
-          ? { at: end, bytes: readLater(end, Math.min(file.size, end + kSlice)) }
-          : null;
+      ahead = end < file.size ? { at: end, bytes: readLater(end, sliceEnd(end)) } : null;
       return Asyncify.handleSleep(function (wakeUp) {
         coming.then(function (bytes) {
           if (!bytes) return wakeUp(-1);
@@ -129,9 +139,36 @@
     }
   };
 
-  // The results gather in one buffer, which becomes a Blob of its own when
-  // full (the browser keeps the Blobs' bytes, not this worker) and is used
-  // again; the Blobs join in one at the end.
+  // The results gather in a buffer, which when full is handed to a worker
+  // that makes it a Blob of its own (the browser keeps the Blobs' bytes, not
+  // these workers), beside the scoring; the Blobs join in one at the end.
+  // Where a worker cannot start one, the Blobs are made here.
+  function keepResults() {
+    let pieces = [];
+    onmessage = function (event) {
+      if (event.data.bytes) {
+        pieces.push(new Blob([event.data.bytes]));
+      } else {
+        if (event.data.fold) postMessage({ results: new Blob(pieces, { type: 'text/plain' }) });
+        pieces = [];
+      }
+    };
+  }
+  let folded = null;  // whom to hand the Blob
+  let keeperWorker = helper(keepResults);
+  if (keeperWorker) {
+    keeperWorker.onmessage = function (event) {
+      const hand = folded;
+      folded = null;
+      hand(event.data.results);
+    };
+    keeperWorker.onerror = function (event) {
+      event.preventDefault();
+      keeperWorker = null;
+      if (folded) folded(null);
+    };
+  }
+
   Module.takeResults = function (data, size) {
     while (size > 0) {
       const count = Math.min(size, gathered.length - gatheredSize);
@@ -144,14 +181,31 @@
   };
 
   function keepGathered() {
-    if (gatheredSize > 0) pieces.push(new Blob([gathered.subarray(0, gatheredSize)]));
+    if (gatheredSize === 0) return;
+    if (keeperWorker) {
+      // A full buffer is handed over, and another made; the last, in part, copied.
+      let bytes = gathered.buffer;
+      if (gatheredSize === gathered.length) gathered = new Uint8Array(kPiece);
+      else bytes = bytes.slice(0, gatheredSize);
+      keeperWorker.postMessage({ bytes: bytes }, [bytes]);
+    } else {
+      pieces.push(new Blob([gathered.subarray(0, gatheredSize)]));
+    }
     gatheredSize = 0;
   }
 
+  // results.dat's Blob, to come; null where its pieces were lost.
   function fold() {
     keepGathered();
-    results = new Blob(pieces, { type: 'text/plain' });
-    pieces = [];
+    if (!keeperWorker) {
+      const whole = new Blob(pieces, { type: 'text/plain' });
+      pieces = [];
+      return Promise.resolve(whole);
+    }
+    return new Promise(function (resolve) {
+      folded = resolve;
+      keeperWorker.postMessage({ fold: true });
+    });
   }
 
   // A copy of `text` in the module's memory, to be freed.
@@ -175,12 +229,16 @@
     results = null;
     pieces = [];
     gatheredSize = 0;
+    if (keeperWorker) keeperWorker.postMessage({ drop: true });
     const started = performance.now();
     const name = textInMemory(message.name);
     run = await call('scoreContestPage', [name, message.windowsLineEnds ? 1 : 0]);
     _free(name);
     const status = _pageRunStatus(run);
-    if (status === 0) fold();
+    if (status === 0) {
+      results = await fold();
+      if (!results) throw new Error('the results could not be kept');
+    }
     postMessage({
       type: 'scored',
       status: status,

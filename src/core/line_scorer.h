@@ -70,7 +70,7 @@ using LineScorer = std::size_t (*)(const char* text, const std::uint64_t* bounds
                                    std::size_t* outside);
 
 struct NamedLineScorer {
-  const char* name;  // "avx2"
+  const char* name;  // "plain", "avx2", "simd128"
   LineScorer score;
 };
 

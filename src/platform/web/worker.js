@@ -6,7 +6,7 @@
   'use strict';
   const reader = new FileReaderSync();
   const kSlice = 16 << 20;  // read from the file at a time, for a pass (fewer reads are faster)
-  const kFirstSlice = 1 << 20;  // a pass's first, which the scorer waits for (then each as long as all before)
+  const kFirstSlice = 1 << 20;  // a pass's first, which the scorer waits for (see sliceEnd)
   const kRowSlice = 64 << 10;  // for a row read again
   let file = null;
   let slice = null;  // the bytes read last, and where in the file they start

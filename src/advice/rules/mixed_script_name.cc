@@ -241,7 +241,7 @@ std::string inLatinLetters(std::string_view name, const std::vector<Mix>& mixes)
     written.append(name.substr(done, mix.from - done));
     for (std::size_t at = mix.from; at < mix.to;) {
       const Character letter = characterAt(name, at);
-      const char latin = scriptOf(letter.c) == Script::kLatin ? 0 : latinLike(letter.c);
+      const char latin = scriptOf(letter.c) == Script::kLatin ? '\0' : latinLike(letter.c);
       if (latin != 0) {
         written += latin;
       } else {

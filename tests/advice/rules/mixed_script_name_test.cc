@@ -17,7 +17,7 @@ struct MixCase {
   std::string results;
   // The hint where the name's line is not held whole (in blocks smaller than
   // a line), in words; "" where it is the same.
-  std::string unheldHint = "";
+  std::string unheldHint{};
 };
 
 // `text` with its line that starts with "hint: " as `hint`.

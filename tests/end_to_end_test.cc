@@ -1805,6 +1805,38 @@ TEST(EndToEnd, ResultsDatSwappedForALinkMeanwhileIsNotWrittenThrough) {
 // LeakSanitizer cannot run under strace; the other sanitizers can.
 constexpr char kNoLeakCheckUnderPtrace[] = "ASAN_OPTIONS=detect_leaks=0";
 
+// A link that goes (ENOENT) or is made a file (EINVAL) between its lstat and
+// its readlink is results.dat changed as the run replaced it, not a link to
+// nothing nor a failure of the system's.
+TEST(EndToEnd, ALinkThatGoesAsItIsFollowedIsAChange) {
+  if (underEmulator()) GTEST_SKIP() << "strace would trace the emulator's calls too";
+  if (system("strace -V > /dev/null 2>&1") != 0)
+    GTEST_SKIP() << "strace is not installed: sudo apt-get install strace";
+  for (const char* error : {"ENOENT", "EINVAL"}) {
+    SCOPED_TRACE(error);
+    ScratchDirectory dir;
+    writeFile(dir / "corvanta.dat", kSample);
+    writeFile(dir / "real", kOldResults);
+    std::filesystem::create_symlink("real", dir / "results.dat");
+    RunOptions options;
+    options.wrapper = {"strace",
+                       "-f",
+                       "-qq",
+                       "-o",
+                       "/dev/null",
+                       "-e",
+                       std::string("inject=readlink:error=") + error};
+    options.environment = {kNoLeakCheckUnderPtrace};
+    RunResult run = runScorer(dir.path(), options);
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_EQ(run.err,
+              "contest-scorer: results.dat: it changed while the run replaced it (something else "
+              "was put in its place), and is not written: run again\n");
+    EXPECT_EQ(readFile(dir / "real"), kOldResults);
+    EXPECT_EQ(dir.names(), (Names{"corvanta.dat", "real", "results.dat"}));
+  }
+}
+
 // An ACL as Linux keeps it in system.posix_acl_access: version 2, then the
 // entries (tag, permissions, id), each little-endian.
 std::string acl(std::initializer_list<std::array<std::uint32_t, 3>> entries) {

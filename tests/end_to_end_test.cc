@@ -2419,6 +2419,52 @@ TEST(EndToEnd, AFifoIsWrittenWhereTheTemporaryFolderHasNoUnnamedFiles) {
   }
 }
 
+// A device whose close fails (as one that writes late may, or a file system
+// that flushes at the close) has not taken the results: that is an error.
+TEST(EndToEnd, ADeviceThatFailsAtItsCloseIsAnError) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root, to make a device";
+  if (system("strace -V > /dev/null 2>&1") != 0) GTEST_SKIP() << "needs strace";
+  ScratchDirectory dir, traces;
+  writeFile(dir / "corvanta.dat", kSample);
+  const std::string results = dir / "results.dat";
+  ASSERT_EQ(mknod(results.c_str(), S_IFCHR | 0666, makedev(1, 3)), 0);  // a null device
+  RunOptions traced;
+  traced.wrapper = {"strace", "-f", "-qq", "-o", traces / "trace", "-e", "trace=openat,close"};
+  traced.environment = {kNoLeakCheckUnderPtrace};
+  ASSERT_EQ(runScorer(dir.path(), traced).exitStatus, 0);
+  // The close of the device, by its number among the closes.
+  int closes = 0, deviceClose = 0;
+  std::string device;  // "close(N)" of the descriptor it was opened on
+  std::istringstream trace(readFile(traces / "trace"));
+  for (std::string line; std::getline(trace, line);) {
+    if (line.find("openat(") != std::string::npos && line.find("O_WRONLY") != std::string::npos &&
+        line.find("\"/proc/self/fd/") != std::string::npos) {
+      device = "close(" + line.substr(line.rfind("= ") + 2) + ")";
+    }
+    if (line.find("close(") == std::string::npos) continue;
+    ++closes;
+    if (!device.empty() && deviceClose == 0 && line.find(device) != std::string::npos) {
+      deviceClose = closes;
+    }
+  }
+  ASSERT_GT(deviceClose, 0) << "no close of the device in the trace";
+  RunOptions options;
+  options.wrapper = {"strace",
+                     "-f",
+                     "-qq",
+                     "-o",
+                     "/dev/null",
+                     "-e",
+                     "inject=close:error=EIO:when=" + std::to_string(deviceClose)};
+  options.environment = {kNoLeakCheckUnderPtrace};
+  RunResult run = runScorer(dir.path(), options);
+  EXPECT_EQ(run.exitStatus, 1);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, "contest-scorer: results.dat: cannot write: Input/output error\n");
+  EXPECT_EQ(kindOf(results), S_IFCHR);
+  EXPECT_EQ(dir.names(), (Names{"corvanta.dat", "results.dat"}));
+}
+
 // Where there is no /proc (a chroot, a container without it), a FIFO or a
 // device is opened by its name again and checked after the open.
 TEST(EndToEnd, AFifoOrDeviceIsWrittenWhereThereIsNoProc) {

@@ -407,7 +407,6 @@ void ReplacementFile::discard() {
   if (!platform_) return;
   Platform& platform = *platform_;
   if (platform.fd >= 0) close(platform.fd);
-  platform.fd = -1;
   if (const int error = removeTemporaryFile(&platform.guard); error != 0) {
     removalError_ = "cannot remove the temporary file " + shownText(platform.guard.path()) + ": " +
                     systemErrorText(error);

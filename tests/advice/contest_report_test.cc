@@ -618,6 +618,13 @@ TEST(DescribeContestMistake, ProposesNoLineWhereTheMeaningIsUnsure) {
       {"3,4\nDana 9 8 7 6 5\n",
        "hint: fields are separated by spaces, not by commas or semicolons as in a spreadsheet's "
        "CSV export, and line 1 must hold the number of contestants alone, such as 3"},
+      // One field, but no whole number in it: none to propose.
+      {"3.5,\nDana 9 8 7 6 5\n",
+       "hint: fields are separated by spaces, not by commas or semicolons as in a spreadsheet's "
+       "CSV export, and line 1 must hold the number of contestants alone, such as 3"},
+      {"-3;\nDana 9 8 7 6 5\n",
+       "hint: fields are separated by spaces, not by commas or semicolons as in a spreadsheet's "
+       "CSV export, and line 1 must hold the number of contestants alone, such as 3"},
       {"1\nDana,9.5,8,7,6.5,10" + repeated(",x", 300) + "\n",
        "hint: fields are separated by spaces, not by commas or semicolons as in a spreadsheet's "
        "CSV export: write each line as a name and five scores"},

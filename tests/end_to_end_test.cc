@@ -716,6 +716,13 @@ TEST(EndToEnd, WhatTheCountLeavesOutIsSaid) {
        "line 3 looks like another contestant's, with a mistake\n"
        "hint: to score it, write the count as 2, then mend its line as the next run says\n",
        ""},
+      // The mistake told from the line's words, its first among them.
+      {"a contestant more, with a name of two words", "1\nLee 5 5 5 5 5\nA B 1 2 3 4 5\n",
+       "warning: corvanta.dat:3: what follows the 1 that the count announces was not scored: "
+       "line 3 looks like another contestant's, with a mistake\n"
+       "hint: a name is one word; to score it, write the count as 2, then mend its line as the "
+       "next run says\n",
+       ""},
       {"two more, the first with a mistake", "1\nLee 5 5 5 5 5\nKai 1 2 x 4 5\nBob 1 2 3 4 5\n",
        "warning: corvanta.dat:3: what follows the 1 that the count announces was not scored: "
        "line 3 looks like the first of 2 more contestants', with a mistake\n"

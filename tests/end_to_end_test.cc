@@ -2137,6 +2137,39 @@ TEST(EndToEnd, AFileOnDescriptorZeroIsAFileLikeAnyOther) {
   }
 }
 
+// A standard stream the run was started without is /dev/null for it, with
+// standard input closed too: no file it opens takes that descriptor, where
+// what it writes to the stream would land.
+TEST(EndToEnd, AClosedStreamIsNoPlaceForAFileWithStandardInputClosedToo) {
+  for (const int stream : {1, 2}) {
+    SCOPED_TRACE(stream);
+    ScratchDirectory dir;
+    const std::string contest = dir / "corvanta.dat";
+    ASSERT_EQ(mkfifo(contest.c_str(), 0600), 0);
+    std::string held;  // what the stream's descriptor holds as the run reads the contest
+    RunOptions options;
+    options.inChild = [stream] {
+      close(0);
+      close(stream);
+    };
+    options.whileRunning = [&](pid_t pid) {
+      const int feed = open(contest.c_str(), O_WRONLY);  // once the run has it open
+      ASSERT_GE(feed, 0);
+      char target[4096];
+      const std::string fd = "/proc/" + std::to_string(pid) + "/fd/" + std::to_string(stream);
+      const ssize_t size = readlink(fd.c_str(), target, sizeof target);
+      held = size < 0 ? "<closed>" : std::string(target, static_cast<std::size_t>(size));
+      ASSERT_EQ(write(feed, kSample, sizeof kSample - 1), static_cast<ssize_t>(sizeof kSample - 1));
+      close(feed);
+      killIfHung(pid, 20);
+    };
+    RunResult run = runScorer(dir.path(), options);
+    EXPECT_EQ(held, "/dev/null");
+    EXPECT_EQ(run.exitStatus, stream == 1 ? 1 : 0) << run.err;
+    EXPECT_EQ(readFile(dir / "results.dat"), kSampleResults);
+  }
+}
+
 // The completion message is part of the result: a run whose message cannot
 // be written fails, though results.dat is saved.
 TEST(EndToEnd, AMessageThatCannotBeWrittenIsAnError) {

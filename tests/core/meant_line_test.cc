@@ -134,6 +134,7 @@ TEST(MendedLine, WritesTheLineAsMeant) {
       {"4 - Lee 8 8 5 0 4", "Lee 8 8 5 0 4", ""},
       {"(5) Lee 8 8 5 0 4", "Lee 8 8 5 0 4", ""},
       {"Name: Ruth 9 1 4 5 7", "Ruth 9 1 4 5 7", ""},
+      {"Name: R 9 1 4 5 7", "R 9 1 4 5 7", ""},  // a name of one letter
       {"1.Ivan 9 1 4 5 7", "Ivan 9 1 4 5 7", ""},
       {"Name=Pia 9 1 4 5 7", "Pia 9 1 4 5 7", ""},
       {"Vera: 5.5 10 9.25 8 1", "Vera 5.5 10 9.25 8 1", ""},
@@ -191,6 +192,7 @@ TEST(DecorationOf, FindsWhatDecoratesAName) {
       {"Name=Pia", Kind::kLabel, "Pia", "Name="},
       {"name:Ruth", Kind::kLabel, "Ruth", "name:"},
       {"Vera:", Kind::kLabel, "Vera", ":"},
+      {"Name:", Kind::kLabel, "Name", ":"},  // a label's word alone is a name
       {"'Ruth'", Kind::kQuotes, "Ruth", "''"},
       {"\xE2\x80\x98Ruth\xE2\x80\x99", Kind::kQuotes, "Ruth", "\xE2\x80\x98\xE2\x80\x99"},
       {"\xC2\xABRuth\xC2\xBB", Kind::kQuotes, "Ruth", "\xC2\xAB\xC2\xBB"},

@@ -525,6 +525,22 @@ TEST(ContestReader, RunsItsReportersNameChecksOnlyWhereTheirFindersLook) {
   gCalls = {};
 }
 
+// The line of a note is shown as it reads: the file's first line without
+// the byte order mark that may start it, and whole where there is none.
+TEST(ContestReader, NotesTheFileFirstLineAsItReads) {
+  const std::string line = "1 \"Kai\" 1 2 3 4 5";
+  for (const std::string& contest : {line + "\n", "\xEF\xBB\xBF" + line + "\n"}) {
+    readEveryWay(
+        contest,
+        [&line](const ContestRecords& records, std::size_t) {
+          const NamesHolding& quoted = holding(records, holdsDoubleQuote);
+          EXPECT_EQ(quoted.first.line, 1);
+          EXPECT_EQ(quoted.first.lineText, line);
+        },
+        nameChecks());
+  }
+}
+
 // The names decorated as in a list, whichever way the reader takes them:
 // with a mark in the block, or numbered (which no byte tells) anywhere in a
 // numbered list; one in double quotes among them; none for O'Neil or 12Ann.

@@ -1809,6 +1809,42 @@ TEST(EndToEnd, ResultsDatSwappedForALinkMeanwhileIsNotWrittenThrough) {
   }
 }
 
+// A FIFO results.dat swapped for another FIFO while the run reads the
+// contest (the same file system, another file) is not written: the results
+// were meant for the one that was there.
+TEST(EndToEnd, AResultsFifoSwappedForAnotherMeanwhileIsNotWritten) {
+  ScratchDirectory dir;
+  ASSERT_EQ(mkfifo((dir / "corvanta.dat").c_str(), 0600), 0);
+  ASSERT_EQ(mkfifo((dir / "results.dat").c_str(), 0600), 0);
+  const std::string contest = largeContest(20000);
+  struct stat swapped {};
+  RunOptions options;
+  options.whileRunning = [&](pid_t pid) {
+    // More than a pipe holds written: results.dat has been checked.
+    int in = open((dir / "corvanta.dat").c_str(), O_WRONLY);
+    ASSERT_GE(in, 0);
+    const std::size_t first = 256 << 10;
+    ASSERT_EQ(write(in, contest.data(), first), static_cast<ssize_t>(first));
+    // Made before the old one goes, so that it cannot be given its number.
+    ASSERT_EQ(mkfifo((dir / "other").c_str(), 0600), 0);
+    ASSERT_EQ(stat((dir / "other").c_str(), &swapped), 0);
+    std::filesystem::rename(dir / "other", dir / "results.dat");
+    ASSERT_EQ(write(in, contest.data() + first, contest.size() - first),
+              static_cast<ssize_t>(contest.size() - first));
+    close(in);
+    killIfHung(pid, 20);
+  };
+  RunResult run = runScorer(dir.path(), options);
+  EXPECT_EQ(run.exitStatus, 1);
+  EXPECT_EQ(run.err,
+            "contest-scorer: results.dat: it changed while the run replaced it (something else "
+            "was put in its place), and is not written: run again\n");
+  struct stat now {};
+  ASSERT_EQ(stat((dir / "results.dat").c_str(), &now), 0);
+  EXPECT_EQ(now.st_ino, swapped.st_ino);
+  EXPECT_EQ(dir.names(), (Names{"corvanta.dat", "results.dat"}));
+}
+
 // LeakSanitizer cannot run under strace; the other sanitizers can.
 constexpr char kNoLeakCheckUnderPtrace[] = "ASAN_OPTIONS=detect_leaks=0";
 

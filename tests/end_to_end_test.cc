@@ -2736,6 +2736,40 @@ TEST(EndToEnd, WhatTheCleanupAndTheSyncCannotDoIsSaid) {
   EXPECT_EQ(dir.names(), (Names{"corvanta.dat", "results.dat"}));
 }
 
+// A results.dat that another program makes while the run reads (there was
+// none before) is given the new file's identity as at the start; where that
+// fails (its attributes cannot be read) it is not replaced, and the run says so.
+TEST(EndToEnd, AResultsFileMadeMeanwhileThatCannotBeCarriedOverIsKept) {
+  if (underEmulator()) GTEST_SKIP() << "strace would trace the emulator's calls too";
+  if (system("strace -V > /dev/null 2>&1") != 0)
+    GTEST_SKIP() << "strace is not installed: sudo apt-get install strace";
+  ScratchDirectory dir;
+  ASSERT_EQ(mkfifo((dir / "corvanta.dat").c_str(), 0600), 0);
+  RunOptions options;
+  options.wrapper = {"strace", "-f", "-qq", "-o", "/dev/null", "-e", "inject=llistxattr:error=EIO"};
+  options.environment = {kNoLeakCheckUnderPtrace};
+  const std::string contest = largeContest(20000);
+  options.whileRunning = [&](pid_t pid) {
+    // More than a pipe holds written: results.dat has been looked at.
+    const int in = open((dir / "corvanta.dat").c_str(), O_WRONLY);
+    ASSERT_GE(in, 0);
+    const std::size_t first = 256 << 10;
+    ASSERT_EQ(write(in, contest.data(), first), static_cast<ssize_t>(first));
+    writeFile(dir / "results.dat", kOldResults);
+    ASSERT_EQ(write(in, contest.data() + first, contest.size() - first),
+              static_cast<ssize_t>(contest.size() - first));
+    close(in);
+    killIfHung(pid, 20);
+  };
+  RunResult run = runScorer(dir.path(), options);
+  EXPECT_EQ(run.exitStatus, 1);
+  EXPECT_EQ(run.err,
+            "contest-scorer: results.dat: cannot replace it: cannot read its extended attributes, "
+            "its access control list among them: Input/output error\n");
+  EXPECT_EQ(readFile(dir / "results.dat"), kOldResults);
+  EXPECT_EQ(dir.names(), (Names{"corvanta.dat", "results.dat"}));
+}
+
 // A temporary file that cannot be removed is named, so that the user can.
 TEST(EndToEnd, ATemporaryFileThatCannotBeRemovedIsNamed) {
   if (underEmulator()) GTEST_SKIP() << "strace would trace the emulator's calls too";

@@ -92,6 +92,21 @@ TEST(ContestReader, FindsWordsAtTheEdgesOfBlocksAndChunks) {
   }
 }
 
+// The file's first word starts its line however far the reading has gone;
+// a word after more whitespace than is held is taken for one that does not.
+TEST(WordScanner, TellsALineStartBeyondTheBytesHeld) {
+  const std::string text = "3" + std::string(WordScanner::kHeld + 200, ' ') + "x";
+  StringSource source(text);
+  WordScanner scanner(source, 64, fastestWhitespaceMapper());
+  Word word;
+  ASSERT_TRUE(scanner.readWord(&word));
+  ASSERT_TRUE(scanner.readWord(&word));
+  ASSERT_EQ(word.text, "x");
+  ASSERT_GT(scanner.heldStart(), 1);
+  EXPECT_TRUE(scanner.startsLine(0));
+  EXPECT_FALSE(scanner.startsLine(word.offset));
+}
+
 // Words and whitespace runs of many lengths, some longer than the map's
 // 64-byte chunks, across many blocks, split as a plain byte-by-byte reading
 // splits them, by every mapper.

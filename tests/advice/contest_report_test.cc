@@ -211,6 +211,14 @@ TEST(DescribeContestMistake, ShowsTheLineTheWordAndAdviceWhereTheCauseIsClear) {
        "    1 | Ann 9 8 7 6 5\n"
        "      | ^~~\n"
        "hint: the file must start with the number of contestants as a whole number, such as 3\n"},
+      // A count with a thousands separator, three digits before it: the
+      // count of those that follow.
+      {"100,000\nAnn 9 8 7 6 5\nBob 1 2 3 4 5\n",
+       "contest-scorer: corvanta.dat:1: the number of contestants must be a whole number, not "
+       "\"100,000\"\n"
+       "    1 | 100,000\n"
+       "      | ^~~~~~~\n"
+       "hint: 2 contestants follow: write line 1 as \"2\"\n"},
       // One title word is no row of titles.
       {"Name Scores\nAnn 9 8 7 6 5\n",
        "contest-scorer: corvanta.dat:1: the number of contestants must be a whole number, not "

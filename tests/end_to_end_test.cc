@@ -1312,6 +1312,46 @@ TEST(EndToEnd, AFolderOnAReadOnlyFileSystemSaysToCopyIt) {
   }
 }
 
+// A folder that is the root of the file system, as in a container or a
+// chroot, is named "/" (it is the one folder whose name ends in a slash).
+TEST(EndToEnd, TheRootFolderIsNamedSo) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root, to mount the scratch folder and enter it";
+  if (underEmulator() || CONTEST_SCORER_SANITIZED) {
+    GTEST_SKIP() << "the emulator and the sanitizers need more of the system than is mounted";
+  }
+  ScratchDirectory dir;
+  writeFile(dir / "corvanta.dat", kSample);
+  // The program and what it loads, where the run looks for them.
+  const std::string program = std::filesystem::path(CONTEST_SCORER).parent_path();
+  std::filesystem::create_directories(dir.path() + program);
+  std::filesystem::create_directory(dir / "usr");
+  std::filesystem::create_symlink("usr/lib", dir / "lib");
+  std::filesystem::create_symlink("usr/lib64", dir / "lib64");
+  RunOptions options;
+  // In a mount namespace of the run's own, read-only, so that it makes
+  // nothing; the run's root is the scratch folder.
+  options.inChild = [&dir, &program] {
+    const std::string& path = dir.path();
+    if (unshare(CLONE_NEWNS) != 0 ||
+        mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        mount(path.c_str(), path.c_str(), nullptr, MS_BIND, nullptr) != 0 ||
+        mount(nullptr, path.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0 ||
+        mount("/usr", (path + "/usr").c_str(), nullptr, MS_BIND | MS_REC, nullptr) != 0 ||
+        mount(program.c_str(), (path + program).c_str(), nullptr, MS_BIND, nullptr) != 0 ||
+        chroot(path.c_str()) != 0 || chdir("/") != 0) {
+      _exit(77);
+    }
+  };
+  RunResult run = runScorer(dir.path(), options);
+  if (run.exitStatus == 77) GTEST_SKIP() << "cannot mount here";
+  EXPECT_EQ(run.exitStatus, 1);
+  EXPECT_EQ(firstLine(run.err),
+            "contest-scorer: results.dat: cannot create a temporary file in /: Read-only file "
+            "system (results.dat is never written in place: the new results go to a new file "
+            "beside it, which then takes its place)\n");
+  EXPECT_EQ(readFile(dir / "results.dat"), "<missing>");
+}
+
 // True if the run has ended (it is not reaped).
 bool hasEnded(pid_t pid) {
   siginfo_t info{};

@@ -273,6 +273,46 @@ TEST(ContestReader, PassesOnAReadError) {
   }
 }
 
+// A source that fails once, after some bytes, then reads on, as a read
+// interrupted by something other than a signal may.
+class FailingOnceSource : public ByteSource {
+ public:
+  FailingOnceSource(std::string_view before, std::string_view after)
+      : before_(before), after_(after) {}
+  bool read(char* data, std::size_t size, std::size_t* got, std::string* err) override {
+    if (before_.empty() && !failed_) {
+      failed_ = true;
+      *err = "cannot read: Input/output error";
+      return false;
+    }
+    std::string_view& next = before_.empty() ? after_ : before_;
+    *got = std::min(size, next.size());
+    next.copy(data, *got);
+    next.remove_prefix(*got);
+    return true;
+  }
+
+ private:
+  std::string_view before_, after_;
+  bool failed_ = false;
+};
+
+// A read that fails leaves the lines counted as they were: where the
+// reading goes on after it, the lines are numbered on from there.
+TEST(WordScanner, CountsTheLinesOnAfterAReadThatFailed) {
+  FailingOnceSource source("1\n2\n", "3\n4\n");
+  WordScanner scanner(source, 4, fastestWhitespaceMapper());
+  Word word;
+  std::vector<long> lines;
+  while (true) {
+    if (!scanner.readWord(&word)) continue;  // the failure, once
+    if (word.text.empty()) break;
+    lines.push_back(scanner.lineOf(word.offset));
+  }
+  EXPECT_EQ(scanner.error(), "cannot read: Input/output error");
+  EXPECT_EQ(lines, (std::vector<long>{1, 2, 3, 4}));
+}
+
 TEST(ReadContestantName, ReturnsEmptyAtEndOfInput) {
   StringSource source("42 Mary Ann\n");
   ContestRecords records;

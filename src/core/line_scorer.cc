@@ -1,6 +1,7 @@
 #include "line_scorer.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace {
@@ -9,7 +10,8 @@ namespace {
 // from there): in one look if they lie within kLineReach, else the name in
 // one look and the scores in a second from its end. False if they do not
 // lie within reach.
-bool lineBounds(const std::uint64_t* bounds, std::size_t from, std::size_t* at) {
+bool lineBounds(const std::uint64_t* bounds, std::size_t from,
+                std::array<std::size_t, kBoundsInLine>& at) {
   auto look = [bounds](std::size_t from, std::size_t reach) {
     return boundsAt(bounds, from) | ~((std::uint64_t{1} << reach) - 1);
   };
@@ -19,7 +21,7 @@ bool lineBounds(const std::uint64_t* bounds, std::size_t from, std::size_t* at) 
     return bound;
   };
   std::uint64_t window = look(from, kLineReach);
-  for (std::size_t i = 0; i < kBoundsInLine; ++i) at[i] = take(&window);
+  for (std::size_t& bound : at) bound = take(&window);
   if (at[kBoundsInLine - 1] < kLineReach) return true;
   window = look(from, kNameReach);
   at[0] = take(&window);
@@ -61,7 +63,7 @@ std::size_t scoreLinesPlain(const char* text, const std::uint64_t* bounds, std::
                             std::size_t* outside) {
   std::size_t taken = 0;
   for (; taken < count; ++taken) {
-    std::size_t bound[kBoundsInLine];
+    std::array<std::size_t, kBoundsInLine> bound;
     const std::size_t from = *at;
     if (!lineBounds(bounds, from, bound) || from + bound[kBoundsInLine - 1] >= size ||
         bound[1] - bound[0] > kBatchName) {

@@ -6,6 +6,7 @@
 #include <immintrin.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "contest_format.h"
@@ -82,11 +83,12 @@ CONTEST_SCORER_AVX2 inline std::uint64_t windowAt(const std::uint64_t* bounds, s
 // reaches further than a line scorer takes (see line_scorer.h): with
 // kOneLook, further than kLineReach.
 template <bool kOneLook>
-CONTEST_SCORER_AVX2 inline bool lineBounds(const std::uint64_t* bounds, std::size_t from, int* at) {
+CONTEST_SCORER_AVX2 inline bool lineBounds(const std::uint64_t* bounds, std::size_t from,
+                                           std::array<int, kBoundsInLine>& at) {
   if constexpr (kOneLook) {
     std::uint64_t window = windowAt(bounds, from, kLineReach);
-    for (std::size_t i = 0; i < kBoundsInLine; ++i) {
-      at[i] = __builtin_ctzll(window);
+    for (int& bound : at) {
+      bound = __builtin_ctzll(window);
       window &= window - 1;
     }
     return at[kBoundsInLine - 1] < static_cast<int>(kLineReach);
@@ -195,7 +197,7 @@ CONTEST_SCORER_AVX2 inline bool readLine(const Constants& c, const char* text,
                                          const std::uint64_t* bounds, std::size_t from,
                                          std::size_t size, BatchLine* line, Digits* scores,
                                          std::size_t* end, __m256i* outsideCount) {
-  int at[kBoundsInLine];  // from text[from]
+  std::array<int, kBoundsInLine> at;  // from text[from]
   if (!lineBounds<true>(bounds, from, at) && (!kAny || !lineBounds<false>(bounds, from, at))) {
     return false;
   }

@@ -231,6 +231,28 @@ TEST(ContestReader, CutsAWordTooLong) {
   }
 }
 
+// Past a word too long, cut, the words go on in file order: the rest of it
+// may come as words of its own, but no byte is handed out twice, however the
+// blocks fall (one short of a chunk's multiple among them).
+TEST(WordScanner, GoesOnInFileOrderPastAWordTooLong) {
+  const std::string text = "3 " + std::string(kLongestWord + 900, 'x') + " 5 6";
+  for (std::size_t blockSize : {64, 127, 191, 4095, 4096, 4098}) {
+    SCOPED_TRACE(blockSize);
+    const Words words = wordsOf(text, blockSize);
+    ASSERT_GE(words.size(), 4u);
+    EXPECT_EQ(words[1],
+              (std::pair<std::string, std::int64_t>{std::string(kLongestWord + 1, 'x'), 2}));
+    for (std::size_t i = 1; i < words.size(); ++i) {
+      EXPECT_GE(words[i].second,
+                words[i - 1].second + static_cast<std::int64_t>(words[i - 1].first.size()))
+          << words[i].first.size() << " bytes at " << words[i].second;
+    }
+    const std::int64_t five = static_cast<std::int64_t>(text.size()) - 3;
+    EXPECT_EQ(words[words.size() - 3], (std::pair<std::string, std::int64_t>{"5", five}));
+    EXPECT_EQ(words[words.size() - 2], (std::pair<std::string, std::int64_t>{"6", five + 2}));
+  }
+}
+
 // A source that fails after some bytes, as a disk may.
 class FailingSource : public ByteSource {
  public:

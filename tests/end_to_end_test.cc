@@ -2539,6 +2539,7 @@ TEST(EndToEnd, AFifoIsWrittenWhereTheTemporaryFolderHasNoUnnamedFiles) {
 // that flushes at the close) has not taken the results: that is an error.
 TEST(EndToEnd, ADeviceThatFailsAtItsCloseIsAnError) {
   if (geteuid() != 0) GTEST_SKIP() << "needs root, to make a device";
+  if (underEmulator()) GTEST_SKIP() << "strace would trace the emulator's calls too";
   if (system("strace -V > /dev/null 2>&1") != 0) GTEST_SKIP() << "needs strace";
   ScratchDirectory dir, traces;
   writeFile(dir / "corvanta.dat", kSample);

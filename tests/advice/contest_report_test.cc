@@ -219,6 +219,17 @@ TEST(DescribeContestMistake, ShowsTheLineTheWordAndAdviceWhereTheCauseIsClear) {
        "    1 | 100,000\n"
        "      | ^~~~~~~\n"
        "hint: 2 contestants follow: write line 1 as \"2\"\n"},
+      // All the scores of the only contestant marked as not given: left out,
+      // none is left, and the count is 0.
+      {"1\nDana DNS\n",
+       "contest-scorer: corvanta.dat:2: contestant 1 (\"Dana\"): score 1 of 5 is \"DNS\", which is "
+       "not a number\n"
+       "    2 | Dana DNS\n"
+       "      |      ^~~\n"
+       "hint: \"DNS\" stands for all the scores of \"Dana\", and the file cannot tell whether to "
+       "score them: to leave \"Dana\" out of the results, delete line 2 and write the count as 0\n"
+       "hint: or, to score \"Dana\" 0, write line 2 as \"Dana 0 0 0 0 0\", which scores \"Dana\" "
+       "0\n"},
       // One title word is no row of titles.
       {"Name Scores\nAnn 9 8 7 6 5\n",
        "contest-scorer: corvanta.dat:1: the number of contestants must be a whole number, not "

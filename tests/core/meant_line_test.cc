@@ -80,6 +80,8 @@ TEST(ContestantsMeant, CountsNamesFollowedByNumbers) {
       {"Name Judge 1 Judge 2 Judge 3 Judge 4 Judge 5", 0},
       {"Name,J1,J2,J3,J4,J5", 0},
       {"Contest results", 0},
+      {"Corvanta 2026 final", 0},  // a title with its year
+      {"Corvanta 1999 final", 0},
       {"Contestants: 3", 0},
       {"Total 40 38 36 35 30", 0},
       {"average: 8 7 7 6 6", 0},

@@ -214,4 +214,35 @@ INSTANTIATE_TEST_SUITE_P(EveryLineScorer, LineScorerTest, ::testing::ValuesIn(li
                          });
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(LineScorerTest);
 
+// The names at which the scorer is tried, as a string of '+' (tried) and
+// '.' (read word by word), for `names` names after a turn.
+std::string triesAfter(LineScorerBackoff& backoff, int names) {
+  std::string tries;
+  for (int i = 0; i < names; ++i) tries += backoff.shouldTry() ? '+' : '.';
+  return tries;
+}
+
+// The scorer is tried at the next name after a turn that took every line
+// asked; after the line it stopped at, read word by word, at the one after;
+// after a turn that took too few to be worth it, after a rest that doubles
+// each time; never without a scorer.
+TEST(LineScorerBackoff, TriesAtEveryNameWhileItTakesManyAndLessOftenWhileItTakesFew) {
+  LineScorerBackoff backoff(true);
+  EXPECT_EQ(triesAfter(backoff, 1), "+");
+  backoff.record(8, 8);
+  EXPECT_EQ(triesAfter(backoff, 1), "+");
+  backoff.record(5, 8);
+  EXPECT_EQ(triesAfter(backoff, 2), ".+");
+  backoff.record(1, 8);
+  EXPECT_EQ(triesAfter(backoff, 2), ".+");
+  backoff.record(0, 8);
+  EXPECT_EQ(triesAfter(backoff, 4), "...+");
+  backoff.record(8, 8);
+  EXPECT_EQ(triesAfter(backoff, 1), "+");
+  backoff.record(1, 8);
+  EXPECT_EQ(triesAfter(backoff, 2), ".+");
+  LineScorerBackoff none(false);
+  EXPECT_EQ(triesAfter(none, 10), "..........");
+}
+
 }  // namespace

@@ -156,6 +156,8 @@ def main():
     # built here: their mutants would all survive.
     other = ("/posix/", "_posix.cc") if os.name == "nt" else ("/windows/", "_windows.cc")
     other += ("/web/", "_web.cc")
+    # WebAssembly's SIMD is built for the page alone (Emscripten).
+    other += ("_wasm.cc",)
     files = args.files or sorted(f for f in glob.glob(os.path.join(ROOT, "src", "**", "*"),
                                                       recursive=True)
                                  if os.path.isfile(f) and f.endswith((".cc", ".h"))

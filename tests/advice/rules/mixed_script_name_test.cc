@@ -69,6 +69,13 @@ TEST(MixedScriptName, IsToldWithTheLetterThatLooksLikeAnother) {
        "letters with the Cyrillic \"\xD0\xB5\" (U+0435), which looks like the Latin \"e\"" +
            told + "\nhint: write the name in one alphabet\n",
        "P\xD0\xB5\xD0\x96y 3.00\n"},
+      // A Cyrillic word with a Latin letter that looks like none of its
+      // letters (f): no look-alike, none told.
+      {"1\n\xD0\x98\xD0\xB2"
+       "f\xD0\xBD 1 2 3 4 5\n",
+       "",
+       "\xD0\x98\xD0\xB2"
+       "f\xD0\xBD 3.00\n"},
       // Of one alphabet each, or of two in words of their own, accents, a
       // tab between the words, CR LF: none told.
       {"4\r\n\xD0\x9F\xD1\x91\xD1\x82\xD1\x80\t1 2 3 4 5\r\nIvan_\xD0\x9F\xD0\xB5\xD1\x82\xD1\x80"

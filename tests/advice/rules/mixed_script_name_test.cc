@@ -118,6 +118,8 @@ TEST(MixedScriptName, ItsEditGivesTheContestMeant) {
     std::string contest, meant;
   } cases[] = {
       {"2\nBob 1 2 3 4 5\n\xD0\x90nn 9 8 7 6 5\n", "2\nBob 1 2 3 4 5\nAnn 9 8 7 6 5\n"},
+      // The word that mixes them before another of the name's, kept as it is.
+      {"2\n\xD0\x90nn_Lee 9 8 7 6 5\nBob 1 2 3 4 5\n", "2\nAnn_Lee 9 8 7 6 5\nBob 1 2 3 4 5\n"},
       // "Olaf" with a Greek Ο and a Cyrillic а, on the count's line.
       {"1 \xCE\x9Fl\xD0\xB0"
        "f 1 2 3 4 5\n",

@@ -62,6 +62,12 @@ TEST(MixedScriptName, IsToldWithTheLetterThatLooksLikeAnother) {
            told + "\nhint: write the name in one alphabet\n",
        "\xD0\x98\xD0\xB2"
        "a\xD0\xBD 3.00\n"},
+      // "quinn" with the Cyrillic ԛ (U+051B), of the last of their lead bytes.
+      {"1\n\xD4\x9Buinn 1 2 3 4 5\n",
+       "warning: corvanta.dat:2: the name of contestant 1, \"\xD4\x9Buinn\", mixes Latin letters "
+       "with the Cyrillic \"\xD4\x9B\" (U+051B), which looks like the Latin \"q\"" +
+           told + "\nhint: write line 2 as \"quinn 1 2 3 4 5\"\n",
+       "\xD4\x9Buinn 3.00\n", "write the name as \"quinn\""},
       // A Latin word with a Cyrillic letter that looks like none (Ж): told,
       // but which letter was meant is not plain.
       {"1\nP\xD0\xB5\xD0\x96y 1 2 3 4 5\n",

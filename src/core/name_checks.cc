@@ -67,7 +67,9 @@ void InvisibleNames::blockRead(const WordScanner& scanner) {
     }
   }
   // (A character cut at the block's end is no candidate in either block.)
-  mayHold_ = (mayHold_ << 1 | (starts_.empty() && !scanner.beyondAscii() ? 0 : 1)) & 3;
+  if (!starts_.empty() || scanner.beyondAscii()) {
+    mayHoldBefore_ = scanner.blockStart() + static_cast<std::int64_t>(size);
+  }
   std::sort(starts_.begin(), starts_.end());
   if (!starts_.empty()) nextAt_ = starts_[0];
 }

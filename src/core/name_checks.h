@@ -37,9 +37,10 @@ class InvisibleNames final : public BlockObserver {
   // lies in it; passes over those before its end.
   void noteInBlock(std::string_view name, std::int32_t contestant);
   // Hands `name`, read at `offset` (perhaps across blocks), on if it holds one:
-  // looked at only where this block or the one before may hold one.
+  // looked at only where a block it lies in may hold one (however many
+  // blocks it spans: small blocks are read too).
   void note(std::string_view name, std::int64_t offset, std::int32_t contestant) {
-    if (mayHold_ != 0) noteHeld(name, offset, contestant);
+    if (mayHoldBefore_ > offset) noteHeld(name, offset, contestant);
   }
 
   // Hands `name`, read at `offset`, to the reporter if it is decorated as
@@ -56,8 +57,9 @@ class InvisibleNames final : public BlockObserver {
   std::vector<std::size_t> starts_;  // in the block, in order
   std::size_t nextStart_ = 0;        // the next of them, at nextAt_
   std::size_t nextAt_ = SIZE_MAX;
-  // Bit 0: this block may hold such a character; bit 1: the one before.
-  unsigned mayHold_ = 0;
+  // The end of the last block read that may hold such a character (0 for
+  // none yet): a name that starts before it may lie in that block.
+  std::int64_t mayHoldBefore_ = 0;
   std::int64_t lastNoted_ = -1;   // where the last name noted starts
   std::int64_t lastListed_ = -1;  // where the last name noteListed() looked at starts
 };

@@ -42,6 +42,13 @@ TEST(MixedScriptName, IsToldWithTheLetterThatLooksLikeAnother) {
        "with the Cyrillic \"\xD0\x90\" (U+0410), which looks like the Latin \"A\"" +
            told + "\nhint: write line 2 as \"Ann 9 8 7 6 5\"\n",
        "\xD0\x90nn 7.00\nBob 3.00\n", "write the name as \"Ann\""},
+      // "Аnn_Lee": a name longer than the smallest blocks, whose mixed
+      // word lies blocks before the name's end.
+      {"1\n\xD0\x90nn_Lee 9 8 7 6 5\n",
+       "warning: corvanta.dat:2: the name of contestant 1, \"\xD0\x90nn_Lee\", mixes Latin "
+       "letters with the Cyrillic \"\xD0\x90\" (U+0410), which looks like the Latin \"A\"" +
+           told + "\nhint: write line 2 as \"Ann_Lee 9 8 7 6 5\"\n",
+       "\xD0\x90nn_Lee 7.00\n", "write the name as \"Ann_Lee\""},
       // "Olga" with a Greek Ο (U+039F), the first on the count's line, which
       // its line keeps; and two more, the next on line 3.
       {"3 \xCE\x9Flga 1 2 3 4 5\nEm\xD0\xB0 1 1 1 1 1\nK\xD0\xB0te 2 2 2 2 2\n",

@@ -1902,11 +1902,17 @@ TEST(EndToEnd, ALinkThatGoesAsItIsFollowedIsAChange) {
     writeFile(dir / "real", kOldResults);
     std::filesystem::create_symlink("real", dir / "results.dat");
     RunOptions options;
+    // Only results.dat's readlink: a sanitizer's own look at the program's
+    // name must not fail.
     options.wrapper = {"strace",
                        "-f",
-                       "-qq",
+                       "--quiet=all",
                        "-o",
                        "/dev/null",
+                       "-P",
+                       "results.dat",
+                       "-P",
+                       dir / "results.dat",
                        "-e",
                        std::string("inject=readlink:error=") + error};
     options.environment = {kNoLeakCheckUnderPtrace};

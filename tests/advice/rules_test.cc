@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "contest_run.h"
+#include "every_read.h"
 #include "proposed_edit.h"
 #include "text_conventions.h"
 #include "whitespace_map.h"
@@ -314,28 +315,9 @@ TEST(ControlCharacterName, IsToldWithTheCharacterEscapedAndTheBytesKept) {
                      "C\xED\xB0\x80y 3.00\n"});
   }
   for (const ControlCase& c : cases) {
-    SCOPED_TRACE(c.contest);
-    for (const NamedWhitespaceMapper& mapper : whitespaceMappers()) {
-      for (std::size_t blockSize : {1, 2, 3, 5, 1 << 16}) {
-        SCOPED_TRACE(std::string(mapper.name) + " " + std::to_string(blockSize));
-        StringSource source(c.contest);
-        StringSink results;
-        RunSettings settings;
-        settings.blockSize = blockSize;
-        settings.mapWhitespace = mapper.map;
-        const RunOutcome outcome = runContest(source, results, settings);
-        EXPECT_EQ(outcome.status, 0);
-        // In blocks smaller than a line, the name's line may not be held
-        // whole, nor then mended.
-        const std::string text = outcome.findings.text();
-        if (blockSize < 1 << 16 && text != c.warnings) {
-          EXPECT_EQ(text, withoutHints(c.warnings));
-        } else {
-          EXPECT_EQ(text, c.warnings);
-        }
-        EXPECT_EQ(results.bytes, c.results);
-      }
-    }
+    // In blocks smaller than a line, the name's line may not be held
+    // whole, nor then mended.
+    expectEveryReadWarns(c.contest, c.warnings, withoutHints(c.warnings), c.results);
   }
 }
 

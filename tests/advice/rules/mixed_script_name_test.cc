@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "contest_run.h"
+#include "every_read.h"
 #include "whitespace_map.h"
 
 namespace {
@@ -99,28 +100,9 @@ TEST(MixedScriptName, IsToldWithTheLetterThatLooksLikeAnother) {
        "\xD0\xB2 3.00\nJos\xC3\xA9 3.00\n\xCE\x9F\xCE\xBB\xCE\xB3\xCE\xB1 3.00\n"},
   };
   for (const MixCase& c : cases) {
-    SCOPED_TRACE(c.contest);
-    for (const NamedWhitespaceMapper& mapper : whitespaceMappers()) {
-      for (std::size_t blockSize : {1, 2, 3, 5, 1 << 16}) {
-        SCOPED_TRACE(std::string(mapper.name) + " " + std::to_string(blockSize));
-        StringSource source(c.contest);
-        StringSink results;
-        RunSettings settings;
-        settings.blockSize = blockSize;
-        settings.mapWhitespace = mapper.map;
-        const RunOutcome outcome = runContest(source, results, settings);
-        EXPECT_EQ(outcome.status, 0);
-        // In blocks smaller than a line, the name's line may not be held
-        // whole, nor then written.
-        const std::string text = outcome.findings.text();
-        if (blockSize < 1 << 16 && text != c.warnings) {
-          EXPECT_EQ(text, withHint(c.warnings, c.unheldHint));
-        } else {
-          EXPECT_EQ(text, c.warnings);
-        }
-        EXPECT_EQ(results.bytes, c.results);
-      }
-    }
+    // In blocks smaller than a line, the name's line may not be held
+    // whole, nor then written.
+    expectEveryReadWarns(c.contest, c.warnings, withHint(c.warnings, c.unheldHint), c.results);
   }
 }
 

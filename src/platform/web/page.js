@@ -178,7 +178,6 @@
   }
 
   function scored(message, name) {
-    if (!spare) spare = makeWorker();  // for the next contest, while this one shows
     report.hidden = false;
     told.className = message.status === 0 ? 'good' : 'broken';
     let text = message.err;
@@ -194,6 +193,8 @@
     if (message.status !== 0) showWorking(false);
     showMending(JSON.parse(message.diagnostics), message.status === 0);
     told.focus();
+    // The next contest's worker, made once this one shows (making one takes a few ms).
+    setTimeout(() => spare || (spare = makeWorker()));
   }
 
   // The rows asked of the worker, once it answers.

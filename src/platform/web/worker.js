@@ -5,24 +5,27 @@
 (function () {
   'use strict';
   const reader = new FileReaderSync();
-  const kSlice = 16 << 20;  // read from the file at a time, for a pass (fewer reads are faster)
+  const kSlice = 8 << 20;  // read from the file at a time, for a pass
   const kFirstSlice = 1 << 20;  // a pass's first, which the scorer waits for (see sliceEnd)
+  const kAhead = 4;  // a pass's slices asked for at once: the browser reads them side by side
   const kRowSlice = 64 << 10;  // for a row read again
   let file = null;
   let slice = null;  // the bytes read last, and where in the file they start
   let sliceAt = 0;
-  let ahead = null;  // the slice asked for next in a pass: where it starts, and its bytes to come
+  let ahead = [];  // the slices asked for next in a pass: where each starts, and its bytes to come
   let told = -1;  // the last percent told
   let results = null;  // a Blob, made of the pieces
   let pieces = [];
-  const kPiece = 16 << 20;
+  const kPiece = 4 << 20;  // handed over as it fills: what is left at the end is short
   let gathered = new Uint8Array(kPiece);
   let gatheredSize = 0;
   let run = 0;  // the scorer's run, once scored
   let ready = false;
   const waiting = [];
 
+  let warming = false;  // scoring the made-up contest of warmUp(), which tells nothing
   function progress(stage, at) {
+    if (warming) return;
     const percent = file.size > 0 ? Math.floor((100 * at) / file.size) : 100;
     if (percent !== told) {
       told = percent;
@@ -30,8 +33,9 @@
     }
   }
 
-  // A pass's slices are read by a worker of its own, the next while the
-  // scorer takes this one, and handed over (not copied); the scorer waits
+  // A pass's slices are read by a worker of its own, the next few while the
+  // scorer takes this one (one read at a time goes at a third of the speed
+  // of four side by side), and handed over (not copied); the scorer waits
   // for each where it is not there yet (its run is paused, not this
   // worker's thread, so that the browser can give the slices taken back).
   // Where a worker cannot start one, the slices are read here.
@@ -44,16 +48,11 @@
     }
   }
   function readAhead() {
-    const reader = new FileReaderSync();
     onmessage = function (event) {
       const asked = event.data;
-      let bytes = null;
-      try {
-        bytes = reader.readAsArrayBuffer(asked.file.slice(asked.at, asked.end));
-      } catch (error) {
-        // bytes stays null: the file cannot be read.
-      }
-      postMessage({ id: asked.id, bytes: bytes }, bytes ? [bytes] : []);
+      asked.file.slice(asked.at, asked.end).arrayBuffer().then(
+          (bytes) => postMessage({ id: asked.id, bytes: bytes }, [bytes]),
+          () => postMessage({ id: asked.id, bytes: null }));  // the file cannot be read
     };
   }
   let lastAsked = 0;
@@ -123,9 +122,16 @@
         sliceAt = at;
         return slice.length === 0 ? 0 : fromSlice(data, size, at, stage);
       }
-      const end = sliceEnd(at);
-      const coming = ahead && ahead.at === at ? ahead.bytes : readLater(at, end);
-      ahead = end < file.size ? { at: end, bytes: readLater(end, sliceEnd(end)) } : null;
+      if (!ahead.length || ahead[0].at !== at) {
+        ahead = [{ at: at, bytes: readLater(at, sliceEnd(at)) }];
+      }
+      const coming = ahead.shift().bytes;
+      while (ahead.length < kAhead) {
+        const next = ahead.length ? ahead[ahead.length - 1].at : at;
+        const from = sliceEnd(next);
+        if (from >= file.size) break;
+        ahead.push({ at: from, bytes: readLater(from, sliceEnd(from)) });
+      }
       return Asyncify.handleSleep(function (wakeUp) {
         coming.then(function (bytes) {
           if (!bytes) return wakeUp(-1);
@@ -224,7 +230,7 @@
   async function score(message) {
     file = message.file;
     slice = null;
-    ahead = null;
+    ahead = [];
     told = -1;
     results = null;
     pieces = [];
@@ -296,9 +302,31 @@
   Module.onAbort = function (what) {
     postMessage({ type: 'failed', message: String(what) });
   };
+  // The browser compiles the scorer quickly at first and fully only the
+  // code that has run for a while: a made-up contest scored as the worker
+  // starts has its busy loops compiled fully before a contest is chosen
+  // (a million contestants chosen first took 0.08 s, after this 0.06 s).
+  async function warmUp() {
+    const lines = ['20000'];
+    for (let i = 0; i < 20000; ++i) lines.push('Warm' + i + ' 9.5 8 7.25 6.5 ' + (i % 11));
+    warming = true;
+    file = new Blob([lines.join('\n') + '\n']);
+    const name = textInMemory('warm-up');
+    try {
+      _freePageRun(await call('scoreContestPage', [name, 0]));
+    } finally {
+      _free(name);
+      warming = false;
+      file = null;
+      slice = null;
+      ahead = [];
+    }
+  }
+
   function start() {
     ready = true;
     postMessage({ type: 'ready' });
+    answered = warmUp().catch(() => {});
     while (waiting.length) queue(waiting.shift());
   }
   if (runtimeInitialized) start();

@@ -7,7 +7,9 @@
   const reader = new FileReaderSync();
   const kSlice = 8 << 20;  // read from the file at a time, for a pass
   const kFirstSlice = 1 << 20;  // a pass's first, which the scorer waits for (see sliceEnd)
-  const kAhead = 4;  // a pass's slices asked for at once: the browser reads them side by side
+  // The scoring's slices asked for at once: the browser reads them side by
+  // side, faster, but holds more meanwhile; a pass for the table asks one.
+  const kAhead = 4;
   const kRowSlice = 64 << 10;  // for a row read again
   let file = null;
   let slice = null;  // the bytes read last, and where in the file they start
@@ -126,7 +128,7 @@
         ahead = [{ at: at, bytes: readLater(at, sliceEnd(at)) }];
       }
       const coming = ahead.shift().bytes;
-      while (ahead.length < kAhead) {
+      while (ahead.length < (stage === 0 ? kAhead : 1)) {
         const next = ahead.length ? ahead[ahead.length - 1].at : at;
         const from = sliceEnd(next);
         if (from >= file.size) break;

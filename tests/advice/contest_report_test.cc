@@ -419,6 +419,14 @@ TEST(DescribeContestMistake, ShowsTheLineTheWordAndAdviceWhereTheCauseIsClear) {
        "      | ^~~~~~\n"
        "hint: fields are separated by spaces, not by commas or semicolons as in a spreadsheet's "
        "CSV export: write line 1 as \"2\"\n"},
+      // An export with no count whose first row is empty: the count goes on that row.
+      {",,,,,\nDana,9.5,8,7,6.5,10\nLee,5,5,5,5,5\n",
+       "contest-scorer: corvanta.dat:1: the number of contestants must be a whole number, not "
+       "\",,,,,\"\n"
+       "    1 | ,,,,,\n"
+       "      | ^~~~~\n"
+       "hint: line 1 is an empty row of a spreadsheet's CSV export, and the number of contestants "
+       "goes there: write line 1 as \"2\"\n"},
       {"2\rDana 9.5 8 7 6.5 10\rLee 5 x 5 5 5\r",
        "contest-scorer: corvanta.dat:3: contestant 2 (\"Lee\"): score 2 of 5 is \"x\", which is "
        "not a number\n"

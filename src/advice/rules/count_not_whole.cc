@@ -78,6 +78,25 @@ ShownHint csvWithoutCount(const ContestMistake& error, const MistakeContext& fou
           {*row.edit, count}};
 }
 
+// A spreadsheet's CSV export without its count, whose first line is an
+// empty row (",,,,,"): that line written as the count of the rows after it
+// (each told in the next run), which is where the count goes.
+ShownHint emptyRowForCount(const ContestMistake& error, const MistakeContext& found) {
+  if (!looksLikeCsv(error.word) || !found.readAll || !found.wholeLineKept ||
+      found.line != found.firstWordLine || error.countAfter || found.file.contestants <= 0 ||
+      !looseFields(found.wholeLine).empty()) {
+    return {};
+  }
+  const ProposedEdit count{ProposedEdit::Kind::kWriteLine, found.line,
+                           std::to_string(found.file.contestants), ""};
+  if (!isRightEdit(count, found.held, found.file)) return {};
+  return {"line " + std::to_string(found.line) +
+              " is an empty row of a spreadsheet's CSV export, and the number of contestants "
+              "goes there: " +
+              inWords(count),
+          {count}};
+}
+
 // A file whose count stands alone on the last line, after its one line of
 // contestants, which the reading took for column titles before the count:
 // that line deleted, and the count of the contestants on the first line
@@ -165,6 +184,7 @@ MistakeWords describe(const ContestMistake& error) {
   if (pasted.text.empty()) pasted = linesBeforeCount(found);
   if (pasted.text.empty()) pasted = countAtEnd(error, found);
   if (pasted.text.empty()) pasted = csvWithoutCount(error, found);
+  if (pasted.text.empty()) pasted = emptyRowForCount(error, found);
   if (!pasted.text.empty()) {
     return {"the number of contestants must be a whole number, not " + quotedWord(error.word),
             pasted};

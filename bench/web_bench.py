@@ -2,13 +2,13 @@
 """The page in headless Chromium against the native Linux run on the same
 contests, 1,000,000 and 10,000,000 contestants and one of a gigabyte: prints
 for each the native run's time and peak memory, and the page's time from the
-file chosen to the results saved (and to the table shown), the longest the
-page's own thread was held meanwhile, and the peak memory of Chromium's
-processes (the page's renderer, which holds the worker, and the browser,
-which holds results.dat's Blob). Each size in a fresh browser, so that the
-peaks are its own.
+file chosen to the Save link shown (timed in the page, and as WebDriver sees
+it) and to the table shown, the longest the page's own thread was held
+meanwhile, and the peak memory of Chromium's processes (the page's renderer,
+which holds the worker, and the browser, which holds results.dat's Blob).
+Each size in a fresh browser, so that the peaks are its own.
 
-Usage: bench/web_bench.py build-web/contest-scorer.html build-test/contest-scorer [RUNS]
+Usage: bench/web_bench.py build-web/contest-scorer.html build/contest-scorer [RUNS]
 """
 import os
 import statistics
@@ -30,6 +30,22 @@ setInterval(() => {
   last = now;
 }, 10);
 """
+# The page's own times, from the chooser's change to the Save link shown:
+# what an organiser waits for, without WebDriver's round trips and polling.
+LINK_PROBE = """
+window.chosenAt = 0;
+window.linkedAt = [];
+document.addEventListener('change', (event) => {
+  if (event.target.id === 'contest') window.chosenAt = performance.now();
+}, true);
+new MutationObserver(() => {
+  const save = document.getElementById('save');
+  if (/^blob:/.test(save.getAttribute('href')) && !save.hidden) {
+    window.linkedAt.push(performance.now());
+  }
+}).observe(document,
+           { subtree: true, attributes: true, attributeFilter: ['href', 'hidden'] });
+"""
 
 
 def write_contest(path, count):
@@ -41,16 +57,18 @@ def write_contest(path, count):
 
 
 def native(scorer, folder):
-    """The native run's seconds and peak resident memory, in MB."""
-    probe = ("import resource, subprocess, sys, time\n"
-             "t = time.perf_counter()\n"
-             "subprocess.run(sys.argv[1:], stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL)\n"
-             "print(time.perf_counter() - t, "
-             "resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss / 1024)\n")
-    done = subprocess.run([sys.executable, "-c", probe, scorer], cwd=folder, check=True,
-                          capture_output=True, text=True)
-    took, peak = done.stdout.split()
-    return float(took), float(peak)
+    """The native run's seconds and peak resident memory, in MB (by
+    /usr/bin/time, which measures the program alone: a child of Python's
+    keeps the forked Python's peak through the exec)."""
+    started = time.perf_counter()
+    subprocess.run([scorer], cwd=folder, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                   check=True)
+    took = time.perf_counter() - started
+    with tempfile.NamedTemporaryFile("r") as report:
+        subprocess.run(["/usr/bin/time", "-o", report.name, "-f", "%M", scorer], cwd=folder,
+                       stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, check=True)
+        peak = int(report.read().split()[-1]) / 1024
+    return took, peak
 
 
 def chromium_peaks(service_pid):
@@ -85,15 +103,19 @@ def in_page(path, runs, scratch):
     os.makedirs(downloads, exist_ok=True)
     driver = web_page_test.browser(downloads)
     try:
-        page = web_page_test.Page(driver, downloads, before=PAUSE_PROBE)
+        page = web_page_test.Page(driver, downloads, before=PAUSE_PROBE + LINK_PROBE)
         loaded = chromium_peaks(driver.service.process.pid)
-        saved, tabled, scoring, pauses = [], [], [], []
+        time.sleep(1)  # as an organiser takes a moment to choose
+        saved, linked, tabled, scoring, pauses = [], [], [], [], []
         first = None
         for _ in range(runs):
             driver.execute_script("window.longestPause = 0")
             started = time.perf_counter()
             note = page.choose(path)
             saved.append(time.perf_counter() - started)
+            linked.append(driver.execute_script(
+                "return (window.linkedAt.find((t) => t > window.chosenAt) - window.chosenAt)"
+                " / 1000"))
             if not note.startswith("Scored "):
                 raise AssertionError(note)
             scoring.append(float(note.split(", in ")[1].split(" ms")[0]) / 1000)
@@ -105,8 +127,8 @@ def in_page(path, runs, scratch):
             first = first or chromium_peaks(driver.service.process.pid)
     finally:
         driver.quit()
-    return (statistics.median(saved), statistics.median(scoring), statistics.median(tabled),
-            max(pauses), loaded, first)
+    return (statistics.median(saved), statistics.median(linked), linked[0],
+            statistics.median(scoring), statistics.median(tabled), max(pauses), loaded, first)
 
 
 def main():
@@ -126,11 +148,14 @@ def main():
             took = statistics.median(t for t, _ in runs_native)
             peak = max(p for _, p in runs_native)
             results = os.path.getsize(os.path.join(scratch, "results.dat"))
-            saved, scoring, tabled, pause, loaded, peaks = in_page(path, times, scratch)
+            saved, linked, first, scoring, tabled, pause, loaded, peaks = in_page(path, times,
+                                                                                  scratch)
         print("%s (%d contestants, %.1f MB), median of %d:" % (what, count, size / 1e6, times))
         print("  native run (the whole process):        %7.3f s   peak %7.1f MB" % (took, peak))
-        print("  page, chosen to results.dat's link:    %7.3f s   (%.1fx native)"
-              % (saved, saved / took))
+        print("  page, chosen to results.dat's link:    %7.3f s   (%.1fx native; the first "
+              "after the page loaded, %.3f s, %.1fx)" % (linked, linked / took, first,
+                                                         first / took))
+        print("  the same, as WebDriver sees it:        %7.3f s   (with its round trips)" % saved)
         print("  page, the scoring alone (in the worker): %5.3f s   (%.1fx native)"
               % (scoring, scoring / took))
         print("  page, chosen to the table shown:       %7.3f s" % tabled)

@@ -1,5 +1,5 @@
 // The page's contest and results pass through JavaScript: the file is read
-// in slices of the File the organiser chose (FileReaderSync, in the worker),
+// in slices of the File the organiser chose (read by the worker),
 // and results.dat's bytes are handed out as they are written, to become a
 // Blob, so that neither is ever whole in the module's memory.
 #ifndef CONTEST_SCORER_PAGE_IO_H_

@@ -8,10 +8,11 @@ table against results.dat (places, the dropped scores), its orders, search,
 copy and print; every edit a hint proposes applied by its button until the
 contest scores, and the mended corvanta.dat scored by the Linux build; the
 same file chosen twice; the report on a phone's width and in dark mode; a
-failure and a cancel leave nothing of the contest before. The page makes
-no request but for itself.
+failure and a cancel leave nothing of the contest before; a browser whose
+workers cannot start workers gives the same bytes. The page makes no
+request but for itself.
 
-Usage: web_page_test.py PAGE.html [LINUX_SCORER]
+Usage: web_page_test.py PAGE.html [LINUX_SCORER [TEST...]]
 Without LINUX_SCORER (or where it is missing) the Linux build is made from
 the same sources. Screenshots of a good and a broken run are left beside the
 page (page-good.png, page-broken.png).
@@ -33,7 +34,7 @@ from selenium.webdriver.common.by import By
 from selenium.webdriver.support.ui import Select, WebDriverWait
 
 PAGE = os.path.abspath(sys.argv[1]) if len(sys.argv) > 1 else ""
-LINUX = sys.argv[2] if len(sys.argv) > 2 else ""
+LINUX = os.path.abspath(sys.argv[2]) if len(sys.argv) > 2 else ""
 
 
 def linux_build():
@@ -147,6 +148,17 @@ FAILING_WORKER = """
       }
     }
   };
+})();
+"""
+
+# Workers that cannot start workers of their own (as in browsers before
+# nested workers): the scorer's worker then reads the slices and makes the
+# Blobs itself.
+NO_NESTED_WORKERS = """
+(() => {
+  const made = URL.createObjectURL;
+  URL.createObjectURL = (blob) => made(blob.type !== 'text/javascript' ? blob :
+      new Blob(['self.Worker = undefined;\\n', blob], { type: blob.type }));
 })();
 """
 
@@ -366,6 +378,20 @@ class WebPageTest(unittest.TestCase):
                 page.wait_for_table()
                 self.assertEqual(page.element("save").rect, where, "the Save link moved")
                 self.assertTrue(page.save() == results, "results.dat differs")
+
+    def test_workers_that_cannot_start_workers_give_the_same_bytes(self):
+        page = Page(self.driver, self.downloads, before=NO_NESTED_WORKERS)
+        self.assertTrue(self.driver.execute_script("return !!window.Worker"))
+        for what, contest in (("a million contestants", CONTESTS["a million contestants"]),
+                              ("broken", CONTESTS["broken"])):
+            with self.subTest(what):
+                status, results, err, out, _ = console_run(self.scorer, contest)
+                page.choose(self.contest_file(contest))
+                self.assertEqual(page.told(), err + out)
+                if status == 0:
+                    self.assertTrue(page.save() == results, "results.dat differs")
+                    page.wait_for_table()
+                    self.assertEqual(page.element("table").text.count("Contestant"), 100)
 
     def test_windows_line_ends_for_notepad(self):
         page = Page(self.driver, self.downloads)
@@ -608,4 +634,4 @@ class WebPageTest(unittest.TestCase):
 if __name__ == "__main__":
     if not PAGE:
         sys.exit(__doc__)
-    unittest.main(argv=[sys.argv[0], "-v"])
+    unittest.main(argv=[sys.argv[0], "-v"] + sys.argv[3:])

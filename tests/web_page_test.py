@@ -10,7 +10,8 @@ contest scores, and the mended corvanta.dat scored by the Linux build; the
 same file chosen twice; the report on a phone's width and in dark mode; a
 failure and a cancel leave nothing of the contest before; a browser whose
 workers cannot start workers gives the same bytes. The page makes no
-request but for itself.
+request but for itself. Results that the browser cannot keep are said, and
+no link offered.
 
 Usage: web_page_test.py PAGE.html [LINUX_SCORER [TEST...]]
 Without LINUX_SCORER (or where it is missing) the Linux build is made from
@@ -159,6 +160,18 @@ NO_NESTED_WORKERS = """
   const made = URL.createObjectURL;
   URL.createObjectURL = (blob) => made(blob.type !== 'text/javascript' ? blob :
       new Blob(['self.Worker = undefined;\\n', blob], { type: blob.type }));
+})();
+"""
+
+# A browser that does not keep results.dat's Blob (as Chromium does not
+# past some hundreds of megabytes): reading it fails.
+RESULTS_NOT_KEPT = """
+(() => {
+  const made = URL.createObjectURL;
+  const broken = 'Blob.prototype.arrayBuffer = () => ' +
+      'Promise.reject(new DOMException("not kept", "NotReadableError"));\\n';
+  URL.createObjectURL = (blob) => made(blob.type !== 'text/javascript' ? blob :
+      new Blob([broken, blob], { type: blob.type }));
 })();
 """
 
@@ -392,6 +405,17 @@ class WebPageTest(unittest.TestCase):
                     self.assertTrue(page.save() == results, "results.dat differs")
                     page.wait_for_table()
                     self.assertEqual(page.element("table").text.count("Contestant"), 100)
+
+    def test_results_the_browser_cannot_keep_are_said_and_not_offered(self):
+        page = Page(self.driver, self.downloads, before=RESULTS_NOT_KEPT)
+        _, _, err, out, _ = console_run(self.scorer, CONTESTS["valid"])
+        note = page.choose(self.contest_file(CONTESTS["valid"]))
+        self.assertRegex(note, r"^Scored corvanta.dat, in \d+ ms, in this browser, but results.dat "
+                               r"\(1 kB\) is more than this browser keeps to save: ")
+        self.assertIsNone(page.link())
+        self.assertEqual(page.told(), err, "the completion message, with nothing to save")
+        page.wait_for_table()
+        self.assertEqual(len(page.driver.find_elements(By.CSS_SELECTOR, "#results tbody tr")), 3)
 
     def test_windows_line_ends_for_notepad(self):
         page = Page(self.driver, self.downloads)

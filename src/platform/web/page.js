@@ -181,15 +181,21 @@
     report.hidden = false;
     told.className = message.status === 0 ? 'good' : 'broken';
     let text = message.err;
-    if (message.status === 0) {
+    if (message.results) {
       results = URL.createObjectURL(message.results);
       save.href = results;
       save.hidden = false;
       text += message.out;  // once the results can be saved
     }
     told.textContent = text;
-    say((message.status === 0 ? 'Scored ' : 'Not scored: ') + name + ', in ' +
-        Math.round(message.took) + ' ms, in this browser.');
+    let note = (message.status === 0 ? 'Scored ' : 'Not scored: ') + name + ', in ' +
+               Math.round(message.took) + ' ms, in this browser.';
+    if (message.unkept) {
+      note = note.slice(0, -1) + ', but results.dat (' + sizeOf(message.unkept) + ') is more ' +
+             'than this browser keeps to save: the table below shows the results, and the ' +
+             'console program contest-scorer writes results.dat of any size.';
+    }
+    say(note);
     if (message.status !== 0) showWorking(false);
     showMending(JSON.parse(message.diagnostics), message.status === 0);
     told.focus();

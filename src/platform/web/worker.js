@@ -216,6 +216,14 @@
     });
   }
 
+  // True if the browser kept all of `blob`'s bytes: past what it keeps of
+  // Blobs (Chromium: some hundreds of megabytes, by the machine's memory)
+  // a Blob is made all the same, and only reading it fails.
+  function kept(blob) {
+    if (blob.size === 0) return Promise.resolve(true);
+    return blob.slice(blob.size - 1).arrayBuffer().then(() => true, () => false);
+  }
+
   // A copy of `text` in the module's memory, to be freed.
   function textInMemory(text) {
     const size = lengthBytesUTF8(text) + 1;
@@ -243,9 +251,14 @@
     run = await call('scoreContestPage', [name, message.windowsLineEnds ? 1 : 0]);
     _free(name);
     const status = _pageRunStatus(run);
+    let unkept = 0;  // the size of results.dat where the browser could not keep it
     if (status === 0) {
       results = await fold();
       if (!results) throw new Error('the results could not be kept');
+      if (!(await kept(results))) {
+        unkept = results.size;
+        results = null;
+      }
     }
     postMessage({
       type: 'scored',
@@ -254,6 +267,7 @@
       err: UTF8ToString(_pageRunErr(run)),
       diagnostics: UTF8ToString(_pageRunDiagnostics(run)),
       results: status === 0 ? results : null,
+      unkept: unkept,
       took: performance.now() - started,
     });
     results = null;

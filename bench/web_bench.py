@@ -32,6 +32,7 @@ setInterval(() => {
 """
 # The page's own times, from the chooser's change to the Save link shown:
 # what an organiser waits for, without WebDriver's round trips and polling.
+# (Where results.dat is more than the browser keeps, to the note saying so.)
 LINK_PROBE = """
 window.chosenAt = 0;
 window.linkedAt = [];
@@ -40,11 +41,14 @@ document.addEventListener('change', (event) => {
 }, true);
 new MutationObserver(() => {
   const save = document.getElementById('save');
-  if (/^blob:/.test(save.getAttribute('href')) && !save.hidden) {
+  const note = document.getElementById('note');
+  // Where results.dat is more than the browser keeps, the note says so, with no link.
+  if ((/^blob:/.test(save.getAttribute('href')) && !save.hidden) ||
+      (note && note.textContent.includes('more than this browser keeps'))) {
     window.linkedAt.push(performance.now());
   }
-}).observe(document,
-           { subtree: true, attributes: true, attributeFilter: ['href', 'hidden'] });
+}).observe(document, { subtree: true, childList: true, attributes: true,
+                       attributeFilter: ['href', 'hidden'] });
 """
 
 
@@ -118,6 +122,7 @@ def in_page(path, runs, scratch):
                 " / 1000"))
             if not note.startswith("Scored "):
                 raise AssertionError(note)
+            kept = "is more than this browser keeps" not in note
             scoring.append(float(note.split(", in ")[1].split(" ms")[0]) / 1000)
             page.wait_for_table()
             tabled.append(time.perf_counter() - started)
@@ -128,7 +133,8 @@ def in_page(path, runs, scratch):
     finally:
         driver.quit()
     return (statistics.median(saved), statistics.median(linked), linked[0],
-            statistics.median(scoring), statistics.median(tabled), max(pauses), loaded, first)
+            statistics.median(scoring), statistics.median(tabled), max(pauses), loaded, first,
+            kept)
 
 
 def main():
@@ -148,8 +154,8 @@ def main():
             took = statistics.median(t for t, _ in runs_native)
             peak = max(p for _, p in runs_native)
             results = os.path.getsize(os.path.join(scratch, "results.dat"))
-            saved, linked, first, scoring, tabled, pause, loaded, peaks = in_page(path, times,
-                                                                                  scratch)
+            (saved, linked, first, scoring, tabled, pause, loaded, peaks,
+             kept) = in_page(path, times, scratch)
         print("%s (%d contestants, %.1f MB), median of %d:" % (what, count, size / 1e6, times))
         print("  native run (the whole process):        %7.3f s   peak %7.1f MB" % (took, peak))
         print("  page, chosen to results.dat's link:    %7.3f s   (%.1fx native; the first "
@@ -164,7 +170,8 @@ def main():
               % loaded)
         print("  and after the first run:                  renderer %6.1f MB, browser %6.1f MB"
               % peaks)
-        print("  (results.dat: %.1f MB)" % (results / 1e6))
+        print("  (results.dat: %.1f MB%s)" % (results / 1e6, "" if kept else
+                                              ", more than the browser keeps to save"))
         sys.stdout.flush()
 
 

@@ -167,11 +167,17 @@ NO_NESTED_WORKERS = """
 # past some hundreds of megabytes): reading it fails.
 RESULTS_NOT_KEPT = """
 (() => {
+  // In the scorer's worker and in those it starts, which make the Blobs.
+  const broken = '(' + (() => {
+    Blob.prototype.text = () => Promise.reject(new DOMException('not kept', 'NotReadableError'));
+    const made = URL.createObjectURL;
+    URL.createObjectURL = (blob) => made(blob.type !== 'text/javascript' ? blob :
+        new Blob([broken, blob], { type: blob.type }));
+  }).toString() + ')();\\n';
   const made = URL.createObjectURL;
-  const broken = 'Blob.prototype.arrayBuffer = () => ' +
-      'Promise.reject(new DOMException("not kept", "NotReadableError"));\\n';
   URL.createObjectURL = (blob) => made(blob.type !== 'text/javascript' ? blob :
-      new Blob([broken, blob], { type: blob.type }));
+      new Blob(['const broken = ' + JSON.stringify(broken) + ';\\n' + broken, blob],
+               { type: blob.type }));
 })();
 """
 
@@ -407,15 +413,21 @@ class WebPageTest(unittest.TestCase):
                     self.assertEqual(page.element("table").text.count("Contestant"), 100)
 
     def test_results_the_browser_cannot_keep_are_said_and_not_offered(self):
-        page = Page(self.driver, self.downloads, before=RESULTS_NOT_KEPT)
         _, _, err, out, _ = console_run(self.scorer, CONTESTS["valid"])
-        note = page.choose(self.contest_file(CONTESTS["valid"]))
-        self.assertRegex(note, r"^Scored corvanta.dat, in \d+ ms, in this browser, but results.dat "
-                               r"\(1 kB\) is more than this browser keeps to save: ")
-        self.assertIsNone(page.link())
-        self.assertEqual(page.told(), err, "the completion message, with nothing to save")
-        page.wait_for_table()
-        self.assertEqual(len(page.driver.find_elements(By.CSS_SELECTOR, "#results tbody tr")), 3)
+        for what, before in (("Blobs made in a worker of their own", RESULTS_NOT_KEPT),
+                             ("Blobs made in the scorer's worker",
+                              NO_NESTED_WORKERS + RESULTS_NOT_KEPT)):
+            with self.subTest(what):
+                page = Page(self.driver, self.downloads, before=before)
+                note = page.choose(self.contest_file(CONTESTS["valid"]))
+                self.assertRegex(note, r"^Scored corvanta.dat, in \d+ ms, in this browser, but "
+                                       r"results.dat \(1 kB\) is more than this browser keeps "
+                                       r"to save: ")
+                self.assertIsNone(page.link())
+                self.assertEqual(page.told(), err, "the completion message, with nothing to save")
+                page.wait_for_table()
+                self.assertEqual(len(self.driver.find_elements(By.CSS_SELECTOR,
+                                                               "#results tbody tr")), 3)
 
     def test_windows_line_ends_for_notepad(self):
         page = Page(self.driver, self.downloads)

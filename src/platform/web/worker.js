@@ -18,6 +18,7 @@
   let told = -1;  // the last percent told
   let results = null;  // a Blob, made of the pieces
   let pieces = [];
+  let checks = [];  // whether the browser kept each piece, to come
   const kPiece = 4 << 20;  // handed over as it fills: what is left at the end is short
   let gathered = new Uint8Array(kPiece);
   let gatheredSize = 0;
@@ -150,15 +151,26 @@
   // The results gather in a buffer, which when full is handed to a worker
   // that makes it a Blob of its own (the browser keeps the Blobs' bytes, not
   // these workers), beside the scoring; the Blobs join in one at the end.
-  // Where a worker cannot start one, the Blobs are made here.
+  // Where a worker cannot start one, the Blobs are made here. Past what the
+  // browser keeps of Blobs (Chromium: some hundreds of megabytes, by the
+  // machine's memory) a Blob is made all the same, and only reading it
+  // fails: a byte of each is read as it is made, to tell.
   function keepResults() {
     let pieces = [];
+    let checks = [];
     onmessage = function (event) {
       if (event.data.bytes) {
-        pieces.push(new Blob([event.data.bytes]));
+        const piece = new Blob([event.data.bytes]);
+        pieces.push(piece);
+        checks.push(piece.slice(piece.size - 1).text().then(() => true, () => false));
       } else {
-        if (event.data.fold) postMessage({ results: new Blob(pieces, { type: 'text/plain' }) });
+        if (event.data.fold) {
+          const whole = new Blob(pieces, { type: 'text/plain' });
+          Promise.all(checks).then((kept) => postMessage({ results: whole,
+                                                          kept: kept.every(Boolean) }));
+        }
         pieces = [];
+        checks = [];
       }
     };
   }
@@ -168,7 +180,7 @@
     keeperWorker.onmessage = function (event) {
       const hand = folded;
       folded = null;
-      hand(event.data.results);
+      hand(event.data);
     };
     keeperWorker.onerror = function (event) {
       event.preventDefault();
@@ -197,31 +209,28 @@
       else bytes = bytes.slice(0, gatheredSize);
       keeperWorker.postMessage({ bytes: bytes }, [bytes]);
     } else {
-      pieces.push(new Blob([gathered.subarray(0, gatheredSize)]));
+      const piece = new Blob([gathered.subarray(0, gatheredSize)]);
+      pieces.push(piece);
+      checks.push(piece.slice(piece.size - 1).text().then(() => true, () => false));
     }
     gatheredSize = 0;
   }
 
-  // results.dat's Blob, to come; null where its pieces were lost.
+  // results.dat's Blob, to come, and whether the browser kept all its
+  // bytes; null where its pieces were lost.
   function fold() {
     keepGathered();
     if (!keeperWorker) {
       const whole = new Blob(pieces, { type: 'text/plain' });
+      const made = checks;
       pieces = [];
-      return Promise.resolve(whole);
+      checks = [];
+      return Promise.all(made).then((kept) => ({ results: whole, kept: kept.every(Boolean) }));
     }
     return new Promise(function (resolve) {
       folded = resolve;
       keeperWorker.postMessage({ fold: true });
     });
-  }
-
-  // True if the browser kept all of `blob`'s bytes: past what it keeps of
-  // Blobs (Chromium: some hundreds of megabytes, by the machine's memory)
-  // a Blob is made all the same, and only reading it fails.
-  function kept(blob) {
-    if (blob.size === 0) return Promise.resolve(true);
-    return blob.slice(blob.size - 1).arrayBuffer().then(() => true, () => false);
   }
 
   // A copy of `text` in the module's memory, to be freed.
@@ -244,6 +253,7 @@
     told = -1;
     results = null;
     pieces = [];
+    checks = [];
     gatheredSize = 0;
     if (keeperWorker) keeperWorker.postMessage({ drop: true });
     const started = performance.now();
@@ -253,12 +263,10 @@
     const status = _pageRunStatus(run);
     let unkept = 0;  // the size of results.dat where the browser could not keep it
     if (status === 0) {
-      results = await fold();
-      if (!results) throw new Error('the results could not be kept');
-      if (!(await kept(results))) {
-        unkept = results.size;
-        results = null;
-      }
+      const made = await fold();
+      if (!made) throw new Error('the results could not be kept');
+      results = made.kept ? made.results : null;
+      if (!made.kept) unkept = made.results.size;
     }
     postMessage({
       type: 'scored',

@@ -10,8 +10,8 @@ contest scores, and the mended corvanta.dat scored by the Linux build; the
 same file chosen twice; the report on a phone's width and in dark mode; a
 failure and a cancel leave nothing of the contest before; a browser whose
 workers cannot start workers gives the same bytes. The page makes no
-request but for itself. Results that the browser cannot keep are said, and
-no link offered.
+request but for itself. Results that the browser cannot keep are said, no
+link offered, and written to a file chosen where the browser can.
 
 Usage: web_page_test.py PAGE.html [LINUX_SCORER [TEST...]]
 Without LINUX_SCORER (or where it is missing) the Linux build is made from
@@ -181,6 +181,25 @@ RESULTS_NOT_KEPT = """
 })();
 """
 
+# A save picker that answers at once with a file of the origin's own (the
+# page served from 127.0.0.1, where the browser gives it private files).
+PICKER = """
+window.showSaveFilePicker = async (options) =>
+  (await navigator.storage.getDirectory()).getFileHandle(options.suggestedName,
+                                                         { create: true });
+"""
+
+# The SHA-256 of the file the picker above gave, as hex.
+PICKED_FILE_DIGEST = """
+const done = arguments[arguments.length - 1];
+(async () => {
+  const file = await (await (await navigator.storage.getDirectory())
+      .getFileHandle('results.dat')).getFile();
+  const digest = await crypto.subtle.digest('SHA-256', await file.arrayBuffer());
+  return [...new Uint8Array(digest)].map((b) => b.toString(16).padStart(2, '0')).join('');
+})().then(done, (error) => done(String(error)));
+"""
+
 
 def contrast(a, b):
     """The contrast ratio of two CSS rgb() colours."""
@@ -230,13 +249,13 @@ def browser(downloads):
 class Page:
     """The page, loaded from disk, and what it shows."""
 
-    def __init__(self, driver, downloads, before=None):
+    def __init__(self, driver, downloads, before=None, url=None):
         self.driver = driver
         self.downloads = downloads
         if before:
             self.injected = driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument",
                                                    {"source": before})["identifier"]
-        driver.get("file://" + PAGE)
+        driver.get(url or "file://" + PAGE)
         if before:
             driver.execute_cdp_cmd("Page.removeScriptToEvaluateOnNewDocument",
                                    {"identifier": self.injected})
@@ -422,12 +441,43 @@ class WebPageTest(unittest.TestCase):
                 note = page.choose(self.contest_file(CONTESTS["valid"]))
                 self.assertRegex(note, r"^Scored corvanta.dat, in \d+ ms, in this browser, but "
                                        r"results.dat \(1 kB\) is more than this browser keeps "
-                                       r"to save: ")
+                                       r"to save as a download: ")
                 self.assertIsNone(page.link())
                 self.assertEqual(page.told(), err, "the completion message, with nothing to save")
                 page.wait_for_table()
                 self.assertEqual(len(self.driver.find_elements(By.CSS_SELECTOR,
                                                                "#results tbody tr")), 3)
+
+    def test_results_more_than_the_browser_keeps_are_written_to_a_chosen_file(self):
+        import functools
+        import hashlib
+        import http.server
+        import threading
+        class Quiet(http.server.SimpleHTTPRequestHandler):
+            def log_message(self, *args):
+                pass
+        handler = functools.partial(Quiet, directory=os.path.dirname(PAGE))
+        server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        threading.Thread(target=server.serve_forever, daemon=True).start()
+        try:
+            url = "http://127.0.0.1:%d/%s" % (server.server_port, os.path.basename(PAGE))
+            page = Page(self.driver, self.downloads, before=RESULTS_NOT_KEPT + PICKER, url=url)
+            for what in ("valid", "a million contestants"):
+                with self.subTest(what):
+                    _, results, err, out, _ = console_run(self.scorer, CONTESTS[what])
+                    note = page.choose(self.contest_file(CONTESTS[what]))
+                    self.assertIn("save it to a file below", note)
+                    self.assertIsNone(page.link())
+                    page.element("save-to-file").click()
+                    note = page.wait_for_note("Saved results.dat", "results.dat was not saved")
+                    self.assertTrue(note.startswith("Saved results.dat ("), note)
+                    self.assertFalse(page.element("save-to-file").is_displayed())
+                    self.assertEqual(page.told(), err + out)
+                    self.assertEqual(self.driver.execute_async_script(PICKED_FILE_DIGEST),
+                                     hashlib.sha256(results).hexdigest())
+        finally:
+            server.shutdown()
+            server.server_close()
 
     def test_windows_line_ends_for_notepad(self):
         page = Page(self.driver, self.downloads)

@@ -16,6 +16,7 @@
   const report = element('report');
   const told = element('told');
   const save = element('save');
+  const saveToFile = element('save-to-file');
   const windowsLineEnds = element('windows');
   const mend = element('mend');
   const mistakes = element('mistakes');
@@ -92,6 +93,7 @@
     told.textContent = '';
     save.hidden = true;
     save.removeAttribute('href');
+    saveToFile.hidden = true;
     if (results) URL.revokeObjectURL(results);
     results = null;
     table.hidden = true;
@@ -152,10 +154,12 @@
   function heard(message, name) {
     if (message.type === 'progress') {
       meter.value = message.percent;
-      const doing = ['Reading and scoring ', 'Preparing the table of ', 'Searching '][message.stage];
+      const doing = ['Reading and scoring ', 'Preparing the table of ', 'Searching ', '',
+                     'Scoring again, to save results.dat, '][message.stage];
       // The table's progress beside it, the note saying the results are ready.
-      if (message.stage === 0) say(doing + name + ': ' + message.percent + '%');
-      else tableNote.textContent = doing + name + ': ' + message.percent + '%';
+      const said = doing + name + ': ' + message.percent + '%';
+      if (message.stage === 0 || message.stage === 4) say(said);
+      else tableNote.textContent = said;
     } else if (message.type === 'scored') {
       scored(message, name);
     } else if (message.type === 'table') {
@@ -172,6 +176,15 @@
     } else if (message.type === 'rows') {
       if (waitingFor && message.asked === waitingFor.asked) waitingFor.resolve(JSON.parse(message.rows));
       waitingFor = null;
+    } else if (message.type === 'written') {
+      saveToFile.disabled = false;
+      if (message.error) {
+        say('results.dat was not saved: ' + message.error + '.');
+      } else {
+        saveToFile.hidden = true;
+        say('Saved results.dat (' + sizeOf(message.size) + ').');
+        told.textContent += message.out;
+      }
     } else if (message.type === 'failed') {
       failed(trouble(name, message.message));
     }
@@ -191,9 +204,15 @@
     let note = (message.status === 0 ? 'Scored ' : 'Not scored: ') + name + ', in ' +
                Math.round(message.took) + ' ms, in this browser.';
     if (message.unkept) {
+      // Where the browser can write a file the organiser chooses, the
+      // results are scored again into it, never whole in the browser.
+      const canWrite = typeof window.showSaveFilePicker === 'function';
+      saveToFile.hidden = !canWrite;
       note = note.slice(0, -1) + ', but results.dat (' + sizeOf(message.unkept) + ') is more ' +
-             'than this browser keeps to save: the table below shows the results, and the ' +
-             'console program contest-scorer writes results.dat of any size.';
+             'than this browser keeps to save as a download: ' +
+             (canWrite ? 'save it to a file below (it is scored again as it is written), or '
+                       : 'the table below shows the results, and ') +
+             'the console program contest-scorer writes results.dat of any size.';
     }
     say(note);
     if (message.status !== 0) showWorking(false);
@@ -558,6 +577,17 @@
   next.addEventListener('click', () => {
     shown.first += kPageRows;
     showRows();
+  });
+  saveToFile.addEventListener('click', async () => {
+    let handle = null;
+    try {
+      handle = await window.showSaveFilePicker({ suggestedName: 'results.dat' });
+    } catch (error) {
+      return;  // no file chosen
+    }
+    saveToFile.disabled = true;
+    say('Saving results.dat…');
+    worker.postMessage({ type: 'write', handle: handle });
   });
   element('copy').addEventListener('click', copyTable);
   element('print').addEventListener('click', () => window.print());

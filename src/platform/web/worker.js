@@ -27,8 +27,14 @@
   const waiting = [];
 
   let warming = false;  // scoring the made-up contest of warmUp(), which tells nothing
+  // Where results.dat is scored again into a file the organiser chose: the
+  // file's stream, its writes to come, how many are queued, and the first error.
+  let sink = null;
+  const kQueued = 4;  // writes queued at most before the scoring waits for them
+  let scored = { name: '', windowsLineEnds: 0 };  // as the contest held was scored
   function progress(stage, at) {
     if (warming) return;
+    if (sink && stage === 0) stage = 4;
     const percent = file.size > 0 ? Math.floor((100 * at) / file.size) : 100;
     if (percent !== told) {
       told = percent;
@@ -135,8 +141,10 @@
         if (from >= file.size) break;
         ahead.push({ at: from, bytes: readLater(from, sliceEnd(from)) });
       }
+      // Results written to a file are let queue up only so far.
+      const drained = sink && sink.queued > kQueued ? sink.pending : null;
       return Asyncify.handleSleep(function (wakeUp) {
-        coming.then(function (bytes) {
+        Promise.all([coming, drained]).then(function ([bytes]) {
           if (!bytes) return wakeUp(-1);
           slice = new Uint8Array(bytes);
           sliceAt = at;
@@ -202,6 +210,17 @@
 
   function keepGathered() {
     if (gatheredSize === 0) return;
+    if (sink) {
+      const bytes = gathered.slice(0, gatheredSize);  // the buffer is filled again at once
+      const to = sink;
+      ++to.queued;
+      to.written += bytes.length;
+      to.pending = to.pending.then(() => to.error || to.writable.write(bytes))
+                       .catch((error) => { to.error = to.error || error; })
+                       .then(() => { --to.queued; });
+      gatheredSize = 0;
+      return;
+    }
     if (keeperWorker) {
       // A full buffer is handed over, and another made; the last, in part, copied.
       let bytes = gathered.buffer;
@@ -257,8 +276,9 @@
     gatheredSize = 0;
     if (keeperWorker) keeperWorker.postMessage({ drop: true });
     const started = performance.now();
+    scored = { name: message.name, windowsLineEnds: message.windowsLineEnds ? 1 : 0 };
     const name = textInMemory(message.name);
-    run = await call('scoreContestPage', [name, message.windowsLineEnds ? 1 : 0]);
+    run = await call('scoreContestPage', [name, scored.windowsLineEnds]);
     _free(name);
     const status = _pageRunStatus(run);
     let unkept = 0;  // the size of results.dat where the browser could not keep it
@@ -287,6 +307,40 @@
     postMessage({ type: 'table', total: rows });
   }
 
+  // Scores the contest held again, its results written to the file the
+  // organiser chose (`message.handle`) as they come: for a results.dat more
+  // than the browser keeps as a Blob. The file is whole once it is closed.
+  async function write(message) {
+    let error = '';
+    let writable = null;
+    const name = textInMemory(scored.name);
+    try {
+      writable = await message.handle.createWritable();
+      sink = { writable: writable, pending: Promise.resolve(), queued: 0, written: 0, error: null };
+      slice = null;
+      ahead = [];
+      told = -1;
+      gatheredSize = 0;
+      const again = await call('scoreContestPage', [name, scored.windowsLineEnds]);
+      const status = _pageRunStatus(again);
+      _freePageRun(again);
+      if (status !== 0) throw new Error('the contest is not as it was when it was scored');
+      keepGathered();
+      await sink.pending;
+      if (sink.error) throw sink.error;
+      await writable.close();
+    } catch (failure) {
+      error = String((failure && failure.message) || failure);
+      if (writable) writable.abort().catch(() => {});
+    } finally {
+      _free(name);
+    }
+    const size = sink ? sink.written : 0;
+    sink = null;
+    slice = null;
+    postMessage({ type: 'written', error: error, size: size, out: UTF8ToString(_pageRunOut(run)) });
+  }
+
   async function rows(message) {
     if (message.query !== undefined) {
       slice = null;
@@ -307,6 +361,7 @@
     try {
       if (message.type === 'score') await score(message);
       else if (message.type === 'rows') await rows(message);
+      else if (message.type === 'write') await write(message);
     } catch (error) {
       postMessage({ type: 'failed', message: String((error && error.message) || error) });
     }

@@ -625,6 +625,25 @@ class WebPageTest(unittest.TestCase):
                                      (0 if scored else 1, results, page.told()))
         self.assertGreaterEqual(followed, len(contests) - 1)  # all but the valid one
 
+    def test_the_edits_of_the_lines_beyond_those_told_applied_at_once(self):
+        page = Page(self.driver, self.downloads)
+        lines = ["25"] + ["C%d %d%% 80%% 75%% 70%% 65%%" % (i, 50 + i) for i in range(25)]
+        page.choose(self.contest_file(("\n".join(lines) + "\n").encode()))
+        buttons = [b for b in self.driver.find_elements(By.CSS_SELECTOR, "#mistakes button")
+                   if b.text.startswith("Apply all ")]
+        self.assertEqual([b.text for b in buttons], ["Apply all 21 edits of this hint"])
+        buttons[0].click()
+        page.wait_for_note("Scored ", "Not scored: ")
+        mended = page.save("mended", "corvanta.dat").decode().splitlines()
+        self.assertEqual(mended[:5], lines[:5])
+        self.assertEqual(mended[5:], ["C%d %g 8 7.5 7 6.5" % (i, (50 + i) / 10)
+                                      for i in range(4, 25)])
+        self.assertEqual([b.text for b in self.driver.find_elements(By.CSS_SELECTOR,
+                                                                    "#mistakes button")],
+                         ['Apply: write line %d as "%s"' % (n + 2, "C%d %g 8 7.5 7 6.5"
+                                                           % (n, (50 + n) / 10))
+                          for n in range(4)])
+
     def test_the_contest_edited_in_the_page(self):
         page = Page(self.driver, self.downloads)
         broken, meant = MENDS["a decimal comma, CR LF"]

@@ -483,6 +483,15 @@
         button.addEventListener('click', () => apply(edit));
         buttons.appendChild(button);
       }
+      // A finding whose edits each write a line of their own (the lines
+      // beyond those told in full) gets a button for them all, first.
+      if (buttons.childNodes.length > 1 && found.rule === 'more-mistakes' &&
+          found.edits.every((edit) => edit.kind === 'write-line')) {
+        const all = cell('button', 'Apply all ' + found.edits.length + ' edits of this hint');
+        all.type = 'button';
+        all.addEventListener('click', () => applyAll(found.edits));
+        buttons.insertBefore(all, buttons.firstChild);
+      }
       if (buttons.childNodes.length) item.appendChild(buttons);
       mistakes.appendChild(item);
     }
@@ -513,6 +522,18 @@
       return;
     }
     setBytes(bytes, 'Made the edit: ' + shownText(edit.words) + '.');
+    score();
+  }
+
+  // Makes each edit in turn (none moves a line) and scores again.
+  function applyAll(edits) {
+    let bytes = contest.bytes;
+    for (const edit of edits) bytes = bytes && edited(bytes, edit);
+    if (!bytes) {
+      say('The edits cannot be made to the contest as it is now: edit it below.');
+      return;
+    }
+    setBytes(bytes, 'Made the ' + edits.length + ' edits.');
     score();
   }
 

@@ -487,9 +487,11 @@
       // beyond those told in full) gets a button for them all, first.
       if (buttons.childNodes.length > 1 && found.rule === 'more-mistakes' &&
           found.edits.every((edit) => edit.kind === 'write-line')) {
-        const all = cell('button', 'Apply all ' + found.edits.length + ' edits of this hint');
+        const count = found.edits.length;
+        const all = cell('button', 'Apply all ' + count + ' edits of this hint');
         all.type = 'button';
-        all.addEventListener('click', () => applyAll(found.edits));
+        const why = 'Made the ' + count + ' edits.';
+        all.addEventListener('click', () => applyEdits(found.edits, why));
         buttons.insertBefore(all, buttons.firstChild);
       }
       if (buttons.childNodes.length) item.appendChild(buttons);
@@ -516,24 +518,20 @@
       score();
       return;
     }
-    const bytes = edited(contest.bytes, edit);
-    if (!bytes) {
-      say('The edit cannot be made to the contest as it is now: edit it below.');
-      return;
-    }
-    setBytes(bytes, 'Made the edit: ' + shownText(edit.words) + '.');
-    score();
+    applyEdits([edit], 'Made the edit: ' + shownText(edit.words) + '.');
   }
 
-  // Makes each edit in turn (none moves a line) and scores again.
-  function applyAll(edits) {
+  // Makes each edit in turn (REQUIRES: none moves a line another names)
+  // and scores again; `why` tells the note.
+  function applyEdits(edits, why) {
     let bytes = contest.bytes;
     for (const edit of edits) bytes = bytes && edited(bytes, edit);
     if (!bytes) {
-      say('The edits cannot be made to the contest as it is now: edit it below.');
+      say('The edit' + (edits.length > 1 ? 's' : '') + ' cannot be made to the contest as it ' +
+          'is now: edit it below.');
       return;
     }
-    setBytes(bytes, 'Made the ' + edits.length + ' edits.');
+    setBytes(bytes, why);
     score();
   }
 

@@ -265,21 +265,29 @@
     return ccall(name, 'number', args.map(() => 'number'), args, { async: true });
   }
 
-  async function score(message) {
-    file = message.file;
+  // Scores the file held, named `name`, from its first byte: the run, to come.
+  async function runScorer(name, windowsLineEnds) {
     slice = null;
     ahead = [];
     told = -1;
+    gatheredSize = 0;
+    const text = textInMemory(name);
+    try {
+      return await call('scoreContestPage', [text, windowsLineEnds]);
+    } finally {
+      _free(text);
+    }
+  }
+
+  async function score(message) {
+    file = message.file;
     results = null;
     pieces = [];
     checks = [];
-    gatheredSize = 0;
     if (keeperWorker) keeperWorker.postMessage({ drop: true });
     const started = performance.now();
     scored = { name: message.name, windowsLineEnds: message.windowsLineEnds ? 1 : 0 };
-    const name = textInMemory(message.name);
-    run = await call('scoreContestPage', [name, scored.windowsLineEnds]);
-    _free(name);
+    run = await runScorer(scored.name, scored.windowsLineEnds);
     const status = _pageRunStatus(run);
     let unkept = 0;  // the size of results.dat where the browser could not keep it
     if (status === 0) {
@@ -313,15 +321,10 @@
   async function write(message) {
     let error = '';
     let writable = null;
-    const name = textInMemory(scored.name);
     try {
       writable = await message.handle.createWritable();
       sink = { writable: writable, pending: Promise.resolve(), queued: 0, written: 0, error: null };
-      slice = null;
-      ahead = [];
-      told = -1;
-      gatheredSize = 0;
-      const again = await call('scoreContestPage', [name, scored.windowsLineEnds]);
+      const again = await runScorer(scored.name, scored.windowsLineEnds);
       const status = _pageRunStatus(again);
       _freePageRun(again);
       if (status !== 0) throw new Error('the contest is not as it was when it was scored');
@@ -332,8 +335,6 @@
     } catch (failure) {
       error = String((failure && failure.message) || failure);
       if (writable) writable.abort().catch(() => {});
-    } finally {
-      _free(name);
     }
     const size = sink ? sink.written : 0;
     sink = null;
@@ -390,11 +391,9 @@
     for (let i = 0; i < 20000; ++i) lines.push('Warm' + i + ' 9.5 8 7.25 6.5 ' + (i % 11));
     warming = true;
     file = new Blob([lines.join('\n') + '\n']);
-    const name = textInMemory('warm-up');
     try {
-      _freePageRun(await call('scoreContestPage', [name, 0]));
+      _freePageRun(await runScorer('warm-up', 0));
     } finally {
-      _free(name);
       warming = false;
       file = null;
       slice = null;
